@@ -1,0 +1,220 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <sstream>
+
+namespace tb {
+namespace {
+
+struct OptionSpec {
+  const char* name;
+  const char* argName;  // nullptr for a flag
+  const char* help;
+  bool enabled;  // off until the feature behind it exists
+  std::function<std::optional<std::string>(Options&, const std::string&)> apply;
+};
+
+template <typename T>
+std::optional<T> ParseNumber(const std::string& text) {
+  T value{};
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+std::optional<double> ParseDouble(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  std::istringstream in(text);
+  double value = 0;
+  in >> value;
+  if (!in || !in.eof() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+const std::vector<OptionSpec>& Specs() {
+  static const std::vector<OptionSpec> specs = {
+      {"--data-dir", "DIR", "where preferences and data files live (default: XDG data home)", true,
+       [](Options& o, const std::string& v) -> std::optional<std::string> {
+         if (v.empty()) return "--data-dir needs a folder";
+         o.dataDir = v;
+         return std::nullopt;
+       }},
+      {"--assets", "DIR", "where the text resources are (default: assets/ next to the binary)",
+       true,
+       [](Options& o, const std::string& v) -> std::optional<std::string> {
+         if (v.empty()) return "--assets needs a folder";
+         o.assetsDir = v;
+         return std::nullopt;
+       }},
+      {"--fullscreen", nullptr, "start in full screen (F11 toggles)", false,
+       [](Options& o, const std::string&) -> std::optional<std::string> {
+         o.fullscreen = true;
+         return std::nullopt;
+       }},
+      {"--window", "WxH", "window size in pixels (default 1280x720)", false,
+       [](Options& o, const std::string& v) -> std::optional<std::string> {
+         auto x = v.find('x');
+         if (x == std::string::npos) return "--window takes WxH, for example 1280x720";
+         auto w = ParseNumber<int>(v.substr(0, x));
+         auto h = ParseNumber<int>(v.substr(x + 1));
+         if (!w || !h || *w < 160 || *h < 90 || *w > 16384 || *h > 16384)
+           return "--window takes WxH between 160x90 and 16384x16384";
+         o.window = std::make_pair(*w, *h);
+         return std::nullopt;
+       }},
+      {"--headless", nullptr, "no window and no sound; fixed 1/60 s frames, as fast as possible",
+       true,
+       [](Options& o, const std::string&) -> std::optional<std::string> {
+         o.headless = true;
+         return std::nullopt;
+       }},
+      {"--level", "N", "store \"State\" = N and open the battle of level N (1 to 99)", false,
+       [](Options& o, const std::string& v) -> std::optional<std::string> {
+         auto n = ParseNumber<int>(v);
+         if (!n || *n < 1 || *n > 99) return "--level takes a level from 1 to 99";
+         o.level = *n;
+         o.startArgs = {"--level", std::to_string(*n)};
+         return std::nullopt;
+       }},
+      {"--editor", nullptr, "open the battle scene in map-editor mode", false,
+       [](Options& o, const std::string&) -> std::optional<std::string> {
+         o.editor = true;
+         o.startArgs = {"--editor"};
+         return std::nullopt;
+       }},
+      {"--seed", "S", "seed of every random draw", true,
+       [](Options& o, const std::string& v) -> std::optional<std::string> {
+         auto s = ParseNumber<uint64_t>(v);
+         if (!s) return "--seed takes a whole number from 0 to 18446744073709551615";
+         o.seed = *s;
+         return std::nullopt;
+       }},
+      {"--frames", "F", "stop after F frames of 1/60 s", true,
+       [](Options& o, const std::string& v) -> std::optional<std::string> {
+         auto f = ParseNumber<int64_t>(v);
+         if (!f || *f < 0) return "--frames takes a whole number of frames, 0 or more";
+         o.frames = *f;
+         return std::nullopt;
+       }},
+      {"--seconds", "S", "stop after S seconds of frames (1/60 s each, whatever the time scale)",
+       true,
+       [](Options& o, const std::string& v) -> std::optional<std::string> {
+         auto s = ParseDouble(v);
+         if (!s || *s < 0 || *s > 1e7) return "--seconds takes a number of seconds, 0 or more";
+         o.seconds = *s;
+         return std::nullopt;
+       }},
+      {"--autoplay", nullptr, "a built-in bot drives the player's tank", false,
+       [](Options& o, const std::string&) -> std::optional<std::string> {
+         o.autoplay = true;
+         return std::nullopt;
+       }},
+      {"--replay", "FILE", "play back recorded input", false,
+       [](Options& o, const std::string& v) -> std::optional<std::string> {
+         if (v.empty()) return "--replay needs a file";
+         o.replayFile = v;
+         return std::nullopt;
+       }},
+      {"--record", "FILE", "record input", false,
+       [](Options& o, const std::string& v) -> std::optional<std::string> {
+         if (v.empty()) return "--record needs a file";
+         o.recordFile = v;
+         return std::nullopt;
+       }},
+      {"--screenshot", "FILE", "write a PNG of the last frame (works with --headless)", false,
+       [](Options& o, const std::string& v) -> std::optional<std::string> {
+         if (v.empty()) return "--screenshot needs a file";
+         o.screenshotFile = v;
+         return std::nullopt;
+       }},
+      {"--state-out", "FILE", "write the state at the end of the run as JSON", true,
+       [](Options& o, const std::string& v) -> std::optional<std::string> {
+         if (v.empty()) return "--state-out needs a file";
+         o.stateOutFile = v;
+         return std::nullopt;
+       }},
+      {"--version", nullptr, "print the version and exit", true,
+       [](Options& o, const std::string&) -> std::optional<std::string> {
+         o.version = true;
+         return std::nullopt;
+       }},
+      {"--help", nullptr, "print this help and exit", true,
+       [](Options& o, const std::string&) -> std::optional<std::string> {
+         o.help = true;
+         return std::nullopt;
+       }},
+  };
+  return specs;
+}
+
+const OptionSpec* FindSpec(const std::string& name) {
+  for (const auto& spec : Specs()) {
+    if (spec.enabled && name == spec.name) return &spec;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::string>& args) {
+  Options options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::optional<std::string> inlineValue;
+    if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+      inlineValue = name.substr(eq + 1);
+      name = name.substr(0, eq);
+    }
+    const OptionSpec* spec = FindSpec(name);
+    if (!spec) return CommandLineError{"unknown option: " + args[i] + " (try --help)"};
+    std::string value;
+    if (spec->argName) {
+      if (inlineValue) {
+        value = *inlineValue;
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      } else {
+        return CommandLineError{name + " needs a value: " + spec->argName};
+      }
+    } else if (inlineValue) {
+      return CommandLineError{name + " takes no value"};
+    }
+    if (auto error = spec->apply(options, value)) return CommandLineError{*error};
+  }
+  if (options.frames && options.seconds) {
+    return CommandLineError{"--frames and --seconds cannot be used together"};
+  }
+  if (options.window && options.fullscreen) {
+    return CommandLineError{"--window and --fullscreen cannot be used together"};
+  }
+  if (options.level && options.editor) {
+    return CommandLineError{"--level and --editor cannot be used together"};
+  }
+  if (!options.replayFile.empty() &&
+      (options.level || options.editor || options.seed || options.autoplay)) {
+    return CommandLineError{
+        "--replay restores the recorded start; drop --level, --editor, --seed and --autoplay"};
+  }
+  return options;
+}
+
+std::string HelpText() {
+  std::ostringstream out;
+  out << "usage: tank-bastion [options]\n";
+  for (const auto& spec : Specs()) {
+    if (!spec.enabled) continue;
+    std::string left = std::string("  ") + spec.name;
+    if (spec.argName) left += std::string(" ") + spec.argName;
+    if (left.size() < 24)
+      left.resize(24, ' ');
+    else
+      left += "  ";
+    out << left << spec.help << "\n";
+  }
+  return out.str();
+}
+
+}  // namespace tb

@@ -1,0 +1,6 @@
+// Keeps the library non-empty while its folder fills up.
+namespace tb {
+int gameAnchor() {
+  return 0;
+}
+}  // namespace tb

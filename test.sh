@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian machine, builds everything and runs the whole test suite.
+#   ./test.sh             the suite, warnings as errors, formatting checked
+#   ./test.sh --sanitize  the same under AddressSanitizer + UndefinedBehaviorSanitizer
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/setup.sh
+
+build=build-test
+flags=(-DTB_WERROR=ON)
+if [ "${1:-}" = "--sanitize" ]; then
+  build=build-asan
+  flags+=(-DTB_SANITIZE=ON -DTB_BUILD_BENCH=OFF)
+fi
+
+scripts/check_format.sh
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}" >/dev/null
+cmake --build "$build"
+jobs=$(nproc)
+cd "$build"
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j "$jobs"
