@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+#include <span>
+
+#include "art/picture.h"
+#include "engine/net/picture_header.h"
+
+namespace tb {
+
+// Decodes a PNG or JPEG with SDL2_image, forcing the decoder of the format the header
+// named, into 0xAARRGGBB pixels, top row first.
+std::optional<Picture> DecodePictureWithSdl(std::span<const uint8_t> bytes,
+                                            const PictureInfo& info);
+
+// Makes DecodePictureWithSdl the decoder of every HTTP client created from now on.
+void InstallSdlPictureDecoder();
+
+}  // namespace tb
