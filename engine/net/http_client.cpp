@@ -180,6 +180,7 @@ void HttpClient::Fail(std::unique_ptr<Request> request, HttpRequestId id, std::s
 }
 
 void HttpClient::Poll() {
+  if (_delivering) return;  // a callback polling again would deliver out of order
   auto* multi = static_cast<CURLM*>(_multi);
   if (!_active.empty() && multi) {
     int running = 0;

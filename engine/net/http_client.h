@@ -62,7 +62,8 @@ using HttpRequestId = uint64_t;
 // HTTP GET on libcurl's multi interface, driven by the frame loop: Poll() once a frame moves
 // every transfer along without ever waiting, and runs the callbacks of the requests that
 // ended. Callbacks run only from Poll, on the thread that calls it, never from inside a Get.
-// A callback may start new requests or cancel others; it must not destroy the client.
+// A callback may start new requests or cancel others; it must not destroy the client, and
+// a Poll from inside a callback does nothing.
 // Redirects are followed by the client itself so each hop passes the address rules of
 // CheckFetchAddress.
 class HttpClient {
