@@ -13,6 +13,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <unistd.h>
+
 #include "engine/log/log.h"
 #include "engine/net/network.h"
 #include "engine/net/sdl/sdl_picture_decoder.h"
@@ -223,6 +225,13 @@ TEST_F(HttpClientTest, CallbackMayStartTheNextRequest) {
   EXPECT_EQ(last, "done");
 }
 
+// A file name no other test process shares.
+std::string TempPath(const std::string& name) {
+  static int counter = 0;
+  return ::testing::TempDir() + "tb_" + std::to_string(getpid()) + "_" + std::to_string(counter++) +
+         "_" + name;
+}
+
 // A certificate nobody vouches for, made on the spot.
 void WriteSelfSignedCertificate(const std::string& certPath, const std::string& keyPath) {
   EVP_PKEY* key = EVP_EC_gen("P-256");
@@ -248,10 +257,11 @@ void WriteSelfSignedCertificate(const std::string& certPath, const std::string& 
 }
 
 TEST_F(HttpClientTest, HttpsRefusesACertificateItCannotVerify) {
-  std::string dir = ::testing::TempDir();
-  std::string cert = dir + "/tb_http_cert.pem", key = dir + "/tb_http_key.pem";
+  std::string cert = TempPath("cert.pem"), key = TempPath("key.pem");
   WriteSelfSignedCertificate(cert, key);
   LoopbackServer tls(std::make_unique<httplib::SSLServer>(cert.c_str(), key.c_str()), "https");
+  std::remove(cert.c_str());
+  std::remove(key.c_str());
   tls.Http().Get("/secret", [](const httplib::Request&, httplib::Response& res) {
     res.set_content("should not arrive", "text/plain");
   });
@@ -273,14 +283,16 @@ std::string ReadWholeFile(const std::string& path) {
 std::string EncodedPicture(int w, int h, uint32_t argb, bool png) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_FillRect(surface, nullptr, argb);
-  std::string path = ::testing::TempDir() + (png ? "/tb_pic.png" : "/tb_pic.jpg");
+  std::string path = TempPath(png ? "pic.png" : "pic.jpg");
   if (png) {
     IMG_SavePNG(surface, path.c_str());
   } else {
     IMG_SaveJPG(surface, path.c_str(), 95);
   }
   SDL_FreeSurface(surface);
-  return ReadWholeFile(path);
+  std::string bytes = ReadWholeFile(path);
+  std::remove(path.c_str());
+  return bytes;
 }
 
 class HttpPictureTest : public HttpClientTest {
