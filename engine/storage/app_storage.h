@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/storage/preference_store.h"
+#include "engine/storage/resources.h"
+
+namespace tb {
+
+struct StorageOptions {
+  std::string dataDir;    // --data-dir; empty for the XDG default
+  std::string assetsDir;  // --assets; empty to search beside the binary
+  bool memoryPrefs = false;
+};
+
+// Everything a run keeps or reads on disk: the app data folder (data files and the
+// preference store), and the text resources. Opening never fails: a data folder that
+// cannot be made is logged and the preferences then live in memory.
+class AppStorage {
+ public:
+  static constexpr const char* kPreferenceFile = "preferences.sqlite";
+
+  explicit AppStorage(const StorageOptions& options);
+  AppStorage(std::filesystem::path dataFolder, std::filesystem::path assetsFolder,
+             std::unique_ptr<PreferenceStore> prefs);
+
+  // Empty when no data folder could be made.
+  const std::filesystem::path& DataFolder() const { return _dataFolder; }
+  // `name` inside the data folder.
+  std::filesystem::path DataFile(std::string_view name) const;
+  const Resources& Assets() const { return _assets; }
+  PreferenceStore& Prefs() { return *_prefs; }
+
+  // The storage of the running app, installed once at start-up (tests install their
+  // own). Current() with none installed is a programming error and throws.
+  static AppStorage& Current();
+  static AppStorage* CurrentOrNull();
+  static void SetCurrent(AppStorage* storage);
+
+ private:
+  std::filesystem::path _dataFolder;
+  Resources _assets;
+  std::unique_ptr<PreferenceStore> _prefs;
+};
+
+}  // namespace tb

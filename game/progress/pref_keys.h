@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace tb {
+
+enum class PrefType { Int, String, Any };
+
+// One key of the preference store: its name (case-sensitive), what it holds, and what
+// reading it gives while it is absent.
+struct PrefKey {
+  std::string_view name;
+  PrefType type;
+  int defaultInt;
+};
+
+// Every key the game keeps in the preference store, and the only place any key is
+// spelled; everything else reaches the store through Prefs.
+struct PrefKeys {
+  // The level being played or to be played next: 1 to 99, 0 before the first choice.
+  static constexpr PrefKey State{"State", PrefType::Int, 0};
+  // A prefix: "UnlockLevel" + n (decimal, no leading zeros) is 1 when level n is open.
+  static constexpr PrefKey UnlockLevel{"UnlockLevel", PrefType::Int, 0};
+  // 1: the tank values below are carried into the next battle.
+  static constexpr PrefKey Save{"Save", PrefType::Int, 0};
+  static constexpr PrefKey CurrentLift{"CurrentLift", PrefType::Int, 0};
+  static constexpr PrefKey CurrentLevel{"CurrentLevel", PrefType::Int, 0};
+  static constexpr PrefKey HasGun{"HasGun", PrefType::Int, 0};
+  // Three different bests: level mode, the player's own map, and the result board.
+  static constexpr PrefKey HighScore{"HighScore", PrefType::Int, 0};
+  static constexpr PrefKey HighScorePlayer{"HighScorePlayer", PrefType::Int, 0};
+  static constexpr PrefKey HiScore{"HiScore", PrefType::Int, 0};
+  // A mute flag despite its name: 0 means sound on.
+  static constexpr PrefKey OnSound{"OnSound", PrefType::Int, 0};
+  // 1: the joystick picture is hidden.
+  static constexpr PrefKey IsJoytick{"IsJoytick", PrefType::Int, 0};
+  // The joystick mode; nothing in the game writes it.
+  static constexpr PrefKey Joytick{"Joytick", PrefType::Int, 2};
+  // The last downloaded cross-promotion list.
+  static constexpr PrefKey moregame{"moregame", PrefType::String, 0};
+  // Marker of a pending update prompt: only tested and deleted.
+  static constexpr PrefKey SHOW_UPDATEPOPUP_TIME{"SHOW_UPDATEPOPUP_TIME", PrefType::Any, 0};
+
+  static constexpr std::array<PrefKey, 14> All = {
+      State,     UnlockLevel,           Save,    CurrentLift, CurrentLevel, HasGun,
+      HighScore, HighScorePlayer,       HiScore, OnSound,     IsJoytick,    Joytick,
+      moregame,  SHOW_UPDATEPOPUP_TIME,
+  };
+
+  // "UnlockLevel" + n.
+  static std::string UnlockLevelKey(int n);
+};
+
+}  // namespace tb

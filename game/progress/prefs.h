@@ -1,0 +1,85 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/storage/preference_store.h"
+#include "game/progress/pref_keys.h"
+
+namespace tb {
+
+// Typed access to the game's keys (PrefKeys). Values that index tables or pick a mode
+// are kept to their range on reading, so an edited or old store cannot reach past a
+// table: a stored value outside it is logged and reads as the key's default when that
+// lies in the range, else as the nearest end.
+class Prefs {
+ public:
+  // Level numbers as "State" holds them: 0 (nothing chosen yet) to 99.
+  static constexpr int kMinState = 0;
+  static constexpr int kMaxState = 99;
+  static constexpr int kMinTankLevel = 1;
+  static constexpr int kMaxTankLevel = 4;
+  static constexpr int kMinJoytick = 0;
+  static constexpr int kMaxJoytick = 3;
+
+  explicit Prefs(PreferenceStore& store) : _store(&store) {}
+  // Over the running app's store.
+  static Prefs Current();
+
+  int GetState() const;
+  void SetState(int level);
+
+  // The raw flag; a level is open exactly when it reads 1.
+  int GetUnlockLevel(int n) const;
+  bool IsLevelUnlocked(int n) const { return GetUnlockLevel(n) == 1; }
+  void SetUnlockLevel(int n, int value);
+
+  int GetSave() const { return Get(PrefKeys::Save); }
+  void SetSave(int value) { Set(PrefKeys::Save, value); }
+  int GetCurrentLift() const { return Get(PrefKeys::CurrentLift); }
+  void SetCurrentLift(int lives) { Set(PrefKeys::CurrentLift, lives); }
+  // The carried tank level, 1 to 4.
+  int GetCurrentLevel() const;
+  void SetCurrentLevel(int level) { Set(PrefKeys::CurrentLevel, level); }
+  int GetHasGun() const { return Get(PrefKeys::HasGun); }
+  void SetHasGun(int value) { Set(PrefKeys::HasGun, value); }
+
+  int GetHighScore() const { return Get(PrefKeys::HighScore); }
+  void SetHighScore(int score) { Set(PrefKeys::HighScore, score); }
+  int GetHighScorePlayer() const { return Get(PrefKeys::HighScorePlayer); }
+  void SetHighScorePlayer(int score) { Set(PrefKeys::HighScorePlayer, score); }
+  int GetHiScore() const { return Get(PrefKeys::HiScore); }
+  void SetHiScore(int score) { Set(PrefKeys::HiScore, score); }
+
+  int GetOnSound() const { return Get(PrefKeys::OnSound); }
+  void SetOnSound(int value) { Set(PrefKeys::OnSound, value); }
+  // Sound plays only while "OnSound" reads exactly 0.
+  bool IsSoundOn() const { return GetOnSound() == 0; }
+
+  int GetIsJoytick() const { return Get(PrefKeys::IsJoytick); }
+  void SetIsJoytick(int value) { Set(PrefKeys::IsJoytick, value); }
+  // A JoytickMode value, 0 to 3.
+  int GetJoytick() const;
+  void SetJoytick(int mode) { Set(PrefKeys::Joytick, mode); }
+
+  std::string GetMoreGame() const;
+  void SetMoreGame(std::string_view list);
+
+  bool HasShowUpdatePopupTime() const;
+  void DeleteShowUpdatePopupTime();
+
+  // Wipes every key: progress, unlocks, high scores, settings, the carried tank.
+  void DeleteAll() { _store->DeleteAll(); }
+
+  // `value` of `key` kept to [lo, hi] as the class comment says; logs when it was not.
+  static int KeepInRange(const PrefKey& key, int value, int lo, int hi);
+
+ private:
+  int Get(const PrefKey& key) const;
+  void Set(const PrefKey& key, int value);
+  int GetInRange(const PrefKey& key, int lo, int hi) const;
+
+  PreferenceStore* _store;
+};
+
+}  // namespace tb

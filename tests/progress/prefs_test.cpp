@@ -1,0 +1,123 @@
+#include "game/progress/prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/log/log.h"
+
+namespace tb {
+namespace {
+
+class PrefsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    Log::Clear();
+  }
+  void TearDown() override { Log::SetEcho(true); }
+
+  PreferenceStore _store;
+  Prefs _prefs{_store};
+};
+
+TEST_F(PrefsTest, TheTableNamesEveryKeyOnceWithItsDefault) {
+  std::set<std::string_view> names;
+  for (const PrefKey& key : PrefKeys::All) {
+    EXPECT_TRUE(names.insert(key.name).second) << key.name;
+    EXPECT_EQ(key.defaultInt, key.name == "Joytick" ? 2 : 0) << key.name;
+    EXPECT_EQ(key.type, key.name == "moregame"                ? PrefType::String
+                        : key.name == "SHOW_UPDATEPOPUP_TIME" ? PrefType::Any
+                                                              : PrefType::Int)
+        << key.name;
+  }
+  EXPECT_EQ(PrefKeys::UnlockLevelKey(1), "UnlockLevel1");
+  EXPECT_EQ(PrefKeys::UnlockLevelKey(10), "UnlockLevel10");
+  EXPECT_EQ(PrefKeys::UnlockLevelKey(0), "UnlockLevel0");
+}
+
+TEST_F(PrefsTest, AFreshStoreReadsTheDefaults) {
+  EXPECT_EQ(_prefs.GetState(), 0);
+  EXPECT_EQ(_prefs.GetJoytick(), 2);
+  EXPECT_EQ(_prefs.GetSave(), 0);
+  EXPECT_EQ(_prefs.GetHasGun(), 0);
+  EXPECT_TRUE(_prefs.IsSoundOn());
+  EXPECT_EQ(_prefs.GetMoreGame(), "");
+  EXPECT_FALSE(_prefs.IsLevelUnlocked(1));
+  EXPECT_FALSE(_prefs.HasShowUpdatePopupTime());
+  EXPECT_FALSE(Log::Contains(LogLevel::Error, ""));
+}
+
+TEST_F(PrefsTest, TheThreeBestScoresAreThreeKeys) {
+  _prefs.SetHighScore(100);
+  _prefs.SetHighScorePlayer(200);
+  _prefs.SetHiScore(300);
+  EXPECT_EQ(_prefs.GetHighScore(), 100);
+  EXPECT_EQ(_prefs.GetHighScorePlayer(), 200);
+  EXPECT_EQ(_prefs.GetHiScore(), 300);
+  EXPECT_EQ(_store.Dump().size(), 3u);
+}
+
+TEST_F(PrefsTest, FlagsMeanWhatTheirValuesSay) {
+  // "OnSound" mutes: only 0 is sound on.
+  for (auto [value, on] : {std::pair{0, true}, {1, false}, {7, false}, {-1, false}}) {
+    _prefs.SetOnSound(value);
+    EXPECT_EQ(_prefs.IsSoundOn(), on) << value;
+  }
+  // A level is open exactly when its flag reads 1.
+  _prefs.SetUnlockLevel(6, 1);
+  _prefs.SetUnlockLevel(7, 2);
+  EXPECT_TRUE(_prefs.IsLevelUnlocked(6));
+  EXPECT_FALSE(_prefs.IsLevelUnlocked(7));
+  EXPECT_FALSE(_prefs.IsLevelUnlocked(5));
+  EXPECT_EQ(_store.GetInt("UnlockLevel6"), 1);
+
+  _store.SetString("SHOW_UPDATEPOPUP_TIME", "2024-01-01");
+  EXPECT_TRUE(_prefs.HasShowUpdatePopupTime());
+  _prefs.DeleteShowUpdatePopupTime();
+  EXPECT_FALSE(_prefs.HasShowUpdatePopupTime());
+
+  _prefs.SetMoreGame("[list]");
+  _prefs.SetState(12);
+  _prefs.DeleteAll();
+  EXPECT_EQ(_store.Dump(), nlohmann::ordered_json::object());
+  EXPECT_EQ(_prefs.GetJoytick(), 2);
+}
+
+TEST_F(PrefsTest, ValuesThatIndexTablesAreKeptToTheirRanges) {
+  struct Case {
+    const PrefKey& key;
+    std::optional<int> stored;  // nullopt: absent
+    int read;
+    bool logged;
+  };
+  const Case cases[] = {
+      {PrefKeys::State, 0, 0, false},
+      {PrefKeys::State, 99, 99, false},
+      {PrefKeys::State, 100, 0, true},
+      {PrefKeys::State, -3, 0, true},
+      {PrefKeys::CurrentLevel, std::nullopt, 1, false},
+      {PrefKeys::CurrentLevel, 4, 4, false},
+      {PrefKeys::CurrentLevel, 0, 1, true},
+      {PrefKeys::CurrentLevel, 9, 4, true},
+      {PrefKeys::Joytick, std::nullopt, 2, false},
+      {PrefKeys::Joytick, 0, 0, false},
+      {PrefKeys::Joytick, 3, 3, false},
+      {PrefKeys::Joytick, 4, 2, true},
+      {PrefKeys::Joytick, -1, 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key.name) + " " + (c.stored ? std::to_string(*c.stored) : "absent"));
+    Log::Clear();
+    _store.DeleteAll();
+    if (c.stored) _store.SetInt(c.key.name, *c.stored);
+    int read = c.key.name == "State"          ? _prefs.GetState()
+               : c.key.name == "CurrentLevel" ? _prefs.GetCurrentLevel()
+                                              : _prefs.GetJoytick();
+    EXPECT_EQ(read, c.read);
+    EXPECT_EQ(Log::Contains(LogLevel::Error, c.key.name), c.logged);
+  }
+}
+
+}  // namespace
+}  // namespace tb
