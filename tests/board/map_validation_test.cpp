@@ -1,0 +1,229 @@
+// Checks every shipped level map against the board content rules: the format the builder
+// reads, the areas the scene keeps for the castle, the player and the enemy spawns, and that
+// tanks can actually get where a battle needs them.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/board/map_load.h"
+#include "game/board/tile_code.h"
+
+namespace tb {
+namespace {
+
+struct Area {
+  int row0, row1, col0, col1;  // tiles, both ends included
+  bool Holds(int r, int c) const { return r >= row0 && r <= row1 && c >= col0 && c <= col1; }
+};
+
+constexpr Area kCastle = {52, 55, 26, 29};
+constexpr Area kStart = {50, 53, 19, 23};
+constexpr Area kSpawnAreas[3] = {{2, 5, 2, 5}, {2, 5, 26, 29}, {2, 5, 50, 53}};
+constexpr int kRingAnchors[8][2] = {{50, 24}, {50, 26}, {50, 28}, {50, 30},
+                                    {52, 24}, {54, 24}, {52, 30}, {54, 30}};
+
+bool IsRingTile(int r, int c) {
+  for (const auto& a : kRingAnchors)
+    if (r >= a[0] && r <= a[0] + 1 && c >= a[1] && c <= a[1] + 1) return true;
+  return false;
+}
+
+std::optional<std::string> ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string MapPath(int level) {
+  return std::string(TB_SOURCE_DIR) + "/assets/Maps/Map" + std::to_string(level) + ".json";
+}
+
+// The code group a square must be filled with, given the code at its anchor.
+const int32_t* SquareGroup(int32_t anchorCode) {
+  for (const int32_t* group : {kStoneCodes, kWaterCodes, kWaterCodesAlt, kTreeCodes})
+    if (anchorCode == group[0]) return group;
+  return nullptr;
+}
+
+// Which tiles stop a tank: stone, water and the castle itself. Brick can be shot away.
+using Walls = std::array<std::array<bool, kMapSize>, kMapSize>;
+
+Walls TankWalls(const Layer& terrain) {
+  Walls walls{};
+  for (int r = 0; r < kMapSize; ++r)
+    for (int c = 0; c < kMapSize; ++c) {
+      const TileKind kind = TerrainKind(terrain.At(r, c, kMapSize));
+      walls[r][c] = kind == TileKind::Stone || kind == TileKind::Water || kCastle.Holds(r, c);
+    }
+  return walls;
+}
+
+// A tank's centre sits on the corner where tiles (r-1, c-1), (r-1, c), (r, c-1), (r, c) meet;
+// it needs the 4 x 4 tiles around that corner free, all inside the board.
+bool Fits(const Walls& walls, int r, int c) {
+  if (r < 2 || c < 2 || r > kMapSize - 2 || c > kMapSize - 2) return false;
+  for (int i = r - 2; i < r + 2; ++i)
+    for (int j = c - 2; j < c + 2; ++j)
+      if (walls[i][j]) return false;
+  return true;
+}
+
+// Corners a tank can reach from `from`, moving `step` tiles at a time.
+std::vector<std::vector<bool>> Reach(const Walls& walls, int fromR, int fromC, int step) {
+  std::vector<std::vector<bool>> seen(kMapSize + 1, std::vector<bool>(kMapSize + 1, false));
+  if (!Fits(walls, fromR, fromC)) return seen;
+  std::vector<std::pair<int, int>> queue = {{fromR, fromC}};
+  seen[fromR][fromC] = true;
+  for (size_t i = 0; i < queue.size(); ++i) {
+    const auto [r, c] = queue[i];
+    for (auto [dr, dc] : {std::pair{-step, 0}, {step, 0}, {0, -step}, {0, step}}) {
+      const int nr = r + dr, nc = c + dc;
+      if (nr < 0 || nc < 0 || nr > kMapSize || nc > kMapSize || seen[nr][nc]) continue;
+      if (!Fits(walls, nr, nc)) continue;
+      seen[nr][nc] = true;
+      queue.push_back({nr, nc});
+    }
+  }
+  return seen;
+}
+
+// The tank stands against the castle's ring, i.e. its tiles overlap the ring's squares.
+bool AtCastle(int r, int c) {
+  for (int i = r - 2; i < r + 2; ++i)
+    for (int j = c - 2; j < c + 2; ++j)
+      if (IsRingTile(i, j)) return true;
+  return false;
+}
+
+class ShippedMap : public testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    text = ReadText(MapPath(GetParam()));
+    MapLoad load = LoadBoardMap(text, "Maps/Map" + std::to_string(GetParam()));
+    ASSERT_TRUE(load) << load.error;
+    map = std::move(*load.map);
+    ASSERT_EQ(map.layers.size(), 3u);
+    terrain = map.Find(kLayerTerrain);
+    tree = map.Find(kLayerTree);
+    ring = map.Find(kLayerRockProtect);
+    ASSERT_TRUE(terrain && tree && ring) << "needs the Terrain, Tree and RockProtect layers";
+    for (const Layer& layer : map.layers) ASSERT_EQ(layer.data.size(), size_t{kMapTiles});
+  }
+
+  std::optional<std::string> text;
+  TitleMap map;
+  const Layer* terrain = nullptr;
+  const Layer* tree = nullptr;
+  const Layer* ring = nullptr;
+};
+
+TEST_P(ShippedMap, IsWrittenInTheWritersFormat) {
+  EXPECT_EQ(WriteTitleMap(map), *text);
+}
+
+TEST_P(ShippedMap, HoldsOnlyKnownCodesInWholeSquares) {
+  // Each square is either empty, brick quarters (each with its quarter's picture), or one
+  // whole square of a single group: stone, either water look, or (in "Tree") trees.
+  for (const Layer* layer : {terrain, tree, ring})
+    for (int r = 0; r < kMapSize; r += 2)
+      for (int c = 0; c < kMapSize; c += 2) {
+        int32_t codes[4];
+        bool quarters = true;
+        for (int q = 0; q < 4; ++q) {
+          codes[q] = layer->At(r + q / 2, c + q % 2, kMapSize);
+          quarters &= codes[q] == 0 || (layer == terrain && codes[q] == kBrickCodes[q]);
+        }
+        if (quarters) continue;
+        const int32_t* group = SquareGroup(codes[0]);
+        if (layer == terrain && group == kTreeCodes) group = nullptr;
+        if (layer == tree && group != kTreeCodes) group = nullptr;
+        if (layer == ring && group != kStoneCodes) group = nullptr;
+        ASSERT_NE(group, nullptr) << layer->name << " code " << codes[0] << " at " << r << "," << c;
+        for (int q = 0; q < 4; ++q)
+          EXPECT_EQ(codes[q], group[q]) << layer->name << " square at " << r << "," << c;
+      }
+}
+
+TEST_P(ShippedMap, KeepsTheCastleStartAndSpawnAreasClear) {
+  std::vector<Area> clear = {kCastle, kStart};
+  clear.insert(clear.end(), std::begin(kSpawnAreas), std::end(kSpawnAreas));
+  for (const Area& area : clear)
+    for (int r = area.row0; r <= area.row1; ++r)
+      for (int c = area.col0; c <= area.col1; ++c) {
+        EXPECT_EQ(terrain->At(r, c, kMapSize), 0) << "terrain at " << r << "," << c;
+        EXPECT_EQ(tree->At(r, c, kMapSize), 0) << "tree at " << r << "," << c;
+      }
+}
+
+TEST_P(ShippedMap, RingsTheCastleWithStoneOverBrick) {
+  for (int r = 0; r < kMapSize; ++r)
+    for (int c = 0; c < kMapSize; ++c) {
+      const int32_t code = ring->At(r, c, kMapSize);
+      if (IsRingTile(r, c)) {
+        EXPECT_EQ(code, kStoneCodes[QuarterOf(r, c)]) << "ring at " << r << "," << c;
+        EXPECT_EQ(terrain->At(r, c, kMapSize), kBrickCodes[QuarterOf(r, c)])
+            << "brick under the ring at " << r << "," << c;
+      } else {
+        EXPECT_EQ(code, 0) << "ring layer at " << r << "," << c;
+      }
+    }
+}
+
+TEST_P(ShippedMap, PlayerCanLeaveItsStartAndReachEverySpawn) {
+  const Walls walls = TankWalls(*terrain);
+  // The player's tank starts where tiles (51, 21) to (52, 22) meet and moves a tile a step.
+  const auto seen = Reach(walls, 52, 22, 1);
+  ASSERT_TRUE(seen[52][22]) << "the start itself is blocked";
+  for (int c : {4, 28, 52}) EXPECT_TRUE(seen[4][c]) << "cannot reach the spawn at column " << c;
+}
+
+TEST_P(ShippedMap, EnemiesFromEverySpawnCanReachTheCastle) {
+  const Walls walls = TankWalls(*terrain);
+  for (int c : {4, 28, 52}) {
+    const auto seen = Reach(walls, 4, c, 2);
+    ASSERT_TRUE(seen[4][c]) << "spawn at column " << c << " is blocked";
+    bool reached = false;
+    for (int r = 0; r <= kMapSize && !reached; r += 2)
+      for (int j = 0; j <= kMapSize && !reached; j += 2) reached = seen[r][j] && AtCastle(r, j);
+    EXPECT_TRUE(reached) << "enemies from the spawn at column " << c << " cannot reach the castle";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedMap, testing::Range(1, 100),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return "Map" + std::to_string(info.param);
+                         });
+
+// The validator must catch what it claims to catch; a broken copy of a real map shows it.
+TEST(MapValidator, SeesASealedSpawnAndABlockedStart) {
+  MapLoad load = LoadBoardMap(ReadText(MapPath(1)), "Maps/Map1");
+  ASSERT_TRUE(load) << load.error;
+  Layer& terrain = load.map->layers[0];
+  ASSERT_EQ(terrain.name, kLayerTerrain);
+  // A stone row across the board under the spawns, and stone around the start.
+  for (int c = 0; c < kMapSize; c += 2)
+    for (int q = 0; q < 4; ++q)
+      terrain.data[static_cast<size_t>((8 + q / 2) * kMapSize + c + q % 2)] = kStoneCodes[q];
+  Walls walls = TankWalls(terrain);
+  bool reached = false;
+  const auto seen = Reach(walls, 4, 28, 2);
+  for (int r = 0; r <= kMapSize; r += 2)
+    for (int j = 0; j <= kMapSize; j += 2) reached |= seen[r][j] && AtCastle(r, j);
+  EXPECT_FALSE(reached);
+  for (int j = 18; j <= 24; ++j) walls[49][j] = walls[54][j] = true;
+  for (int i = 49; i <= 54; ++i) walls[i][18] = walls[i][24] = true;
+  const auto player = Reach(walls, 52, 22, 1);
+  EXPECT_FALSE(player[52][20] || player[50][22]);
+  EXPECT_TRUE(player[52][22]);
+}
+
+}  // namespace
+}  // namespace tb
