@@ -112,8 +112,12 @@ inline constexpr std::string_view kButtonWidePressed = "ButtonWidePressed";
 inline constexpr std::string_view kPopupPanel = "PopupPanel";
 inline constexpr std::string_view kResultBoard = "ResultBoard";
 inline constexpr std::string_view kPromoPanel = "PromoPanel";  // frame of the promotion panel
-inline constexpr std::string_view kPromoTile = "PromoTile";    // a promotion picture's frame
-inline constexpr std::string_view kTitleCard = "TitleCard";    // behind the level number
+// A frame to lay over a downloaded promotion picture; its middle is see-through.
+inline constexpr std::string_view kPromoTile = "PromoTile";
+// The start card: "LEVEL" lettered on its left half; the level number goes on the right.
+inline constexpr std::string_view kTitleCard = "TitleCard";
+// The curtain halves: 1280 x 368 canvas units each, the top half sliding up and the
+// bottom half down; they share a seal split across the seam.
 inline constexpr std::string_view kCurtainTop = "CurtainTop";
 inline constexpr std::string_view kCurtainBottom = "CurtainBottom";
 inline constexpr std::string_view kHeadingVictory = "HeadingVictory";

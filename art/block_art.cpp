@@ -39,27 +39,27 @@ PixelCanvas BrickQuarter(int quarter) {
   return c;
 }
 
+// Dressed stone: one long block over two short ones, each bevelled, with a grey grain.
 PixelCanvas StoneSquare() {
   PixelCanvas c(16, 16);
-  for (int y = 0; y < 16; ++y) {
-    for (int x = 0; x < 16; ++x) {
-      uint32_t h = PixelHash(x, y, 11) % 16;
-      c.Set(x, y, h < 3 ? kSteel : (h < 5 ? kPale : kSilver));
-    }
-  }
-  c.Fill(0, 0, 15, 1, kPale);
-  c.Fill(0, 0, 1, 15, kPale);
-  c.Fill(1, 14, 14, 1, kSteel);
-  c.Fill(14, 1, 1, 14, kSteel);
-  c.Fill(0, 15, 16, 1, kSlate);
-  c.Fill(15, 0, 1, 16, kSlate);
-  c.Set(1, 1, kWhite);
-  // A seam splits the block into two dressed stones.
-  c.Line(1, 8, 6, 8, kSteel);
-  c.Line(7, 8, 7, 13, kSteel);
-  c.Line(1, 9, 6, 9, kPale);
-  c.Line(8, 9, 8, 13, kPale);
-  c.Line(9, 3, 12, 6, kSteel);
+  c.Fill(0, 0, 16, 16, kSlate);
+  auto stone = [&](int x, int y, int w, int h, uint32_t seed) {
+    c.Fill(x, y, w, h, kSilver);
+    for (int j = y + 1; j < y + h - 1; ++j)
+      for (int i = x + 1; i < x + w - 1; ++i) {
+        uint32_t g = PixelHash(i, j, seed) % 23;
+        if (g == 0) c.Set(i, j, kPale);
+        if (g == 1 || g == 2) c.Set(i, j, kSteel);
+      }
+    c.Fill(x, y, w - 1, 1, kPale);
+    c.Fill(x, y, 1, h - 1, kPale);
+    c.Fill(x + 1, y + h - 1, w - 1, 1, kSteel);
+    c.Fill(x + w - 1, y + 1, 1, h - 1, kSteel);
+    c.Set(x, y, kWhite);
+  };
+  stone(0, 0, 15, 7, 1);
+  stone(0, 8, 7, 7, 2);
+  stone(8, 8, 7, 7, 3);
   return c;
 }
 
@@ -126,6 +126,7 @@ void LeafDither(PixelCanvas& c, const LeafColours& k, uint32_t seed) {
   }
 }
 
+// Tree cover: leafy clumps that fill the square and let a little floor show between.
 PixelCanvas TreeSquare() {
   LeafColours k{kLeafDeep, kLeafDark, kLeaf, kLeafLight, kLeafHi};
   PixelCanvas c(16, 16);

@@ -105,17 +105,17 @@ SoundClip Shot() {
 
 SoundClip BombKill() {
   Mixer m;
-  m.Add({Wave::Noise, 0, 0.55, 3200, 380, 0.62, 0.5, 0.002, 2.0});
-  m.Add({Wave::Square, 0, 0.32, 170, 40, 0.3, 0.5, 0.002, 1.2});
-  m.Add({Wave::Noise, 0.05, 0.3, 900, 250, 0.3, 0.5, 0.01, 1.5});
+  m.Add({Wave::Noise, 0, 0.55, 3200, 380, 0.5, 0.5, 0.002, 2.0});
+  m.Add({Wave::Square, 0, 0.32, 170, 40, 0.25, 0.5, 0.002, 1.2});
+  m.Add({Wave::Noise, 0.05, 0.3, 900, 250, 0.22, 0.5, 0.01, 1.5});
   return m.Finish(art::kSoundBombKill);
 }
 
 SoundClip TankDestroyed() {
   Mixer m;
-  m.Add({Wave::Noise, 0, 0.7, 5200, 550, 0.62, 0.5, 0.002, 1.6});
-  m.Add({Wave::Noise, 0, 0.7, 700, 160, 0.36, 0.5, 0.02, 1.2});
-  m.Add({Wave::Square, 0, 0.28, 230, 48, 0.28, 0.5, 0.002, 1.0});
+  m.Add({Wave::Noise, 0, 0.7, 5200, 550, 0.5, 0.5, 0.002, 1.6});
+  m.Add({Wave::Noise, 0, 0.7, 700, 160, 0.28, 0.5, 0.02, 1.2});
+  m.Add({Wave::Square, 0, 0.28, 230, 48, 0.22, 0.5, 0.002, 1.0});
   return m.Finish(art::kSoundTankDestroyed);
 }
 

@@ -27,7 +27,7 @@ constexpr Ramp kArmourRamps[4] = {
 };
 constexpr Ramp kSpecialRamp{kPinkDark, kPink, kPinkLight, kPinkHi};
 
-enum class Turret { Round, Square, Wedge };
+enum class Turret { Round, Square };
 
 struct TankDesign {
   // Tracks: columns [0, treadWidth) and [16 - treadWidth, 16), rows treadTop..treadBottom.
@@ -94,7 +94,8 @@ void Hull(PixelCanvas& c, const TankDesign& d, const Ramp& r) {
 
 void Skirts(PixelCanvas& c, const TankDesign& d, const Ramp& r) {
   for (int x0 : {0, 16 - d.treadWidth}) {
-    int top = d.treadTop + 2, bottom = d.treadBottom - 2;
+    // Short enough that the running track shows above and below.
+    int top = d.treadTop + 5, bottom = d.treadBottom - 5;
     c.Fill(x0, top, d.treadWidth, bottom - top + 1, kInk);
     c.Bevel(x0 + 1, top + 1, d.treadWidth - 2, bottom - top - 1, r.mid, r.light, r.dark);
     for (int y = top + 3; y < bottom - 1; y += 4) c.Set(x0 + 1, y, r.dark);
@@ -129,23 +130,6 @@ void TurretShape(PixelCanvas& c, const TankDesign& d, const Ramp& r) {
       c.Set(x0 + 2, y0 + 2, r.hi);
       break;
     }
-    case Turret::Wedge: {
-      int half = int(rad + 0.5f);
-      int y0 = int(cy) - half, y1 = int(cy) + half;
-      for (int y = y0 - 1; y <= y1 + 1; ++y) {
-        int narrow = std::max(0, (y0 + 1 - y));
-        int hw = half + 1 - narrow;
-        c.Fill(8 - hw, y, 2 * hw, 1, kInk);
-      }
-      for (int y = y0; y <= y1; ++y) {
-        int narrow = std::max(0, (y0 + 1 - y));
-        int hw = half - narrow;
-        c.Fill(8 - hw, y, hw, 1, r.light);
-        c.Fill(8, y, hw, 1, r.mid);
-      }
-      c.Fill(8 - half, y1, 2 * half, 1, r.dark);
-      break;
-    }
   }
   if (d.hatch) {
     int hy = int(cy) + 1;
@@ -161,14 +145,18 @@ PixelCanvas Tank(const TankDesign& d, const Ramp& r, int frame) {
   Tread(c, d, 16 - d.treadWidth, phase);
   Hull(c, d, r);
   // Fenders over the track ends tie the tracks and the hull into one body.
-  for (int y : {d.treadTop, d.treadBottom - 1}) {
-    if (d.cutNose && y == d.treadTop) continue;  // the raider's tracks stay bare in front
-    c.Fill(0, y, 16, 2, kInk);
-    c.Fill(1, y, 14, 1, y == d.treadTop ? r.light : r.mid);
-    c.Fill(1, y + 1, 14, 1, r.dark);
+  if (!d.cutNose) {  // the raider's tracks stay bare in front
+    c.Fill(0, d.treadTop, 16, 1, kInk);
+    c.Fill(1, d.treadTop + 1, 14, 1, r.light);
+    c.Fill(0, d.treadTop + 1, 1, 2, kInk);
+    c.Fill(15, d.treadTop + 1, 1, 2, kInk);
+    c.Fill(1, d.treadTop + 2, 14, 1, r.dark);
   }
-  if (!d.cutNose) c.Fill(0, d.treadTop - 1, 16, 1, kInk);
-  c.Fill(0, d.treadBottom + 1, 16, 1, kInk);
+  c.Fill(1, d.treadBottom - 2, 14, 1, r.mid);
+  c.Fill(1, d.treadBottom - 1, 14, 1, r.dark);
+  c.Fill(0, d.treadBottom - 2, 1, 2, kInk);
+  c.Fill(15, d.treadBottom - 2, 1, 2, kInk);
+  c.Fill(0, d.treadBottom, 16, 1, kInk);
   if (d.skirts) Skirts(c, d, r);
   int barrelBottom = int(d.turretY);
   if (d.twinBarrel) {

@@ -209,6 +209,9 @@ TEST(ArtLibrary, SoundsAreShortAudibleAndFillEveryUsedSlot) {
     int peak = 0;
     for (int16_t v : s.samples) peak = std::max(peak, std::abs(int(v)));
     EXPECT_GT(peak, 4000) << s.name << " is nearly silent";
+    size_t clipped = size_t(std::count_if(s.samples.begin(), s.samples.end(),
+                                          [](int16_t v) { return std::abs(int(v)) >= 30000; }));
+    EXPECT_LT(clipped, s.samples.size() / 100) << s.name << " clips";
     // No click at the end: the last sample has faded out.
     EXPECT_LT(std::abs(int(s.samples.back())), 600) << s.name;
   }
