@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "art/art_names.h"
 #include "art/art_set.h"
@@ -38,16 +41,16 @@ TEST(ArtLibrary, EveryListedPictureExistsOnceWithPixels) {
     EXPECT_TRUE(std::any_of(p.pixels.begin(), p.pixels.end(), [](uint32_t c) { return c >> 24; }))
         << p.name << " is blank";
   }
+  // World art is drawn at eight pixels per tile, interface art at the interface scale.
+  const std::set<std::string_view> world = {art::kGround, art::kBorder, art::kCastle,
+                                            art::kCastleDestroyed, art::kBullet};
   for (std::string_view name : art::kNamedPictures) {
-    const Picture& p = Pic(name);
-    EXPECT_FLOAT_EQ(p.pixelsPerUnit,
-                    name == art::kAppIcon ? 1.0f
-                    : (name == art::kGround || name == art::kBorder || name == art::kCastle ||
-                       name == art::kCastleDestroyed || name == art::kBullet)
-                        ? kWorldPixelsPerUnit
-                        : kUiPixelsPerUnit)
-        << name;
+    float expected = world.count(name) ? kWorldPixelsPerUnit : kUiPixelsPerUnit;
+    if (name == art::kAppIcon) expected = 1;
+    EXPECT_FLOAT_EQ(Pic(name).pixelsPerUnit, expected) << name;
   }
+  for (std::string_view name : art::kDPadHighlights)
+    EXPECT_FLOAT_EQ(Pic(name).pixelsPerUnit, kUiPixelsPerUnit);
   for (int kind = 0; kind < art::kGiftPictureCount; ++kind) {
     const Picture& p = Pic(art::GiftPictureName(kind));
     EXPECT_EQ(p.width, 16);
