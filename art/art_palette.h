@@ -69,6 +69,13 @@ inline constexpr uint32_t kOrange = 0xFFF08A2A;
 inline constexpr uint32_t kYellow = 0xFFF8DC48;
 inline constexpr uint32_t kFlash = 0xFFFFF8D8;
 
+// Four shades of one colour, from shadow to highlight, for shading a shape.
+struct Ramp {
+  uint32_t dark, mid, light, hi;
+};
+inline constexpr Ramp kGoldRamp{kGoldDark, kGold, kGoldLight, kGoldHi};
+inline constexpr Ramp kSteelRamp{kSlate, kSteel, kSilver, kPale};
+
 // The same colour at another opacity (glows, shields).
 constexpr uint32_t WithAlpha(uint32_t color, uint32_t alpha) {
   return (alpha << 24) | (color & 0x00FFFFFF);

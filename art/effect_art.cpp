@@ -60,13 +60,22 @@ PixelCanvas Burst(int size, float radius, float heat, uint32_t seed) {
         color = kRedLight;
       else if (t < 1.25f)
         color = kRed;
-      else if (t < 1.5f)
-        color = kSteel;
+      else if (t < 1.45f)
+        color = kRedDark;
       else
-        color = kSlate;
+        color = h % 3 ? kSlate : kNight;  // smoke
       // Cooling smoke breaks up into puffs.
       if (heat < 0.5f && u > 0.4f && h % 5 < unsigned((0.5f - heat) * 8)) continue;
       c.Set(x, y, color);
+    }
+  }
+  // Sparks thrown clear of the fireball while it is still hot.
+  if (heat > 0.3f && heat < 0.99f) {
+    for (int i = 0; i < 7; ++i) {
+      float a = float(PixelHash(i, 1, seed) % 360) * kPi / 180;
+      float d = radius * (1.05f + float(PixelHash(i, 2, seed) % 30) / 100);
+      int x = int(centre + std::cos(a) * d), y = int(centre + std::sin(a) * d);
+      c.Set(x, y, heat > 0.7f ? kFlash : kYellow);
     }
   }
   return c;

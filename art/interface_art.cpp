@@ -16,13 +16,6 @@ namespace {
 
 using namespace palette;
 
-struct Ramp {
-  uint32_t dark, mid, light, hi;
-};
-constexpr Ramp kGoldRamp{kGoldDark, kGold, kGoldLight, kGoldHi};
-constexpr Ramp kSteelRamp{kSlate, kSteel, kSilver, kPale};
-constexpr Ramp kRedRamp{kRedDark, kRed, kRedLight, kRedHi};
-
 // A rounded, outlined face. Pressed faces sit one pixel lower with the light gone from
 // their top edge, so the press reads even without a colour change.
 PixelCanvas Face(int w, int h, const Ramp& r, bool pressed) {

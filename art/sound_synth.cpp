@@ -12,7 +12,6 @@ namespace tb {
 namespace {
 
 constexpr int kRate = 22050;
-constexpr double kPi = 3.14159265358979323846;
 
 enum class Wave { Square, Triangle, Noise };
 

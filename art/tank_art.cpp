@@ -13,12 +13,7 @@ namespace {
 
 using namespace palette;
 
-// Body colours from shadow to highlight.
-struct Ramp {
-  uint32_t dark, mid, light, hi;
-};
-
-constexpr Ramp kPlayerRamp{kGoldDark, kGold, kGoldLight, kGoldHi};
+constexpr Ramp kPlayerRamp = kGoldRamp;
 constexpr Ramp kArmourRamps[4] = {
     {kSteel, kSilver, kPale, kWhite},
     {kOliveDark, kOlive, kOliveLight, kOliveHi},
