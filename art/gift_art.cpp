@@ -52,10 +52,9 @@ PixelCanvas StoneRing() {
   for (int by = 0; by < 3; ++by) {
     for (int bx = 0; bx < 3; ++bx) {
       int x = 1 + bx * 3 + (bx > 0) + (bx > 1), y = 1 + by * 3 + (by > 0) + (by > 1);
-      if (bx == 1 && by == 1) {
-        c.Fill(x, y, 2, 3, kGold);
-        c.Set(x, y, kGoldHi);
-        c.Set(x + 2, y, kGoldLight);
+      if (bx == 1 && by == 1) {  // the castle the ring guards
+        c.Stamp(x, y, {"h.h", "lll", "gdg"},
+                PixelPalette{{'h', kGoldHi}, {'l', kGoldLight}, {'g', kGold}, {'d', kInk}});
         continue;
       }
       c.Bevel(x, y, 3, 3, kSilver, kPale, kSteel);

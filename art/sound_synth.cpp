@@ -39,32 +39,44 @@ class Mixer {
     double phase = 0;
     uint32_t lfsr = 0x7FFF;
     double noiseLevel = 1;
+    // The sweep is exponential, so the pitch changes by one fixed ratio per sample.
+    double freq = v.from;
+    double ratio = count > 1 ? std::pow(v.to / v.from, 1.0 / double(count - 1)) : 1.0;
+    auto envelope = [&](size_t i) {
+      double u = double(i) / double(count);
+      return std::pow(std::max(0.0, 1.0 - u), v.decay);
+    };
+    // The decay curve is smooth: sample it every few samples and draw straight between.
+    constexpr size_t kEnvStep = 16;
+    double envFrom = envelope(0), envTo = envelope(kEnvStep);
     for (size_t i = 0; i < count; ++i) {
+      if (i % kEnvStep == 0 && i > 0) {
+        envFrom = envTo;
+        envTo = envelope(i + kEnvStep);
+      }
       double t = double(i) / kRate;
-      double u = t / v.length;
-      double freq = v.from * std::pow(v.to / v.from, u);
-      double before = phase;
+      // The phase stays within one cycle; each completed cycle clocks the noise register.
       phase += freq / kRate;
+      freq *= ratio;
+      while (phase >= 1.0) {
+        phase -= 1.0;
+        uint32_t bit = (lfsr ^ (lfsr >> 1)) & 1;
+        lfsr = (lfsr >> 1) | (bit << 14);
+        noiseLevel = (lfsr & 1) ? 1.0 : -1.0;
+      }
       double s = 0;
       switch (v.wave) {
         case Wave::Square:
-          s = std::fmod(phase, 1.0) < v.duty ? 1.0 : -1.0;
+          s = phase < v.duty ? 1.0 : -1.0;
           break;
-        case Wave::Triangle: {
-          double p = std::fmod(phase, 1.0);
-          s = p < 0.5 ? 4 * p - 1 : 3 - 4 * p;
+        case Wave::Triangle:
+          s = phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase;
           break;
-        }
         case Wave::Noise:
-          for (long k = long(before); k < long(phase); ++k) {
-            uint32_t bit = (lfsr ^ (lfsr >> 1)) & 1;
-            lfsr = (lfsr >> 1) | (bit << 14);
-            noiseLevel = (lfsr & 1) ? 1.0 : -1.0;
-          }
           s = noiseLevel;
           break;
       }
-      double env = std::pow(std::max(0.0, 1.0 - u), v.decay);
+      double env = envFrom + (envTo - envFrom) * double(i % kEnvStep) / kEnvStep;
       if (t < v.attack) env *= t / v.attack;
       _buffer[first + i] += s * env * v.volume;
     }
