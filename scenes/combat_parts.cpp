@@ -1,10 +1,15 @@
 #include <array>
+#include <initializer_list>
 #include <string>
 
+#include "art/art_library.h"
+#include "art/art_names.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/animator.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/battle/manager_controller.h"
 #include "game/board/object_pool.h"
 #include "game/combat/arrow_key_drive.h"
@@ -35,6 +40,7 @@ namespace tb {
 namespace {
 
 struct EnemyKind {
+  int look;  // the art's kind number: states "Enemy<look>-1" .. "-5"
   const char* name;
   int score;
   float moveSpeed;
@@ -43,10 +49,19 @@ struct EnemyKind {
 };
 
 // Basic, fast, quick-firing with fast bullets, heavy and slow.
-constexpr std::array<EnemyKind, 4> kKinds{{{"Enemy1", 100, 0.21f, 2.0f, 1.5f},
-                                           {"Enemy2", 200, 0.14f, 2.0f, 1.5f},
-                                           {"Enemy3", 300, 0.21f, 1.0f, 3.0f},
-                                           {"Enemy4", 400, 0.30f, 2.0f, 1.5f}}};
+constexpr std::array<EnemyKind, 4> kKinds{{{1, "Enemy1", 100, 0.21f, 2.0f, 1.5f},
+                                           {2, "Enemy2", 200, 0.14f, 2.0f, 1.5f},
+                                           {3, "Enemy3", 300, 0.21f, 1.0f, 3.0f},
+                                           {4, "Enemy4", 400, 0.30f, 2.0f, 1.5f}}};
+
+// A sprite showing the first state's first frame and an animator holding the states.
+void AddLook(GameObject& o, std::initializer_list<std::string> states, int order) {
+  o.AddComponent<SpriteRenderer>(art::FrameName(*states.begin(), 0), order);
+  Animator& animator = o.AddComponent<Animator>();
+  for (const std::string& state : states) {
+    if (const AnimationClip* clip = FindAnimation(state)) animator.AddState(clip);
+  }
+}
 
 BoxCollider& AddBox(GameObject& o, Vector2 size, Vector2 offset = {}, bool trigger = false) {
   BoxCollider& box = o.AddComponent<BoxCollider>();
@@ -60,6 +75,7 @@ GameObject& MakeBulletTemplate(Engine& engine) {
   GameObject& t = engine.CreateTemplate("Bullet");
   t.AddComponent<Rigidbody>();
   AddBox(t, combat_geometry::kBulletBox);
+  t.AddComponent<SpriteRenderer>(art::kBullet, SortingOrder::kTanks);
   Bullet& bullet = t.AddComponent<Bullet>();
   GameObject& blast = engine.CreateObject("Blast", &t);
   AddBox(blast, combat_geometry::kBlastBox, combat_geometry::kBlastOffset, true);
@@ -69,8 +85,11 @@ GameObject& MakeBulletTemplate(Engine& engine) {
   return t;
 }
 
-GameObject& MakeEffectTemplate(Engine& engine, const char* name, float duration) {
+GameObject& MakeEffectTemplate(Engine& engine, const char* name, std::string_view clip,
+                               float duration) {
   GameObject& t = engine.CreateTemplate(name);
+  // Over the tanks it marks.
+  AddLook(t, {std::string(clip)}, SortingOrder::kCover);
   t.AddComponent<BuzzAnimation>().Duration = duration;
   return t;
 }
@@ -81,6 +100,11 @@ GameObject& MakeEnemyTemplate(Engine& engine, const EnemyKind& kind) {
   t.SetTag("Enemy");
   t.AddComponent<Rigidbody>();
   AddBox(t, combat_geometry::kTankBox);
+  const int k = kind.look;
+  AddLook(t,
+          {art::EnemyStateName(k, 1), art::EnemyStateName(k, 2), art::EnemyStateName(k, 3),
+           art::EnemyStateName(k, 4), art::EnemyStateName(k, 5)},
+          SortingOrder::kTanks);
   Enemy& e = t.AddComponent<Kind>();
   e.EnemyName = kind.name;
   e.Score = kind.score;
@@ -110,11 +134,11 @@ Templates& EnsureTemplates(Engine& engine) {
     ObjectPool::CreatePool(templates.bullet.Get(), 8);
   }
   if (!templates.buzz) {
-    templates.buzz = &MakeEffectTemplate(engine, "BuzzEffect", 0.25f);
+    templates.buzz = &MakeEffectTemplate(engine, "BuzzEffect", art::kExplosionSmall, 0.25f);
     ObjectPool::CreatePool(templates.buzz.Get(), 8);
   }
   if (!templates.buzz2) {
-    templates.buzz2 = &MakeEffectTemplate(engine, "BuzzEffect2", 0.5f);
+    templates.buzz2 = &MakeEffectTemplate(engine, "BuzzEffect2", art::kExplosionLarge, 0.5f);
     ObjectPool::CreatePool(templates.buzz2.Get(), 4);
   }
   if (!templates.enemies[0]) templates.enemies[0] = &MakeEnemyTemplate<Enemy1>(engine, kKinds[0]);
@@ -134,8 +158,12 @@ Player& BuildPlayerTank(GameObject* parent) {
   tank.AddComponent<Rigidbody>();
   AddBox(tank, combat_geometry::kTankBox);
   GameObject& body = engine.CreateObject("Body", &tank);
+  AddLook(body,
+          {art::PlayerStateName(1), art::PlayerStateName(2), art::PlayerStateName(3),
+           art::PlayerStateName(4)},
+          SortingOrder::kTanks);
   GameObject& shield = engine.CreateObject("Protect", &tank);
-  (void)shield;
+  AddLook(shield, {std::string(art::kProtect)}, SortingOrder::kTanks);
   Player& player = tank.AddComponent<Player>();
   player._ani = &body;
   tank.AddComponent<TankCollition>();

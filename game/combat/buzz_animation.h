@@ -4,15 +4,16 @@
 
 namespace tb {
 
-// An explosion effect: it plays once and goes back to the pool.
+// An explosion effect: it plays once and goes back to the pool. Its animation ends it;
+// an effect without one ends after `Duration`.
 class BuzzAnimation : public Behaviour {
  public:
-  // How long the effect's animation plays, in seconds of game time.
-  float Duration = 0.3f;
+  float Duration = 0.3f;  // seconds of game time
 
   void End();
 
  protected:
+  void Awake() override;
   void OnEnable() override;
 };
 

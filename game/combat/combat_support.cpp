@@ -1,6 +1,7 @@
 #include "game/combat/combat_support.h"
 
 #include "engine/core/game_object.h"
+#include "engine/render/animator.h"
 #include "game/battle/manager_controller.h"
 #include "game/battle/sound_controller.h"
 #include "game/board/object_pool.h"
@@ -30,8 +31,8 @@ void ShowPoints(Vector3 position, int points) {
 }
 
 void PlayState(GameObject* animated, const std::string& state) {
-  (void)animated;
-  (void)state;
+  Animator* animator = animated ? animated->GetComponent<Animator>() : nullptr;
+  if (animator && animator->HasState(state)) animator->Play(state);
 }
 
 }  // namespace tb::combat

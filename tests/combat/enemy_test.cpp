@@ -7,6 +7,7 @@
 
 #include "engine/physics/aabb.h"
 #include "engine/random/random.h"
+#include "engine/render/animator.h"
 #include "game/combat/enemy.h"
 #include "game/combat/enemy4.h"
 #include "game/combat/extention_class.h"
@@ -86,6 +87,7 @@ TEST_F(EnemyTest, ArmourLooksAndTheSpecialMark) {
     Enemy& e = AddEnemy(row.kind, Meet(20, 20), row.level, row.special);
     EXPECT_EQ(e.Level, row.armour);
     EXPECT_EQ(e.LookState(), row.look);
+    EXPECT_EQ(e.Owner().GetComponent<Animator>()->CurrentState(), row.look);
     EXPECT_EQ(e.Owner().Parent(), gameMap);
     e.Kill();
     EXPECT_EQ(e.LookState(), row.afterHit);
