@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/math/vector2.h"
+
+namespace tb {
+
+// The size in pixels of the window that pointer positions refer to (1280 × 720 for
+// headless runs). It changes only through input's resize events, so a replay sees the
+// sizes the recorded run saw, frame for frame. Every new engine starts at 1280 × 720.
+class Screen {
+ public:
+  static int Width();
+  static int Height();
+  static Vector2 Size() { return {static_cast<float>(Width()), static_cast<float>(Height())}; }
+  // Sizes below one pixel (a minimised window) count as one pixel.
+  static void SetSize(int width, int height);
+};
+
+}  // namespace tb
