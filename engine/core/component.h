@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/engine_object.h"
+#include "engine/core/ref_visitor.h"
+
+namespace tb {
+
+class GameObject;
+
+// Something attached to a game object. Components are created by
+// GameObject::AddComponent<T>() and copied, with their copy constructor, when their object
+// is copied; the copy then gets VisitRefs called so references into the copied tree are
+// remapped. Engine-side state (lifecycle flags, physics proxies, timers, ...) is never
+// copied: the base copy constructors reset it.
+class Component : public EngineObject {
+ public:
+  ~Component() override = default;
+
+  GameObject& Owner() const { return *_owner; }
+  const std::string& Tag() const;
+  bool CompareTag(std::string_view tag) const;
+
+  // Components without an enabled state of their own (plain data) ignore the flag.
+  bool IsEnabled() const { return _enabled; }
+  void SetEnabled(bool enabled);
+
+  // List every Handle field that may point at objects or components, so copies of a tree
+  // point at their own parts: `void VisitRefs(RefVisitor& v) override { v(Child); v(Actor); }`
+  virtual void VisitRefs(RefVisitor& /*visitor*/) {}
+
+ protected:
+  Component() = default;
+  Component(const Component& other);
+
+  // The owner's place in the live world may have changed: activation, deactivation,
+  // (en/dis)abling, a move between scenes, destruction. Called in hierarchy order;
+  // must be idempotent, since re-entrant changes may call it more than once.
+  virtual void Refresh() {}
+  // Last call before deletion, at the end of the frame the component was destroyed in
+  // (or at engine teardown); the owner is still attached.
+  virtual void Release() {}
+
+  // Live: the owner is active in the hierarchy of a loaded scene and not destroyed.
+  bool OwnerLive() const;
+  bool Marked() const { return _marked; }
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  using CloneFn = Component* (*)(const Component&);
+
+  GameObject* _owner = nullptr;
+  CloneFn _clone = nullptr;
+  bool _enabled = true;
+  bool _marked = false;
+  bool _released = false;
+};
+
+}  // namespace tb

@@ -1,0 +1,703 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/guarded_call.h"
+#include "engine/log/log.h"
+#include "engine/time/sequence_scheduler.h"
+#include "engine/time/timer_queue.h"
+#include "engine/tween/tween_manager.h"
+
+namespace tb {
+
+namespace {
+
+Engine* g_current = nullptr;
+uint32_t g_generation = 0;
+
+uint32_t NextGeneration() {
+  if (++g_generation == 0) ++g_generation;
+  return g_generation;
+}
+
+std::vector<std::function<void()>>& Resets() {
+  static std::vector<std::function<void()>> resets;
+  return resets;
+}
+
+}  // namespace
+
+EngineObject* ResolveObject(ObjectId id) {
+  return g_current ? g_current->Resolve(id) : nullptr;
+}
+
+ClassWideReset::ClassWideReset(std::function<void()> reset) {
+  Resets().push_back(std::move(reset));
+}
+
+void ClassWideReset::RunAll() {
+  for (auto& reset : Resets()) reset();
+}
+
+std::vector<GameObject*> Scene::RootObjects() const {
+  std::vector<GameObject*> roots;
+  for (GameObject* o = _firstRoot; o; o = o->NextSibling()) roots.push_back(o);
+  return roots;
+}
+
+Engine::Engine()
+    : _startup(new Scene("Untitled", -1, false)),
+      _surviving(new Scene("DontDestroyOnLoad", -1, false)),
+      _templates(new Scene("Templates", -1, true)),
+      _timers(std::make_unique<TimerQueue>()),
+      _sequences(std::make_unique<SequenceScheduler>()),
+      _tweens(std::make_unique<TweenManager>()) {
+  _activeScene = _startup.get();
+  _previous = g_current;
+  g_current = this;
+  ClassWideReset::RunAll();
+}
+
+Engine::~Engine() {
+  // Tear down as quitting would: every scene object gets OnDisable and OnDestroy.
+  for (int round = 0; round < 8; ++round) {
+    bool any = false;
+    for (Scene* scene : {_activeScene, _surviving.get(), _templates.get()}) {
+      if (scene && scene->_rootCount > 0) {
+        any = true;
+        DestroySceneObjects(*scene);
+      }
+    }
+    if (!any) break;
+  }
+  _sequences.reset();
+  _tweens.reset();
+  _timers.reset();
+  g_current = _previous;
+}
+
+Engine& Engine::Current() {
+  assert(g_current && "no engine");
+  return *g_current;
+}
+
+Engine* Engine::CurrentOrNull() {
+  return g_current;
+}
+
+// ---- identities ----
+
+void Engine::Register(EngineObject& object) {
+  uint32_t index;
+  if (!_freeSlots.empty()) {
+    index = _freeSlots.back();
+    _freeSlots.pop_back();
+  } else {
+    index = static_cast<uint32_t>(_slots.size());
+    _slots.push_back({});
+  }
+  uint32_t generation = NextGeneration();
+  _slots[index] = {&object, generation};
+  object._id = (static_cast<uint64_t>(generation) << 32) | index;
+}
+
+void Engine::Unregister(EngineObject& object) {
+  uint32_t index = static_cast<uint32_t>(object._id);
+  if (index < _slots.size() && _slots[index].object == &object) {
+    _slots[index] = {};
+    _freeSlots.push_back(index);
+  }
+}
+
+EngineObject* Engine::Resolve(ObjectId id) const {
+  uint32_t generation = static_cast<uint32_t>(id >> 32);
+  uint32_t index = static_cast<uint32_t>(id);
+  if (generation == 0 || index >= _slots.size()) return nullptr;
+  const Slot& slot = _slots[index];
+  return slot.generation == generation ? slot.object : nullptr;
+}
+
+// ---- tree ----
+
+void Engine::Link(GameObject& o, GameObject* parent, Scene* scene) {
+  o._parent = parent;
+  o._next = nullptr;
+  if (parent) {
+    o._prev = parent->_lastChild;
+    if (parent->_lastChild) {
+      parent->_lastChild->_next = &o;
+    } else {
+      parent->_firstChild = &o;
+    }
+    parent->_lastChild = &o;
+    ++parent->_childCount;
+  } else {
+    o._prev = scene->_lastRoot;
+    if (scene->_lastRoot) {
+      scene->_lastRoot->_next = &o;
+    } else {
+      scene->_firstRoot = &o;
+    }
+    scene->_lastRoot = &o;
+    ++scene->_rootCount;
+  }
+  if (o._scene != scene) SetSceneOfTree(o, scene);
+}
+
+void Engine::Unlink(GameObject& o) {
+  GameObject*& first = o._parent ? o._parent->_firstChild : o._scene->_firstRoot;
+  GameObject*& last = o._parent ? o._parent->_lastChild : o._scene->_lastRoot;
+  int& count = o._parent ? o._parent->_childCount : o._scene->_rootCount;
+  if (o._prev) {
+    o._prev->_next = o._next;
+  } else {
+    first = o._next;
+  }
+  if (o._next) {
+    o._next->_prev = o._prev;
+  } else {
+    last = o._prev;
+  }
+  --count;
+  o._prev = o._next = nullptr;
+  o._parent = nullptr;
+}
+
+void Engine::SetSceneOfTree(GameObject& o, Scene* scene) {
+  o._scene = scene;
+  for (GameObject* c = o._firstChild; c; c = c->_next) SetSceneOfTree(*c, scene);
+}
+
+bool Engine::UpdateActiveFlags(GameObject& o) {
+  bool parentLive = o._parent ? o._parent->_activeInHierarchy : (o._scene && !o._scene->_dormant);
+  bool now = o._activeSelf && parentLive;
+  if (now == o._activeInHierarchy) return false;
+  o._activeInHierarchy = now;
+  for (GameObject* c = o._firstChild; c; c = c->_next) UpdateActiveFlags(*c);
+  return true;
+}
+
+void Engine::RefreshTree(GameObject& o) {
+  for (size_t i = 0; i < o._components.size(); ++i) {
+    Component* c = o._components[i];
+    if (!c->_marked) c->Refresh();
+  }
+  for (GameObject* c = o._firstChild; c;) {
+    GameObject* next = c->_next;
+    if (c->_activeSelf) RefreshTree(*c);
+    c = next;
+  }
+}
+
+void Engine::SyncActive(GameObject& o) {
+  bool changed = UpdateActiveFlags(o);
+  if (changed || o._activeInHierarchy) RefreshTree(o);
+}
+
+void Engine::RefreshComponent(Component& component) {
+  component.Refresh();
+}
+
+void Engine::CallMessage(Behaviour& behaviour, std::string_view name, Component* arg) {
+  GuardedCall("OnMessage", [&] { behaviour.OnMessage(name, arg); });
+}
+
+// ---- objects ----
+
+GameObject& Engine::NewObject(std::string name, GameObject* parent, Scene* scene) {
+  auto* o = new GameObject();
+  Register(*o);
+  o->_name = std::move(name);
+  Link(*o, parent, parent ? parent->_scene : scene);
+  UpdateActiveFlags(*o);
+  if (parent && parent->_marked) Destroy(*o);
+  return *o;
+}
+
+GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
+  return NewObject(std::move(name), parent, _activeScene);
+}
+
+GameObject& Engine::CreateTemplate(std::string name) {
+  return NewObject(std::move(name), nullptr, _templates.get());
+}
+
+GameObject& Engine::CopyTree(const GameObject& src, GameObject* parent, Scene* scene,
+                             std::vector<std::pair<ObjectId, ObjectId>>& map) {
+  GameObject& o = NewObject(src._name, parent, scene);
+  o._tag = src._tag;
+  o._activeSelf = src._activeSelf;
+  o._localPosition = src._localPosition;
+  o._localRotation = src._localRotation;
+  o._localScale = src._localScale;
+  map.emplace_back(src.Id(), o.Id());
+  for (Component* c : src._components) {
+    if (c->_marked) continue;
+    if (!c->_clone) {
+      Log::Error("Instantiate: a component of " + src._name + " cannot be copied");
+      continue;
+    }
+    Component* k = c->_clone(*c);
+    k->_owner = &o;
+    k->_clone = c->_clone;
+    Register(*k);
+    o._components.push_back(k);
+    map.emplace_back(c->Id(), k->Id());
+  }
+  for (GameObject* c = src._firstChild; c; c = c->_next) {
+    if (!c->_marked) CopyTree(*c, &o, scene, map);
+  }
+  return o;
+}
+
+namespace {
+
+class RemapVisitor : public RefVisitor {
+ public:
+  explicit RemapVisitor(const std::vector<std::pair<ObjectId, ObjectId>>& map) : _map(map) {}
+  void Visit(ObjectId& id) override {
+    auto it = std::lower_bound(_map.begin(), _map.end(), std::make_pair(id, ObjectId{0}));
+    if (it != _map.end() && it->first == id) id = it->second;
+  }
+
+ private:
+  const std::vector<std::pair<ObjectId, ObjectId>>& _map;
+};
+
+void VisitTree(GameObject& o, RefVisitor& visitor) {
+  for (Component* c : o.Components()) c->VisitRefs(visitor);
+  for (GameObject& c : o.Children()) VisitTree(c, visitor);
+}
+
+}  // namespace
+
+GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) {
+  if (parent)
+    return Instantiate(original, original.LocalPosition(), original.LocalRotation(), parent);
+  return Instantiate(original, original.Position(), original.Rotation(), nullptr);
+}
+
+GameObject& Engine::Instantiate(const GameObject& original, Vector3 position, float rotation,
+                                GameObject* parent) {
+  // Built dormant in the template store, so no lifecycle runs before the copy is whole
+  // and its references point at its own parts.
+  std::vector<std::pair<ObjectId, ObjectId>> map;
+  GameObject& copy = CopyTree(original, nullptr, _templates.get(), map);
+  std::sort(map.begin(), map.end());
+  RemapVisitor visitor(map);
+  VisitTree(copy, visitor);
+  if (!parent) copy._localScale = original.LossyScale();
+  Unlink(copy);
+  Link(copy, parent, parent ? parent->_scene : _activeScene);
+  copy._localPosition = position;
+  copy._localRotation = rotation;
+  if (parent && parent->_marked) Destroy(copy);
+  SyncActive(copy);
+  return copy;
+}
+
+void Engine::Destroy(GameObject& object) {
+  if (object._marked) return;
+  MarkTree(object);
+  _destroyQueue.push_back(&object);
+}
+
+void Engine::Destroy(Component& component) {
+  if (component._marked || component._owner->_marked) return;
+  component._marked = true;
+  _slots[static_cast<uint32_t>(component.Id())].generation = 0;
+  component.Refresh();
+  _componentDestroyQueue.push_back(&component);
+}
+
+void Engine::MarkTree(GameObject& o) {
+  o._marked = true;
+  _slots[static_cast<uint32_t>(o.Id())].generation = 0;
+  for (Component* c : o._components) {
+    _slots[static_cast<uint32_t>(c->Id())].generation = 0;
+  }
+  for (size_t i = 0; i < o._components.size(); ++i) {
+    Component* c = o._components[i];
+    if (!c->_marked) c->Refresh();
+  }
+  for (GameObject* c = o._firstChild; c; c = c->_next) {
+    if (!c->_marked) MarkTree(*c);
+  }
+}
+
+namespace {
+
+void ReleaseTree(GameObject& o) {
+  for (size_t i = 0; i < o.Components().size(); ++i) {
+    Engine::Current().ReleaseComponent(*o.Components()[i]);
+  }
+  for (GameObject* c = o.FirstChild(); c;) {
+    GameObject* next = c->NextSibling();
+    ReleaseTree(*c);
+    c = next;
+  }
+}
+
+}  // namespace
+
+void Engine::ReleaseComponent(Component& component) {
+  if (component._released) return;
+  component._released = true;
+  component.Release();
+}
+
+void Engine::DeleteTree(GameObject& o) {
+  for (GameObject* c = o._firstChild; c;) {
+    GameObject* next = c->_next;
+    DeleteTree(*c);
+    c = next;
+  }
+  for (Component* c : o._components) {
+    Unregister(*c);
+    delete c;
+  }
+  o._components.clear();
+  Unregister(o);
+  delete &o;
+}
+
+void Engine::ProcessDestroyed() {
+  std::vector<GameObject*> objects;
+  std::vector<Component*> components;
+  for (int round = 0; round < 64; ++round) {
+    if (_destroyQueue.empty() && _componentDestroyQueue.empty()) return;
+    objects.clear();
+    components.clear();
+    objects.swap(_destroyQueue);
+    components.swap(_componentDestroyQueue);
+    for (Component* c : components) {
+      if (c->_owner->_marked) continue;  // goes with its object
+      ReleaseComponent(*c);
+      auto& list = c->_owner->_components;
+      list.erase(std::find(list.begin(), list.end(), c));
+      Unregister(*c);
+      delete c;
+    }
+    // An entry below another destroyed object goes with that object.
+    for (GameObject*& o : objects) {
+      for (GameObject* p = o->_parent; p; p = p->_parent) {
+        if (p->_marked) {
+          o = nullptr;
+          break;
+        }
+      }
+    }
+    for (GameObject* o : objects) {
+      if (o) ReleaseTree(*o);
+    }
+    for (GameObject* o : objects) {
+      if (!o) continue;
+      Unlink(*o);
+      DeleteTree(*o);
+    }
+  }
+  Log::Error("Destroy: objects kept destroying others for 64 rounds; the rest waits a frame");
+}
+
+void Engine::DestroySceneObjects(Scene& scene) {
+  for (int round = 0; round < 8 && scene._rootCount > 0; ++round) {
+    for (GameObject* o = scene._firstRoot; o; o = o->_next) Destroy(*o);
+    ProcessDestroyed();
+  }
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+  GameObject* root = &object;
+  while (root->_parent) root = root->_parent;
+  if (root->_scene == _templates.get()) {
+    Log::Error("DontDestroyOnLoad: " + root->_name + " is a template");
+    return;
+  }
+  if (root->_scene == _surviving.get()) return;
+  Unlink(*root);
+  Link(*root, nullptr, _surviving.get());
+  SyncActive(*root);
+}
+
+void Engine::ForEachLiveObject(const std::function<bool(GameObject&)>& fn) const {
+  std::function<bool(GameObject&)> walk = [&](GameObject& o) {
+    if (!o._activeInHierarchy || o._marked) return true;
+    if (!fn(o)) return false;
+    for (GameObject* c = o._firstChild; c; c = c->_next) {
+      if (!walk(*c)) return false;
+    }
+    return true;
+  };
+  for (Scene* scene : {_activeScene, _surviving.get()}) {
+    for (GameObject* o = scene->_firstRoot; o; o = o->_next) {
+      if (!walk(*o)) return;
+    }
+  }
+}
+
+// ---- behaviours ----
+
+void Engine::RegisterBehaviour(Behaviour& b) {
+  if (!_iteratingUpdates) CompactLists();
+  if (b._updateIndex < 0) {
+    b._updateIndex = static_cast<int32_t>(_updateList.size());
+    _updateList.push_back(&b);
+  }
+  if (b._fixedIndex < 0) {
+    b._fixedIndex = static_cast<int32_t>(_fixedList.size());
+    _fixedList.push_back(&b);
+  }
+}
+
+void Engine::UnregisterBehaviour(Behaviour& b) {
+  if (b._updateIndex >= 0) {
+    _updateList[b._updateIndex] = nullptr;
+    b._updateIndex = -1;
+    ++_updateHoles;
+  }
+  if (b._fixedIndex >= 0) {
+    _fixedList[b._fixedIndex] = nullptr;
+    b._fixedIndex = -1;
+    ++_fixedHoles;
+  }
+}
+
+void Engine::CompactLists() {
+  auto compact = [](std::vector<Behaviour*>& list, int& holes, int32_t Behaviour::*index) {
+    if (holes * 2 <= static_cast<int>(list.size()) || list.size() < 16) return;
+    size_t out = 0;
+    for (Behaviour* b : list) {
+      if (!b) continue;
+      b->*index = static_cast<int32_t>(out);
+      list[out++] = b;
+    }
+    list.resize(out);
+    holes = 0;
+  };
+  compact(_updateList, _updateHoles, &Behaviour::_updateIndex);
+  compact(_fixedList, _fixedHoles, &Behaviour::_fixedIndex);
+}
+
+void Engine::QueueStart(Behaviour& b) {
+  if (b._startQueued) return;
+  b._startQueued = true;
+  _startQueue.push_back(&b);
+}
+
+void Engine::DequeueStart(Behaviour& b) {
+  if (!b._startQueued) return;
+  b._startQueued = false;
+  auto it = std::find(_startQueue.begin(), _startQueue.end(), &b);
+  if (it != _startQueue.end()) *it = nullptr;
+}
+
+void Engine::RunStarts() {
+  size_t n = _startQueue.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = _startQueue[i];
+    if (!b) continue;
+    _startQueue[i] = nullptr;
+    b->_startQueued = false;
+    if (b->_live && !b->_started && !b->Marked() && !b->Owner().Marked()) {
+      b->_started = true;
+      GuardedCall("Start", [b] { b->Start(); });
+    }
+  }
+  _startQueue.erase(_startQueue.begin(), _startQueue.begin() + static_cast<ptrdiff_t>(n));
+}
+
+void Engine::RunUpdates(bool fixed) {
+  std::vector<Behaviour*>& list = fixed ? _fixedList : _updateList;
+  _iteratingUpdates = true;
+  size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = list[i];
+    if (!b || !b->_started) continue;
+    if (fixed) {
+      GuardedCall("FixedUpdate", [b] { b->FixedUpdate(); });
+    } else {
+      GuardedCall("Update", [b] { b->Update(); });
+    }
+  }
+  _iteratingUpdates = false;
+  CompactLists();
+}
+
+void Engine::NoteTransformChanged(GameObject& object) {
+  _dirtyTransforms.push_back(object.Id());
+}
+
+void Engine::TakeDirtyTransforms(std::vector<ObjectId>& out) {
+  out.clear();
+  for (ObjectId id : _dirtyTransforms) {
+    if (auto* o = static_cast<GameObject*>(Resolve(id))) {
+      o->_transformDirty = false;
+      out.push_back(id);
+    }
+  }
+  _dirtyTransforms.clear();
+}
+
+void Engine::ApplicationPause(bool paused) {
+  std::vector<Behaviour*> live;
+  ForEachLiveObject([&](GameObject& o) {
+    for (Component* c : o._components) {
+      if (auto* b = dynamic_cast<Behaviour*>(c); b && b->_live) live.push_back(b);
+    }
+    return true;
+  });
+  for (Behaviour* b : live) {
+    if (b->_live) GuardedCall("OnApplicationPause", [&] { b->OnApplicationPause(paused); });
+  }
+}
+
+// ---- scenes ----
+
+void Engine::RegisterScene(std::string name, std::function<void()> build) {
+  _sceneList.push_back({std::move(name), std::move(build)});
+}
+
+bool Engine::LoadScene(int index) {
+  if (index < 0 || index >= SceneListSize()) {
+    Log::Error("LoadScene: no scene at index " + std::to_string(index));
+    return false;
+  }
+  _pendingLoad = index;
+  _pendingLoadDelay = 0;
+  return true;
+}
+
+bool Engine::LoadScene(std::string_view name) {
+  for (int i = 0; i < SceneListSize(); ++i) {
+    if (_sceneList[i].name == name) return LoadScene(i);
+  }
+  Log::Error("LoadScene: no scene named " + std::string(name));
+  return false;
+}
+
+bool Engine::LoadSceneAsync(int index) {
+  if (!LoadScene(index)) return false;
+  _pendingLoadDelay = 1;
+  return true;
+}
+
+bool Engine::LoadSceneAsync(std::string_view name) {
+  if (!LoadScene(name)) return false;
+  _pendingLoadDelay = 1;
+  return true;
+}
+
+int Engine::AddSceneUnloadedHook(std::function<void(const std::string&)> hook) {
+  int id = _nextHookId++;
+  _unloadHooks.emplace_back(id, std::move(hook));
+  return id;
+}
+
+void Engine::RemoveSceneUnloadedHook(int id) {
+  std::erase_if(_unloadHooks, [id](const auto& h) { return h.first == id; });
+}
+
+void Engine::DoSceneLoad(int index) {
+  Scene* old = _activeScene;
+  std::string oldName = old->_name;
+  DestroySceneObjects(*old);
+  auto hooks = _unloadHooks;
+  for (auto& [id, hook] : hooks) GuardedCall("scene unloaded hook", [&] { hook(oldName); });
+
+  std::unique_ptr<Scene> scene(new Scene(_sceneList[index].name, index, true));
+  _activeScene = scene.get();
+  _loaded = std::move(scene);
+  _startup.reset();
+  auto build = _sceneList[index].build;
+  if (build) GuardedCall(("building scene " + _activeScene->_name).c_str(), build);
+
+  Scene& s = *_activeScene;
+  s._dormant = false;
+  std::vector<GameObject*> roots = s.RootObjects();
+  for (GameObject* r : roots) UpdateActiveFlags(*r);
+  for (GameObject* r : roots) {
+    if (!r->_marked && r->_scene == &s && r->_activeInHierarchy) RefreshTree(*r);
+  }
+}
+
+// ---- frame ----
+
+int Engine::AddHook(Hook when, std::function<void()> fn) {
+  int id = _nextHookId++;
+  _hooks.push_back({id, when, std::move(fn)});
+  return id;
+}
+
+void Engine::RemoveHook(int id) {
+  std::erase_if(_hooks, [id](const HookEntry& h) { return h.id == id; });
+}
+
+void Engine::RunHooks(Hook when) {
+  for (size_t i = 0; i < _hooks.size(); ++i) {
+    if (_hooks[i].when != when) continue;
+    auto fn = _hooks[i].fn;
+    GuardedCall("frame hook", fn);
+  }
+}
+
+void Engine::PhysicsStep() {
+  BeginPhase();
+  uint64_t serial = _phaseSerial;
+  _clock.BeginStep();
+  _input.BeginStep();
+  RunUpdates(true);
+  if (_physicsStep) _physicsStep();
+  _sequences->Resume(SequenceWait::PhysicsStep, serial, _clock.NowTicks());
+  _input.EndPhysicsStep();
+  _clock.EndStep();
+}
+
+void Engine::Frame() {
+  _clock.BeginFrame();
+
+  BeginPhase();
+  _input.BeginFrame(_clock.Frame() - 1);
+  RunHooks(Hook::Input);
+
+  while (_clock.StepDue()) PhysicsStep();
+
+  BeginPhase();
+  RunStarts();
+
+  BeginPhase();
+  RunUpdates(false);
+
+  BeginPhase();
+  _timers->RunDue(_clock.ScaledTicks());
+
+  BeginPhase();
+  _sequences->Resume(SequenceWait::Seconds, _phaseSerial, _clock.ScaledTicks());
+  _sequences->Resume(SequenceWait::Until, _phaseSerial, _clock.ScaledTicks());
+
+  BeginPhase();
+  _tweens->Advance(_clock.FrameScaledTicks(), kFrameTicks);
+
+  BeginPhase();
+  _sequences->Resume(SequenceWait::EndOfFrame, _phaseSerial, _clock.ScaledTicks());
+
+  BeginPhase();
+  ProcessDestroyed();
+  if (_pendingLoad >= 0) {
+    if (_pendingLoadDelay > 0) {
+      --_pendingLoadDelay;
+    } else {
+      int index = _pendingLoad;
+      _pendingLoad = -1;
+      DoSceneLoad(index);
+      ProcessDestroyed();
+    }
+  }
+  _sequences->Collect();
+  RunHooks(Hook::EndOfFrame);
+
+  RunHooks(Hook::Draw);
+}
+
+}  // namespace tb

@@ -1,0 +1,233 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/input/input_state.h"
+#include "engine/time/clock.h"
+
+namespace tb {
+
+class Behaviour;
+class TimerQueue;
+class SequenceScheduler;
+class TweenManager;
+
+// Owns everything of one run: objects, scenes, clocks, timers, sequences, tweens, the
+// physics world and the input state. Engine::Current() is the most recently constructed
+// engine still alive; tests make a fresh one per test.
+//
+// One Frame() is exactly 1/60 s of unscaled time, worked in this order:
+//   1. clocks advance (unscaled by 1/60 s, scaled by 1/60 s × time scale);
+//   2. input: queued events are applied to the input state, then the input hooks run
+//      (the UI's pointer dispatch);
+//   3. each physics step that is due (0.02 s of scaled time; none while the scale is 0):
+//      FixedUpdate; collider boxes follow their transforms; bodies move by velocity and
+//      contacts begin and end (handlers run here); sequences waiting for the physics
+//      step resume; the per-step key latch clears;
+//   4. Start of every behaviour that became enabled before this phase and never started;
+//   5. Update;
+//   6. named timers that are due;
+//   7. sequences waiting for seconds or for a condition;
+//   8. tweens;
+//   9. sequences waiting for the end of the frame;
+//  10. deferred destruction and a scene load that is due, then the end-of-frame hooks
+//      (the preference store commits here);
+//  11. the draw hook.
+// Work added during a phase (a behaviour enabled during Update, a wait entered while
+// waits of its kind are resumed) is picked up by the next occurrence of that phase, not
+// the current one; tweens are the exception: one created in any phase before or during
+// step 8 advances in that frame's step 8.
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static Engine* CurrentOrNull();
+
+  // Objects. CreateObject puts the object into the active scene (or under parent);
+  // CreateTemplate into the template store. Both start active (their own flag).
+  GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+  GameObject& CreateTemplate(std::string name);
+  // Deep copy: children and components (copy-constructed, then VisitRefs remapped).
+  // Timers, tweens, sequences, contacts and pool records are not copied. The copy goes
+  // under parent (keeping the original's local transform) or into the active scene
+  // (keeping its world transform), and runs its lifecycle once it is complete. The
+  // second form places it at `position` and `rotation`: local under a parent, else world.
+  GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
+  GameObject& Instantiate(const GameObject& original, Vector3 position, float rotation,
+                          GameObject* parent = nullptr);
+  void Destroy(GameObject& object);
+  void Destroy(Component& component);
+  // Moves the object's root into the scene that survives scene loads.
+  void DontDestroyOnLoad(GameObject& object);
+  EngineObject* Resolve(ObjectId id) const;
+  // Active objects of the loaded scenes (active scene, then surviving objects), depth
+  // first in tree order.
+  template <class T>
+  T* FindObjectOfType() const {
+    T* found = nullptr;
+    ForEachLiveObject([&](GameObject& o) {
+      if (!found) found = o.GetComponent<T>();
+      return found == nullptr;
+    });
+    return found;
+  }
+
+  // Scenes. The scene list is ordered by registration (index 0 first). A load by name or
+  // index takes effect at the end of the current frame; the background form at the end of
+  // the next frame. A later request replaces an earlier one. Loading destroys every object
+  // of the active scene except surviving ones, builds the new scene dormant (so the
+  // builder sets fields before any Awake), then activates it in tree order.
+  void RegisterScene(std::string name, std::function<void()> build);
+  int SceneListSize() const { return static_cast<int>(_sceneList.size()); }
+  const std::string& SceneName(int index) const { return _sceneList[index].name; }
+  bool LoadScene(std::string_view name);
+  bool LoadScene(int index);
+  bool LoadSceneAsync(std::string_view name);
+  bool LoadSceneAsync(int index);
+  Scene& ActiveScene() const { return *_activeScene; }
+  Scene& SurvivingScene() const { return *_surviving; }
+  Scene& TemplateStore() const { return *_templates; }
+  // Called after a scene's objects are destroyed by a load (with the scene's name).
+  int AddSceneUnloadedHook(std::function<void(const std::string&)> hook);
+  void RemoveSceneUnloadedHook(int id);
+
+  // Frames.
+  void Frame();
+  void RunFrames(int64_t count) {
+    for (int64_t i = 0; i < count; ++i) Frame();
+  }
+  enum class Hook { Input, EndOfFrame, Draw };
+  int AddHook(Hook when, std::function<void()> fn);
+  void RemoveHook(int id);
+  void ApplicationPause(bool paused);
+  // Increases at the start of every phase; waits compare against it.
+  uint64_t PhaseSerial() const { return _phaseSerial; }
+
+  Clock& GetClock() { return _clock; }
+  InputState& GetInput() { return _input; }
+  TimerQueue& GetTimers() { return *_timers; }
+  SequenceScheduler& GetSequences() { return *_sequences; }
+  TweenManager& GetTweens() { return *_tweens; }
+
+  // Internal to the engine's own components.
+  void RegisterBehaviour(Behaviour& behaviour);
+  void UnregisterBehaviour(Behaviour& behaviour);
+  void QueueStart(Behaviour& behaviour);
+  void DequeueStart(Behaviour& behaviour);
+  void NoteTransformChanged(GameObject& object);
+  void RefreshComponent(Component& component);
+  void CallMessage(Behaviour& behaviour, std::string_view name, Component* arg);
+  void ReleaseComponent(Component& component);
+  // The physics integration's part of a physics step (moves and contacts).
+  void SetPhysicsStep(std::function<void()> step) { _physicsStep = std::move(step); }
+  // Ids of objects whose transform changed since the last call, each once.
+  void TakeDirtyTransforms(std::vector<ObjectId>& out);
+
+ private:
+  friend class GameObject;
+  struct Slot {
+    EngineObject* object = nullptr;
+    uint32_t generation = 0;  // 0 while free or marked
+  };
+  struct SceneEntry {
+    std::string name;
+    std::function<void()> build;
+  };
+  struct HookEntry {
+    int id;
+    Hook when;
+    std::function<void()> fn;
+  };
+
+  void Register(EngineObject& object);
+  void Unregister(EngineObject& object);
+  void Link(GameObject& object, GameObject* parent, Scene* scene);
+  void Unlink(GameObject& object);
+  void SetSceneOfTree(GameObject& object, Scene* scene);
+  bool UpdateActiveFlags(GameObject& object);
+  void RefreshTree(GameObject& object);
+  // After a change of the object's own flag, parent or scene: flags, then lifecycle.
+  void SyncActive(GameObject& object);
+  GameObject& NewObject(std::string name, GameObject* parent, Scene* scene);
+  GameObject& CopyTree(const GameObject& original, GameObject* parent, Scene* scene,
+                       std::vector<std::pair<ObjectId, ObjectId>>& map);
+  void MarkTree(GameObject& object);
+  void ProcessDestroyed();
+  void DeleteTree(GameObject& object);
+  void CompactLists();
+  void DestroySceneObjects(Scene& scene);
+  void DoSceneLoad(int index);
+  void RunHooks(Hook when);
+  void RunStarts();
+  void RunUpdates(bool fixed);
+  void PhysicsStep();
+  void ForEachLiveObject(const std::function<bool(GameObject&)>& fn) const;
+  void BeginPhase() { ++_phaseSerial; }
+
+  Engine* _previous = nullptr;
+  std::vector<Slot> _slots;
+  std::vector<uint32_t> _freeSlots;
+  std::unique_ptr<Scene> _startup;
+  std::unique_ptr<Scene> _surviving;
+  std::unique_ptr<Scene> _templates;
+  std::unique_ptr<Scene> _loaded;  // the scene loaded from the list, if any
+  Scene* _activeScene = nullptr;
+  std::vector<SceneEntry> _sceneList;
+  int _pendingLoad = -1;
+  int _pendingLoadDelay = 0;  // frames still to wait
+  std::vector<GameObject*> _destroyQueue;
+  std::vector<Component*> _componentDestroyQueue;
+  std::vector<Behaviour*> _updateList;
+  std::vector<Behaviour*> _fixedList;
+  int _updateHoles = 0;
+  int _fixedHoles = 0;
+  bool _iteratingUpdates = false;
+  std::vector<Behaviour*> _startQueue;
+  std::vector<ObjectId> _dirtyTransforms;
+  std::vector<HookEntry> _hooks;
+  std::vector<std::pair<int, std::function<void(const std::string&)>>> _unloadHooks;
+  int _nextHookId = 1;
+  uint64_t _phaseSerial = 1;
+  Clock _clock;
+  InputState _input;
+  std::unique_ptr<TimerQueue> _timers;
+  std::unique_ptr<SequenceScheduler> _sequences;
+  std::unique_ptr<TweenManager> _tweens;
+  std::function<void()> _physicsStep;
+};
+
+// Short forms on the current engine.
+inline GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr) {
+  return Engine::Current().Instantiate(original, parent);
+}
+inline void Destroy(GameObject& object) {
+  Engine::Current().Destroy(object);
+}
+inline void Destroy(Component& component) {
+  Engine::Current().Destroy(component);
+}
+inline void DontDestroyOnLoad(GameObject& object) {
+  Engine::Current().DontDestroyOnLoad(object);
+}
+
+// Class-wide values (singletons, counters) that must start fresh with every engine, as at
+// program start: `static ClassWideReset reset{[] { Foo::instance = {}; }};` at namespace
+// scope of the owning .cpp. Every Engine constructor runs them all.
+class ClassWideReset {
+ public:
+  explicit ClassWideReset(std::function<void()> reset);
+  static void RunAll();
+};
+
+}  // namespace tb

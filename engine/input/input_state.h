@@ -1,0 +1,107 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/math/vector2.h"
+
+namespace tb {
+
+enum class Key : uint8_t { Up, Down, Left, Right, Space, Escape };
+inline constexpr int kKeyCount = 6;
+
+enum class PointerPhase : uint8_t { Down, Move, Up };
+
+// A finger or the mouse: window pixels, origin top-left; `id` tells fingers apart.
+struct PointerEvent {
+  int id = 0;
+  PointerPhase phase = PointerPhase::Down;
+  Vector2 position;
+};
+
+struct InputEvent {
+  enum class Kind : uint8_t { Key, Pointer } kind = Kind::Key;
+  Key key = Key::Up;
+  bool down = false;
+  PointerEvent pointer;
+};
+
+// Backend-neutral input. Producers (the platform backend, a replay, the bot, tests) queue
+// events at any time; the engine applies them at the start of the next frame, in order,
+// so live, recorded and replayed input all take the same path.
+//
+// Rules:
+// - KeyDown/KeyUp are true for the one frame in which the key went down/up. OS key
+//   repeats (a down for a key already held) are not new presses.
+// - KeyDownInStep: a press is seen by exactly one physics step, the first one that runs
+//   after it, even when the frame it arrived in had none.
+// - PointerEvents: the frame's pointer events, in order, for the UI layer to consume.
+class InputState {
+ public:
+  void QueueKey(Key key, bool down);
+  void QueuePointer(PointerEvent event);
+  void Queue(const InputEvent& event);
+
+  // Called at the start of every frame, before the queue is applied, with the frame
+  // number (0 for the first frame): a replay queues that frame's events here.
+  void SetSource(std::function<void(int64_t frame, InputState&)> source);
+  // Sees every event as it is applied, with its frame number: the recorder.
+  void SetRecorder(std::function<void(int64_t frame, const InputEvent&)> recorder);
+
+  bool Key(tb::Key key) const { return _held[Index(key)]; }
+  bool KeyDown(tb::Key key) const { return _down[Index(key)]; }
+  bool KeyUp(tb::Key key) const { return _up[Index(key)]; }
+  bool KeyDownInStep(tb::Key key) const { return _stepLatch[Index(key)]; }
+  bool BackPressed() const { return KeyDown(tb::Key::Escape); }
+
+  const std::vector<PointerEvent>& PointerEvents() const { return _framePointers; }
+  struct Pointer {
+    int id;
+    Vector2 position;
+  };
+  // Pointers currently down, in the order they went down.
+  const std::vector<Pointer>& Pointers() const { return _pointers; }
+  int TouchCount() const { return static_cast<int>(_pointers.size()); }
+  // Last known position of any pointer (the mouse, for a desktop run).
+  Vector2 LastPointerPosition() const { return _lastPosition; }
+
+  // Engine side.
+  void BeginFrame(int64_t frame);
+  void EndPhysicsStep();
+  void Clear();
+
+ private:
+  static int Index(tb::Key key) { return static_cast<int>(key); }
+  void Apply(const InputEvent& event);
+
+  std::array<bool, kKeyCount> _held{};
+  std::array<bool, kKeyCount> _down{};
+  std::array<bool, kKeyCount> _up{};
+  std::array<bool, kKeyCount> _pendingLatch{};  // pressed, not yet seen by a step
+  std::array<bool, kKeyCount> _stepLatch{};     // visible during the current step
+  std::vector<InputEvent> _queue;
+  std::vector<InputEvent> _applying;
+  std::vector<PointerEvent> _framePointers;
+  std::vector<Pointer> _pointers;
+  Vector2 _lastPosition;
+  int64_t _frame = 0;
+  std::function<void(int64_t, InputState&)> _source;
+  std::function<void(int64_t, const InputEvent&)> _recorder;
+
+  friend class Engine;
+  void BeginStep();
+};
+
+// The current engine's input state.
+class Input {
+ public:
+  static InputState& State();
+  static bool GetKey(Key key) { return State().Key(key); }
+  static bool GetKeyDown(Key key) { return State().KeyDown(key); }
+  static bool GetKeyUp(Key key) { return State().KeyUp(key); }
+  static bool GetKeyDownInStep(Key key) { return State().KeyDownInStep(key); }
+};
+
+}  // namespace tb
