@@ -1,5 +1,7 @@
 #include "engine/input/input_feed.h"
 
+#include <utility>
+
 #include "engine/input/screen.h"
 
 namespace tb {

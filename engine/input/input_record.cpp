@@ -174,7 +174,9 @@ DecodedLine DecodeEvent(const Json& j, std::string_view kind) {
 
 }  // namespace
 
-std::string_view KeyName(Key key) { return kKeyNames[static_cast<int>(key)]; }
+std::string_view KeyName(Key key) {
+  return kKeyNames[static_cast<int>(key)];
+}
 
 std::optional<Key> KeyFromName(std::string_view name) {
   for (int i = 0; i < kKeyCount; ++i) {

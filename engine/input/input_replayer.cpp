@@ -54,8 +54,9 @@ void InputReplayer::LoadText(std::string_view text, std::string_view name) {
   }
   if (!sorted) {
     Log::Error(std::string(name) + ": events out of frame order; replaying them sorted by frame");
-    std::stable_sort(_events.begin(), _events.end(),
-                     [](const RecordedEvent& a, const RecordedEvent& b) { return a.frame < b.frame; });
+    std::stable_sort(
+        _events.begin(), _events.end(),
+        [](const RecordedEvent& a, const RecordedEvent& b) { return a.frame < b.frame; });
   }
 }
 

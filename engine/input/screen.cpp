@@ -17,8 +17,12 @@ ClassWideReset reset{[] {
 
 }  // namespace
 
-int Screen::Width() { return gWidth; }
-int Screen::Height() { return gHeight; }
+int Screen::Width() {
+  return gWidth;
+}
+int Screen::Height() {
+  return gHeight;
+}
 
 void Screen::SetSize(int width, int height) {
   gWidth = std::max(width, 1);

@@ -55,8 +55,7 @@ TEST(InputRecord, LinesReadAsTheFormatShowsThem) {
 
   RecordedEvent key{180, RecordedEvent::Kind::Input, KeyInput(Key::Up, true)};
   EXPECT_EQ(EncodeEvent(key), R"({"frame": 180, "event": "key", "key": "Up", "down": true})");
-  RecordedEvent tap{300, RecordedEvent::Kind::Input,
-                    PointerInput(0, PointerPhase::Down, 160, 600)};
+  RecordedEvent tap{300, RecordedEvent::Kind::Input, PointerInput(0, PointerPhase::Down, 160, 600)};
   EXPECT_EQ(EncodeEvent(tap),
             R"({"frame": 300, "event": "pointer", "phase": "down", "id": 0, "x": 160, "y": 600})");
   RecordedEvent resize{12, RecordedEvent::Kind::Resize, {}, 1600, 900};
@@ -77,14 +76,14 @@ TEST(InputRecord, BrokenLinesAreLoggedAndSkipped) {
   InputReplayer replay;
   replay.LoadText(
       "{\"frame\": 5, \"event\": \"key\", \"key\": \"Space\", \"down\": true}\n"
-      "{\"event\": \"meta\", \"seed\": 3}\n"               // 2: not first
-      "not json\n"                                         // 3
-      "{\"frame\": 6, \"event\": \"key\", \"key\": \"F1\", \"down\": true}\n"  // 4
+      "{\"event\": \"meta\", \"seed\": 3}\n"                                    // 2: not first
+      "not json\n"                                                              // 3
+      "{\"frame\": 6, \"event\": \"key\", \"key\": \"F1\", \"down\": true}\n"   // 4
       "{\"frame\": -1, \"event\": \"key\", \"key\": \"Up\", \"down\": true}\n"  // 5
       "{\"frame\": 7, \"event\": \"pointer\", \"phase\": \"hover\", \"id\": 0, \"x\": 1, "
-      "\"y\": 1}\n"                                                            // 6
+      "\"y\": 1}\n"                                                             // 6
       "{\"frame\": 7, \"event\": \"pointer\", \"phase\": \"up\", \"id\": 0}\n"  // 7
-      "{\"frame\": 8, \"event\": \"jump\"}\n"                                  // 8
+      "{\"frame\": 8, \"event\": \"jump\"}\n"                                   // 8
       "\r\n"
       "{\"frame\": 2, \"event\": \"key\", \"key\": \"Space\", \"down\": false}\r\n",
       "script");
@@ -118,8 +117,8 @@ std::string Snapshot(const InputState& s) {
 }
 
 // Runs 12 frames; `live` is called before each frame to push device input.
-std::vector<std::string> Run(const std::function<void(InputFeed&)>& setUp,
-                             const std::function<void(int, InputFeed&)>& live) {
+std::vector<std::string> RunFrames(const std::function<void(InputFeed&)>& setUp,
+                                   const std::function<void(int, InputFeed&)>& live) {
   Engine engine;
   InputFeed feed(engine.GetInput());
   setUp(feed);
@@ -163,7 +162,7 @@ TEST(InputRecord, ReplayTakesTheRecordedRunsPathFrameForFrame) {
         break;
     }
   };
-  std::vector<std::string> live = Run(
+  std::vector<std::string> live = RunFrames(
       [&](InputFeed& feed) {
         std::string error;
         ASSERT_TRUE(feed.StartRecording(recorded, meta, &error)) << error;
@@ -172,7 +171,7 @@ TEST(InputRecord, ReplayTakesTheRecordedRunsPathFrameForFrame) {
   EXPECT_EQ(live[2], "1280x720 Up+ p0:0@100,600");
   EXPECT_EQ(live[5], "1600x900 Up p1:2@1500,820");
 
-  std::vector<std::string> replayed = Run(
+  std::vector<std::string> replayed = RunFrames(
       [&](InputFeed& feed) {
         std::string error;
         ASSERT_TRUE(feed.StartReplay(recorded, &error)) << error;

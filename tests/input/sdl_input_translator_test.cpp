@@ -103,8 +103,8 @@ TEST(SdlInput, KeysIgnoreOsRepeatsAndBackIsEscape) {
   f(KeyEv(SDL_SCANCODE_AC_BACK, true));
   f(KeyEv(SDL_SCANCODE_SPACE, true));
   EXPECT_FALSE(f.translator.Translate(KeyEv(SDL_SCANCODE_F11, true), f.sink));
-  EXPECT_EQ(f.sink.Take(), (Log{"Up down", "Up up", "Escape down", "Escape up", "Escape down",
-                                "Space down"}));
+  EXPECT_EQ(f.sink.Take(),
+            (Log{"Up down", "Up up", "Escape down", "Escape up", "Escape down", "Space down"}));
 }
 
 TEST(SdlInput, FingersTakeTheLowestFreeIdAndSynthesisedMouseIsIgnored) {
@@ -140,9 +140,9 @@ TEST(SdlInput, StickLeavesItsDeadZoneOnTheDominantRawAxis) {
     const char* held;  // nullptr: centred
   };
   const Case cases[] = {
-      {0, 0, nullptr},         {8000, 0, nullptr},       {-8000, 7999, nullptr},
-      {8001, 0, "Right"},      {-32768, 0, "Left"},      {0, -9000, "Up"},
-      {0, 32767, "Down"},      {20000, -12000, "Right"}, {-12000, 20000, "Down"},
+      {0, 0, nullptr},       {8000, 0, nullptr},       {-8000, 7999, nullptr},
+      {8001, 0, "Right"},    {-32768, 0, "Left"},      {0, -9000, "Up"},
+      {0, 32767, "Down"},    {20000, -12000, "Right"}, {-12000, 20000, "Down"},
       {15000, -15000, "Up"},  // a tie goes to the vertical axis
   };
   for (const Case& c : cases) {
@@ -161,7 +161,7 @@ TEST(SdlInput, StickLeavesItsDeadZoneOnTheDominantRawAxis) {
 
 TEST(SdlInput, StickDpadAndKeyboardShareOneKeyAndUnpluggingReleases) {
   Fixture f;
-  f(Axis(3, SDL_CONTROLLER_AXIS_LEFTY, -20000));       // stick Up
+  f(Axis(3, SDL_CONTROLLER_AXIS_LEFTY, -20000));         // stick Up
   f(PadButton(3, SDL_CONTROLLER_BUTTON_DPAD_UP, true));  // still the same press
   f(KeyEv(SDL_SCANCODE_UP, true));
   f(Axis(3, SDL_CONTROLLER_AXIS_LEFTY, -100));  // stick back in its dead zone

@@ -130,7 +130,7 @@ void SdlInputTranslator::PointerDown(int64_t contact, Vector2 position, InputSin
     _contacts.erase(it);
   }
   int id = 0;
-  for (bool taken = true; taken; ) {
+  for (bool taken = true; taken;) {
     taken = false;
     for (auto& [c, used] : _contacts) taken |= used == id;
     if (taken) ++id;
@@ -175,8 +175,7 @@ bool SdlInputTranslator::Translate(const SDL_Event& event, InputSink& sink) {
     case SDL_MOUSEMOTION:
       if (event.motion.which != SDL_TOUCH_MOUSEID) {
         PointerMove(kMouseContact,
-                    {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)},
-                    sink);
+                    {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}, sink);
       }
       return true;
     case SDL_FINGERDOWN:
