@@ -13,11 +13,10 @@ Vector2 RectLayout::Size(Vector2 parentSize) const {
   return Mul(anchorMax - anchorMin, parentSize) + sizeDelta;
 }
 
-Vector2 RectLayout::PivotIn(const UiRect& parentLocalRect) const {
+Vector2 RectLayout::AnchorReference(const UiRect& parentLocalRect) const {
   Vector2 lo = parentLocalRect.min + Mul(anchorMin, parentLocalRect.size);
   Vector2 hi = parentLocalRect.min + Mul(anchorMax, parentLocalRect.size);
-  Vector2 reference = lo + Mul(hi - lo, pivot);
-  return reference + anchoredPosition;
+  return lo + Mul(hi - lo, pivot);
 }
 
 UiRect RectLayout::LocalRect(Vector2 parentSize) const {

@@ -23,8 +23,13 @@ struct RectLayout {
 
   // This rectangle's size inside a parent of the given size.
   Vector2 Size(Vector2 parentSize) const;
-  // Where the pivot stands, in the parent's local frame (origin at the parent's pivot).
-  Vector2 PivotIn(const UiRect& parentLocalRect) const;
+  // The point of the anchor span that the pivot names, in the parent's local frame
+  // (origin at the parent's pivot): where the pivot stands at anchored position zero.
+  Vector2 AnchorReference(const UiRect& parentLocalRect) const;
+  // Where the pivot stands, in the parent's local frame.
+  Vector2 PivotIn(const UiRect& parentLocalRect) const {
+    return AnchorReference(parentLocalRect) + anchoredPosition;
+  }
   // The rectangle in its own local frame: origin at the pivot, unscaled.
   UiRect LocalRect(Vector2 parentSize) const;
 };
