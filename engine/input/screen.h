@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/math/vector2.h"
 
 namespace tb {
@@ -12,8 +14,12 @@ class Screen {
   static int Width();
   static int Height();
   static Vector2 Size() { return {static_cast<float>(Width()), static_cast<float>(Height())}; }
-  // Sizes below one pixel (a minimised window) count as one pixel.
+  // Sizes below one pixel (a minimised window) count as one pixel. Listeners run at once,
+  // in the order they were added, when the size really changes.
   static void SetSize(int width, int height);
+
+  static int AddResizeListener(std::function<void()> listener);
+  static void RemoveResizeListener(int id);
 };
 
 }  // namespace tb

@@ -1,6 +1,7 @@
 #include "engine/ui/pointer_router.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tb {
 namespace {
@@ -70,7 +71,8 @@ bool PointerRouter::Hover(int pointerId, uint64_t serial, UiNode target) {
 }
 
 bool PointerRouter::Down(int pointerId, Vector2 screenPoint) {
-  // A second down for a pointer we still track means its up was lost; start afresh.
+  // A second down for a pointer we still track means its up was lost.
+  Cancel(pointerId);
   _pointers.erase(pointerId);
   uint64_t serial = _nextSerial++;
   State& state = _pointers[pointerId];
@@ -155,6 +157,23 @@ void PointerRouter::Up(int pointerId, Vector2 screenPoint) {
     if (!Send(pointerId, serial, drag, PointerEventKind::EndDrag)) return;
     state = Find(pointerId, serial);
     state->data.dragging = false;
+  }
+  if (!Hover(pointerId, serial, kNoUiNode)) return;
+  _pointers.erase(pointerId);
+}
+
+void PointerRouter::Cancel(int pointerId) {
+  auto it = _pointers.find(pointerId);
+  if (it == _pointers.end()) return;
+  uint64_t serial = it->second.serial;
+  State* state = &it->second;
+  state->data.eligibleForClick = false;
+  UiNode press = std::exchange(state->data.pointerPress, kNoUiNode);
+  if (press != kNoUiNode && !Send(pointerId, serial, press, PointerEventKind::Up)) return;
+  state = Find(pointerId, serial);
+  if (state->data.dragging) {
+    if (!Send(pointerId, serial, state->data.pointerDrag, PointerEventKind::EndDrag)) return;
+    Find(pointerId, serial)->data.dragging = false;
   }
   if (!Hover(pointerId, serial, kNoUiNode)) return;
   _pointers.erase(pointerId);

@@ -46,6 +46,9 @@ class PointerRouter {
   bool Down(int pointerId, Vector2 screenPoint);
   void Move(int pointerId, Vector2 screenPoint);
   void Up(int pointerId, Vector2 screenPoint);
+  // Ends a pointer without a click: Up to the pressed object, EndDrag when dragging, then
+  // Exit. A second Down for a pointer that is still down cancels the first.
+  void Cancel(int pointerId);
   // Forgets every pointer without sending anything (the UI it pointed at is gone).
   void Clear();
 

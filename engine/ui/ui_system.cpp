@@ -191,6 +191,10 @@ void UiSystem::Layout() {
 }
 
 void UiSystem::Dispatch() {
+  // A hook added while the input hooks run also runs in that pass; route a frame once.
+  int64_t frame = _engine.GetClock().Frame();
+  if (frame == _dispatchedFrame) return;
+  _dispatchedFrame = frame;
   Layout();
   std::vector<PointerEvent> events = _engine.GetInput().PointerEvents();
   for (const PointerEvent& e : events) {

@@ -69,6 +69,7 @@ class UiSystem {
   PointerRouter _router;
   std::map<int, bool> _taken;
   int _hook = 0;
+  int64_t _dispatchedFrame = -1;
 };
 
 }  // namespace tb

@@ -186,6 +186,18 @@ TEST(PointerRouter, DragEventsCarryPositionsAndDeltas) {
   EXPECT_EQ(router.Pointer(0)->pressPosition, (Vector2{100, 100}));
 }
 
+TEST(PointerRouter, ASecondDownOfAPointerCancelsItsLostPressWithoutAClick) {
+  FakeScene scene;
+  scene.Add("a", {{0, 0}, {100, 100}}, kButton);
+  scene.Add("b", {{100, 0}, {100, 100}}, kButton);
+  PointerRouter router(scene);
+  router.Down(0, {50, 50});
+  router.Down(0, {150, 50});  // the up of the first press never came
+  router.Up(0, {150, 50});
+  EXPECT_EQ(scene.Take(), (Log{"0 a enter", "0 a down", "0 a up", "0 a exit", "0 b enter",
+                               "0 b down", "0 b up", "0 b click", "0 b exit"}));
+}
+
 TEST(PointerRouter, HandlerThatClearsTheRouterEndsThePointerQuietly) {
   FakeScene scene;
   scene.Add("play", {{0, 0}, {100, 100}}, kButton);
