@@ -8,7 +8,10 @@
 
 namespace tb {
 
+class AxisDpad;
+class AxisJoystick;
 class BoxCollider;
+class JoytickControl;
 
 // The player's tank: lives, upgrade level, bullets, shield, firing, hits and revival.
 class Player : public BasicPlayerMove {
@@ -43,6 +46,16 @@ class Player : public BasicPlayerMove {
   void BlinkRock();
   void ReActiveEnemy();
   void ChangeAnimation();
+
+  // Steering by the touch controls (defined in game/controls/player_steering.cpp): the
+  // d-pad direction last pressed and whether it is still held; nothing reads them back.
+  bool _isDown = false;
+  MoveDirection _tempDirect = MoveDirection::Up;
+  void JoytickMove(JoytickControl& joytick);
+  void JoytickMove(AxisDpad& dpad);
+  void JoytickMove(AxisJoystick& joystick);
+  void DpadDown(int direction);
+  void DpadUp();
 
   void VisitRefs(RefVisitor& v) override;
 
