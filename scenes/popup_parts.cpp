@@ -33,6 +33,8 @@ using panel_widgets::Stretch;
 constexpr Vector2 kWide{224, 64};
 constexpr Vector2 kModeButton{200, 52};
 constexpr Vector2 kIcon{80, 80};
+// The name the battle scene gives its pause button.
+constexpr std::string_view kPauseButtonName = "ButtonPause";
 constexpr Color kInk{0.08f, 0.08f, 0.12f, 1};
 constexpr Color kPale{1, 0.95f, 0.8f, 1};
 
@@ -212,6 +214,10 @@ void BuildPopupParts(ManagerController& controller, GameObject& canvas) {
   BuildVideoPanel(popup, contain.Owner());
   layer.Owner().SetActive(false);
   controller.GamePopup = popup;
+  // The battle's pause button, built before the popups, waits while a panel is up.
+  if (GameObject* pause = canvas.FindChild(kPauseButtonName)) {
+    if (auto* button = pause->GetComponent<Button>()) popup.LockWhileShown.push_back(*button);
+  }
 
   // Built as the result board is meant to look, but no step of the battle opens it.
   BuildResultBoard(canvas);

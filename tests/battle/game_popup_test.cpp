@@ -9,7 +9,6 @@
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "engine/ui/ui_factory.h"
 #include "game/battle/game_board.h"
 #include "tests/support/battle_ui_fixture.h"
 
@@ -104,19 +103,22 @@ TEST_F(PopupTest, OnePanelAtATimeAndTheLastStaysCurrentWhileHidden) {
   EXPECT_EQ(popup->CurrentPopup.Get(), popup->WinPopup.Get());
 }
 
-TEST_F(PopupTest, PauseCannotReplaceAnotherPanelAndTheLockedButtonsWaitForIt) {
-  RectTransform& rect = CreateUiObject("ButtonPause", canvas->Owner());
-  rect.Owner().AddComponent<Image>();
-  Button& pause = rect.Owner().AddComponent<Button>();
-  popup->LockWhileShown.push_back(pause);
-
+TEST_F(PopupTest, PauseWaitsWhileAPanelIsUpButSoundStaysUsable) {
+  GameObject& pause = *canvas->Owner().FindChild("ButtonPause");
+  GameObject& sound = *canvas->Owner().FindChild("ButtonSound");
   popup->ShowGameover();
-  EXPECT_FALSE(pause.Interactable());
+  Settle();
+  TapObject(pause);
+  TapObject(sound);
+  EXPECT_EQ(pauseClicks, 0);
+  EXPECT_EQ(soundClicks, 1);
+  // Asked anyway (a pause already on its way), the pause panel does not replace it.
   popup->ShowPause();
   EXPECT_EQ(ShownPanels(), std::vector<const GameObject*>{popup->GameoverPopup.Get()});
 
   popup->HidePoupup();
-  EXPECT_TRUE(pause.Interactable());
+  TapObject(pause);
+  EXPECT_EQ(pauseClicks, 1);
   popup->ShowPause();
   EXPECT_EQ(ShownPanels(), std::vector<const GameObject*>{popup->PausePopup.Get()});
   popup->ShowPause();  // again over itself: still the pause panel

@@ -12,7 +12,9 @@
 #include "engine/log/log.h"
 #include "engine/storage/app_storage.h"
 #include "engine/time/time.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
 #include "game/battle/game_popup.h"
@@ -94,6 +96,9 @@ class BattleUiTest : public ::testing::Test {
     GameObject& gameOverAni = engine.CreateObject("GameOverAni");
     gameOverAni.SetActive(false);
     controller->GameOverAni = gameOverAni;
+    // The battle's own pause and sound buttons, top left, as its scene builds them.
+    AddBattleButton("ButtonPause", 60, &pauseClicks);
+    AddBattleButton("ButtonSound", 150, &soundClicks);
     BuildPopupParts(*controller, canvas->Owner());
     BuildControlParts(*controller, canvas->Owner());
     popup = controller->GamePopup.Get();
@@ -106,6 +111,16 @@ class BattleUiTest : public ::testing::Test {
   void Clear() {
     for (GameObject* o : engine.ActiveScene().RootObjects()) engine.Destroy(*o);
     engine.Frame();
+  }
+
+  void AddBattleButton(const char* name, float x, int* clicks) {
+    RectLayout layout;
+    layout.anchorMin = layout.anchorMax = {0, 1};
+    layout.anchoredPosition = {x, -60};
+    layout.sizeDelta = {80, 80};
+    RectTransform& rect = CreateUiObject(name, canvas->Owner(), layout);
+    rect.Owner().AddComponent<Image>();
+    rect.Owner().AddComponent<Button>().onClick.AddListener([clicks] { ++*clicks; });
   }
 
   Prefs prefs() { return Prefs(storage.Prefs()); }
@@ -135,6 +150,8 @@ class BattleUiTest : public ::testing::Test {
   ManagerController* controller = nullptr;
   ProbeTank* tank = nullptr;
   GamePopup* popup = nullptr;
+  int pauseClicks = 0;
+  int soundClicks = 0;
 };
 
 }  // namespace tb::testing
