@@ -28,8 +28,14 @@ void JoytickModeControl::ModeClick(RectTransform& button) {
 void JoytickModeControl::MoveMarkerTo(const RectTransform& button) {
   RectTransform* marker = SelectObject.Get();
   if (!marker) return;
-  Vector3 at = marker->Owner().Position();
-  marker->Owner().SetPosition({at.x, button.Owner().Position().y, at.z});
+  GameObject& object = marker->Owner();
+  GameObject* parent = object.Parent();
+  // In the parent's frame: world positions collapse while the panel pops in from scale 0.
+  Vector3 target = button.Owner().Parent() == parent ? button.Owner().LocalPosition()
+                   : parent ? parent->InverseTransformPoint(button.Owner().Position())
+                            : button.Owner().Position();
+  Vector3 at = object.LocalPosition();
+  object.SetLocalPosition({at.x, target.y, at.z});
 }
 
 void JoytickModeControl::OnEnable() {
