@@ -26,6 +26,13 @@ Vector2 LerpClamped(Vector2 a, Vector2 b, float t) {
 }
 
 void JoytickControl::Start() {
+  StartUp();
+}
+
+void JoytickControl::StartUp() {
+  // A finger can land in the frame the control appears, before its Start has run.
+  if (_startedUp) return;
+  _startedUp = true;
   JoytickMode = static_cast<tb::JoytickMode>(Prefs::Current().GetJoytick());
   if (GameObject* parent = Owner().Parent()) MyCanvas = parent->GetComponentInParent<Canvas>();
   _defaultPosition = BasePosition();
@@ -102,6 +109,7 @@ bool JoytickControl::InputBlocked() const {
 
 void JoytickControl::OnPointerDown(const PointerEventData&) {
   if (InputBlocked()) return;
+  StartUp();
   _onDrag = true;
   TakeFinger();
   switch (JoytickMode) {
@@ -124,6 +132,7 @@ void JoytickControl::OnPointerDown(const PointerEventData&) {
 
 void JoytickControl::OnDrag(const PointerEventData&) {
   if (InputBlocked()) return;
+  StartUp();
   TakeFinger();
   _onDrag = true;
   switch (JoytickMode) {

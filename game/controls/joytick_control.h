@@ -73,11 +73,12 @@ class JoytickControl : public Behaviour,
   }
 
  protected:
-  void Start() override;
+  void Start() override;  // reads the mode, the canvas, the home position and the radius
   void Update() override;
   void OnDisable() override;
 
  private:
+  void StartUp();
   Vector2 BasePosition() const;
   Vector2 KnobPosition() const;
   void SetBase(Vector2 position);
@@ -91,6 +92,7 @@ class JoytickControl : public Behaviour,
   Vector2 _defaultPosition;
   bool _onDrag = false;
   Vector2 _tempPosition;
+  bool _startedUp = false;
 };
 
 // Unit vector in the direction of v; zero for a vector too short to have a direction.

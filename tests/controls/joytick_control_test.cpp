@@ -52,6 +52,21 @@ TEST_F(JoytickTest, StartsFromTheStoredModeAndItsOwnPictures) {
   EXPECT_EQ(stick->DefaultPosition(), home);
 }
 
+TEST_F(JoytickTest, AFingerLandingAsTheControlAppearsFindsItReady) {
+  prefs().SetJoytick(static_cast<int>(Mode::Dynamic1));
+  Build(false);
+  stick = controller->ButtonJoytickObj->GetComponent<JoytickControl>();
+  controller->ButtonJoytickObj->SetActive(true);
+  Vector2 finger = stick->Joytick->AnchoredPosition() + Vector2{150, 0};
+  Touch(0, PointerPhase::Down, finger);
+  engine.Frame();  // the touch arrives before the control's Start
+  EXPECT_EQ(stick->JoytickMode, Mode::Dynamic1);
+  EXPECT_GT(stick->Radius, 0);
+  EXPECT_EQ(stick->Delta, (Vector2{1, 0}));
+  EXPECT_NEAR((stick->Thumb->AnchoredPosition() - stick->Joytick->AnchoredPosition()).Length(),
+              stick->Radius, 0.01f);
+}
+
 TEST_F(JoytickTest, AbsentOrBrokenModeReadsAsDynamic2) {
   Build();
   EXPECT_EQ(controller->ButtonJoytickObj->GetComponent<JoytickControl>()->JoytickMode,

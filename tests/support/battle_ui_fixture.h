@@ -81,9 +81,9 @@ class BattleUiTest : public ::testing::Test {
     Log::SetEcho(true);
   }
 
-  // Builds the parts and runs one frame, so the controls have started; set preferences
-  // the controls read at start before calling it.
-  void Build() {
+  // Builds the parts and runs one frame, so the controls shown have started; set
+  // preferences the controls read at start before calling it.
+  void Build(bool showControls = true) {
     canvas = &CreateCanvas("Canvas", 0, 0.5f);
     GameObject& holder = engine.CreateObject("ManagerController");
     holder.SetActive(false);
@@ -102,8 +102,8 @@ class BattleUiTest : public ::testing::Test {
     BuildPopupParts(*controller, canvas->Owner());
     BuildControlParts(*controller, canvas->Owner());
     popup = controller->GamePopup.Get();
-    controller->ButtonJoytickObj->SetActive(true);
-    controller->ButtonFireObj->SetActive(true);
+    controller->ButtonJoytickObj->SetActive(showControls);
+    controller->ButtonFireObj->SetActive(showControls);
     engine.Frame();
   }
 
