@@ -10,9 +10,12 @@
 
 namespace tb {
 
+class AxisDpad;
+class AxisJoystick;
 class BoxCollider;
-class Rigidbody;
 class Gift;
+class JoytickControl;
+class Rigidbody;
 
 // The player's tank: lives, upgrade level, bullets, shield, firing, hits and revival,
 // and the timers of the power-up effects that outlive the pickup.
@@ -34,9 +37,6 @@ class Player : public BasicPlayerMove {
   float angle = 0;
   bool isHideRock = false;
   int _count = 0;
-  // D-pad state written by the steering controls.
-  bool _isDown = false;
-  MoveDirection _tempDirect = MoveDirection::Up;
   // Declared for the scene; nothing depends on them.
   Handle<Rigidbody> _rigid;
   Vector2 _velocity;
@@ -70,6 +70,16 @@ class Player : public BasicPlayerMove {
 
   // The body's animation state last played ("Tank1-1" .. "Tank1-4").
   const std::string& AnimationState() const { return _aniState; }
+
+  // Steering by the touch controls (defined in game/controls/player_steering.cpp): the
+  // d-pad direction last pressed and whether it is still held; nothing reads them back.
+  bool _isDown = false;
+  MoveDirection _tempDirect = MoveDirection::Up;
+  void JoytickMove(JoytickControl& joytick);
+  void JoytickMove(AxisDpad& dpad);
+  void JoytickMove(AxisJoystick& joystick);
+  void DpadDown(int direction);
+  void DpadUp();
 
   void VisitRefs(RefVisitor& v) override;
 
