@@ -1,5 +1,6 @@
 #include "game/combat/arrow_key_drive.h"
 
+#include "engine/core/game_object.h"
 #include "engine/input/input_state.h"
 #include "game/battle/game_popup.h"
 #include "game/battle/manager_controller.h"
@@ -10,7 +11,7 @@ namespace tb {
 void ArrowKeyDrive::Update() {
   ManagerController* c = ManagerController::Instance.Get();
   Player* player = c ? c->Player1.Get() : nullptr;
-  if (!player || c->GameState != 0) return;
+  if (!player || c->GameState != 0 || c->ButtonJoytickObj) return;
   if (GamePopup* popup = c->GamePopup.Get(); popup && popup->IsShowing()) return;
   constexpr struct {
     Key key;

@@ -9,6 +9,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/text.h"
 #include "game/ads/advertisements.h"
 #include "game/battle/game_popup.h"
 #include "game/battle/manager_controller.h"
@@ -236,7 +237,7 @@ void Player::ChangeAnimation() {
 
 void Player::ShowLife() {
   ManagerController* c = Controller();
-  (void)c;
+  if (Text* view = c ? c->LifeView.Get() : nullptr) view->text = std::to_string(Life);
 }
 
 void Player::OnTriggerEnter(BoxCollider& other) {
