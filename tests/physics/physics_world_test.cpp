@@ -195,6 +195,11 @@ TEST_F(PhysicsWorldTest, ResultsDoNotDependOnCellSizeAndHugeOrFarBoxesAreFound) 
     EXPECT_EQ(found.size(), 12u * 19u + 1u);
     w.Query(Box(1e6f, 0, 0.5f, 0.5f), found);
     EXPECT_THAT(found, ElementsAre(far));
+    // Boxes that shrink back into the grid, or grow out of it, are still found.
+    w.SetBox(huge, TileBox(0, 0));
+    w.SetBox(far, Box(0, 0, 500, 500));
+    w.Query(TileBox(0, 0), found);
+    EXPECT_THAT(found, ElementsAre(0u, huge, far));
   }
 }
 
