@@ -6,8 +6,8 @@
 #include "engine/core/game_object.h"
 #include "engine/input/screen.h"
 #include "engine/ui/button.h"
-#include "engine/ui/image.h"
 #include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_system.h"
 
 namespace tb {
@@ -27,7 +27,7 @@ struct EditorUi {
         cell.pivot = {0, 1};
         cell.anchoredPosition = {24.0f * c, -24.0f * r};
         cell.sizeDelta = {24, 24};
-        CreateUiObject("Cell", panel.Owner(), cell).Owner().AddComponent<Image>();
+        CreateUiObject("Cell", panel.Owner(), cell).Owner().AddComponent<UiImage>();
       }
     }
     for (int i = 0; i < 8; ++i) {
@@ -36,7 +36,7 @@ struct EditorUi {
       button.anchoredPosition = {-80, -60.0f - 70 * i};
       button.sizeDelta = {120, 60};
       RectTransform& rect = CreateUiObject("Palette", canvas.Owner(), button);
-      rect.Owner().AddComponent<Image>();
+      rect.Owner().AddComponent<UiImage>();
       rect.Owner().AddComponent<Button>();
     }
     engine.Frame();
