@@ -5,7 +5,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/input/screen.h"
+#include "engine/render/draw_list.h"
 #include "engine/ui/button.h"
+#include "engine/ui/ui_draw.h"
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_system.h"
@@ -66,6 +68,21 @@ void BM_RaycastAllOverGrid(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RaycastAllOverGrid)->Unit(benchmark::kMicrosecond);
+
+// Composing the UI's share of a frame's overlay pass.
+void BM_DrawEditorUi(benchmark::State& state) {
+  EditorUi ui;
+  PictureLookup lookup = [](std::string_view) -> std::optional<TextureRegion> {
+    return TextureRegion{1, 0, 0, 8, 8};
+  };
+  DrawPass pass;
+  for (auto _ : state) {
+    pass.Clear();
+    DrawUi(pass, 1280, 720, lookup);
+    benchmark::DoNotOptimize(pass.Commands().size());
+  }
+}
+BENCHMARK(BM_DrawEditorUi)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tb
