@@ -84,13 +84,18 @@ WorldView Renderer::CurrentView() const {
   return ComputeWorldView(size.width, size.height, _camera, _halfHeight);
 }
 
+int Renderer::AddPrepareSource(PrepareSource source) {
+  _sources.push_back({_nextSource, std::move(source), nullptr, nullptr});
+  return _nextSource++;
+}
+
 int Renderer::AddWorldSource(WorldSource source) {
-  _sources.push_back({_nextSource, std::move(source), nullptr});
+  _sources.push_back({_nextSource, nullptr, std::move(source), nullptr});
   return _nextSource++;
 }
 
 int Renderer::AddOverlaySource(OverlaySource source) {
-  _sources.push_back({_nextSource, nullptr, std::move(source)});
+  _sources.push_back({_nextSource, nullptr, nullptr, std::move(source)});
   return _nextSource++;
 }
 
@@ -214,6 +219,11 @@ void Renderer::RebuildLayer(Layer& layer) {
 
 void Renderer::Compose(RenderBackend& backend, bool main) {
   if (!main) UploadPictures(backend);
+  // Sources may add or remove sources; those take effect from the next frame.
+  const std::vector<Source> sources = _sources;
+  for (const Source& source : sources) {
+    if (source.prepare) source.prepare(*this);
+  }
   const PixelSize size = backend.OutputSize();
   _view = ComputeWorldView(size.width, size.height, _camera, _halfHeight);
   _worldPass.Clear();
@@ -248,8 +258,6 @@ void Renderer::Compose(RenderBackend& backend, bool main) {
     quad.h = static_cast<float>(layer.height);
     _worldPass.Add(quad, layer.order);
   }
-  // Sources may add or remove sources; those take effect from the next frame.
-  const std::vector<Source> sources = _sources;
   for (const Source& source : sources) {
     if (source.world) source.world(*this);
   }

@@ -44,6 +44,7 @@ struct WorldText {
 class Renderer {
  public:
   using LayerId = int;
+  using PrepareSource = std::function<void(Renderer&)>;
   using WorldSource = std::function<void(Renderer&)>;
   using OverlaySource = std::function<void(DrawPass& overlay, const WorldView& view)>;
   using BackendFactory = std::function<std::unique_ptr<RenderBackend>(PixelSize size)>;
@@ -78,6 +79,9 @@ class Renderer {
   // The view the next frame will have on this backend's output.
   WorldView CurrentView() const;
 
+  // Prepare sources run first, before the view is worked out: they set the camera and
+  // the cached layers' sprites.
+  int AddPrepareSource(PrepareSource source);
   int AddWorldSource(WorldSource source);
   int AddOverlaySource(OverlaySource source);
   void RemoveSource(int id);
@@ -136,6 +140,7 @@ class Renderer {
   };
   struct Source {
     int id;
+    PrepareSource prepare;
     WorldSource world;
     OverlaySource overlay;
   };
