@@ -5,7 +5,6 @@
 #include "engine/core/game_object.h"
 #include "engine/input/screen.h"
 #include "engine/log/log.h"
-#include "engine/render/renderer.h"
 
 namespace tb {
 
@@ -16,11 +15,12 @@ CanvasFollowDevice::CanvasFollowDevice(const CanvasFollowDevice& other)
       MinAspect(other.MinAspect),
       MaxCamSize(other.MaxCamSize),
       MinCamSize(other.MinCamSize),
-      _canvasScaler(other._canvasScaler) {}
+      _canvasScaler(other._canvasScaler),
+      _cam(other._cam) {}
 
 void CanvasFollowDevice::Awake() {
   _canvasScaler = Owner().GetComponent<CanvasScaler>();
-  _cam = Renderer::Current();
+  _cam = Camera::Main();
   FixCamSizeFollowScreen();
   Handle<CanvasFollowDevice> self(this);
   _resizeListener = Screen::AddResizeListener([self] {
@@ -52,8 +52,8 @@ void CanvasFollowDevice::FixCamSizeFollowScreen() {
   }
   float match = MatchFor(Screen::Width(), Screen::Height());
   if (CanvasScaler* scaler = _canvasScaler.Get()) scaler->matchWidthOrHeight = match;
-  if (IsUseCame && _cam && _cam == Renderer::Current()) {
-    _cam->SetCamera(_cam->CameraCenter(), CamSizeFor(match));
+  if (IsUseCame) {
+    if (Camera* cam = _cam.Get()) cam->SetOrthographicSize(CamSizeFor(match));
   }
 }
 

@@ -2,11 +2,10 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
+#include "engine/render/camera.h"
 #include "engine/ui/canvas_scaler.h"
 
 namespace tb {
-
-class Renderer;
 
 // Fits a canvas (and, with IsUseCame, the camera) to the screen's shape.
 //
@@ -34,7 +33,10 @@ class CanvasFollowDevice : public Behaviour {
   // The camera half-height the fit gives for a match.
   float CamSizeFor(float match) const;
 
-  void VisitRefs(RefVisitor& visitor) override { visitor(_canvasScaler); }
+  void VisitRefs(RefVisitor& visitor) override {
+    visitor(_canvasScaler);
+    visitor(_cam);
+  }
 
  protected:
   void Awake() override;
@@ -42,7 +44,7 @@ class CanvasFollowDevice : public Behaviour {
 
  private:
   Handle<CanvasScaler> _canvasScaler;
-  Renderer* _cam = nullptr;  // the renderer draws through the scene's one camera
+  Handle<Camera> _cam;  // the scene's main camera when the fit was created
   int _resizeListener = 0;
 };
 

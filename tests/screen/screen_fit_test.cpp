@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input_feed.h"
 #include "engine/input/screen.h"
-#include "engine/render/null_render_backend.h"
-#include "engine/render/renderer.h"
+#include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/text.h"
@@ -59,15 +56,16 @@ TEST(CanvasFollowDevice, FitsAtCreationAndAgainOnEveryResize) {
 
 TEST(CanvasFollowDevice, CameraSizeMovesAwayFromMaxCamSizeWhenAsked) {
   Fixture f;
-  Renderer renderer(std::make_unique<NullRenderBackend>());
+  Camera& camera = f.engine.CreateObject("Main Camera").AddComponent<Camera>();
+  camera.SetOrthographicSize(4.5f);
   CanvasFollowDevice& fit = f.canvas->Owner().AddComponent<CanvasFollowDevice>();
-  EXPECT_FLOAT_EQ(renderer.CameraHalfHeight(), 5);  // off by default
+  EXPECT_FLOAT_EQ(camera.OrthographicSize(), 4.5f);  // off by default
   fit.IsUseCame = true;
   fit.FixCamSizeFollowScreen();
-  EXPECT_FLOAT_EQ(renderer.CameraHalfHeight(), 5);  // both sizes 5: 5 at every aspect
+  EXPECT_FLOAT_EQ(camera.OrthographicSize(), 5);  // both sizes 5: 5 at every aspect
   fit.MaxCamSize = 4;
-  fit.FixCamSizeFollowScreen();
-  EXPECT_NEAR(renderer.CameraHalfHeight(), 5 + 7.0f / 9, 1e-4);
+  Screen::SetSize(1280, 720);  // a resize refits the camera too
+  EXPECT_NEAR(camera.OrthographicSize(), 5 + 7.0f / 9, 1e-4);
 }
 
 TEST(CanvasFollowDevice, AResizedFrameRoutesItsTapsThroughTheNewFit) {
