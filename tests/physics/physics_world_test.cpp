@@ -3,6 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "engine/log/log.h"
 #include "engine/random/random.h"
 #include "tests/physics/physics_test_listener.h"
@@ -43,11 +48,6 @@ class PhysicsWorldTest : public ::testing::Test {
     rec.events.clear();
     world.Step(kDt, rec);
     return rec.events;
-  }
-  std::vector<ProxyId> QueryAt(const Aabb& box) {
-    std::vector<ProxyId> out;
-    world.Query(box, out);
-    return out;
   }
 };
 
