@@ -25,6 +25,8 @@ struct Picture {
 
 inline constexpr int kArtPixelsPerTile = 8;
 inline constexpr float kWorldPixelsPerUnit = kArtPixelsPerTile / 0.12f;
+// Interface art is chunky: one art pixel covers four reference-canvas units.
+inline constexpr float kUiPixelsPerUnit = 0.25f;
 
 // A named sequence of pictures played at a fixed rate ("Tank1-3", an explosion, ...).
 struct AnimationClip {
