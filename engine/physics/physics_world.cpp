@@ -96,6 +96,7 @@ struct PhysicsWorld::Impl {
   struct Link {
     ProxyId id;
     uint32_t slot;
+    bool withBody;  // the partner belongs to a body
   };
 
   struct Proxy {
@@ -107,9 +108,11 @@ struct PhysicsWorld::Impl {
     bool alive = false;
     bool enabled = false;
     bool trigger = false;
-    // Grid placement: the cell range it was inserted under, or the oversize list.
+    // Grid placement: the cell range it was inserted under, or the oversize list, and
+    // which part of its cells it was filed in.
     bool inGrid = false;
     bool oversize = false;
+    bool filedWithBodies = false;
     int32_t cx0 = 0, cy0 = 0, cx1 = -1, cy1 = -1;
     // Its contacts, ascending partner id; kept on both sides of every pair.
     std::vector<Link> links;
@@ -139,8 +142,11 @@ struct PhysicsWorld::Impl {
     uint32_t bodySlot;
     int32_t cx0, cy0;
   };
+  // Entries of body proxies come first: they are the few that move, and a move finds its
+  // own entry among them without walking past the board's blocks.
   struct Cell {
     uint64_t key = 0;
+    uint32_t bodies = 0;  // entries [0, bodies) belong to proxies with a body
     std::vector<Entry> entries;
   };
 
@@ -167,7 +173,9 @@ struct PhysicsWorld::Impl {
   std::vector<uint32_t> freeBodySlots;
   std::unordered_map<BodyId, uint32_t> bodyIndex;
   BodyId nextBodyId = 0;
-  std::vector<BodyId> bodyOrder;  // live bodies, ascending id
+  // Live bodies, ascending id, and the slot of each.
+  std::vector<BodyId> bodyOrder;
+  std::vector<uint32_t> bodyOrderSlots;
 
   std::vector<Cell> cells;
   std::vector<uint32_t> table;  // open addressing: cell index or kNone
@@ -180,6 +188,7 @@ struct PhysicsWorld::Impl {
   // Step scratch, kept so a warm world does not allocate per step.
   bool stepping = false;
   std::vector<BodyId> stepBodies;
+  std::vector<uint32_t> stepBodySlots;
   std::vector<BodyId> movers;
   std::vector<uint32_t> moverSlots;
   // Per mover, everywhere its enabled proxies pass during the whole step following its
@@ -195,8 +204,15 @@ struct PhysicsWorld::Impl {
   std::vector<OwnBox> own;
   std::vector<Candidate> group;
   std::vector<ProxyId> fresh;
-  std::vector<uint64_t> begins;
-  std::vector<uint64_t> ends;
+  // A contact change found after the sweeps: the pair's key and the slots of its low and
+  // high ids.
+  struct Change {
+    uint64_t key;
+    uint32_t low, high;
+    bool operator<(const Change& o) const { return key < o.key; }
+  };
+  std::vector<Change> begins;
+  std::vector<Change> ends;
 
   static Aabb EmptyBox() { return {}; }
 
@@ -222,10 +238,6 @@ struct PhysicsWorld::Impl {
   uint32_t ProxySlot(ProxyId id) const {
     auto it = proxyIndex.find(id);
     return it == proxyIndex.end() ? kNone : it->second;
-  }
-  Body* FindBody(BodyId id) {
-    auto it = bodyIndex.find(id);
-    return it == bodyIndex.end() ? nullptr : &bodies[it->second];
   }
   uint32_t BodySlot(BodyId id) const {
     auto it = bodyIndex.find(id);
@@ -288,7 +300,7 @@ struct PhysicsWorld::Impl {
     uint32_t c = FindCell(key);
     if (c != kNone) return cells[c];
     if ((cells.size() + 1) * 2 > table.size()) Rehash(std::max<size_t>(256, table.size() * 2));
-    cells.push_back(Cell{key, {}});
+    cells.push_back(Cell{key, 0, {}});
     size_t mask = table.size() - 1;
     size_t h = Hash(key) & mask;
     while (table[h] != kNone) h = (h + 1) & mask;
@@ -302,11 +314,13 @@ struct PhysicsWorld::Impl {
     *it = v.back();
     v.pop_back();
   }
-  static Entry* FindEntry(Cell& cell, ProxyId id) {
-    for (Entry& e : cell.entries) {
-      if (e.id == id) return &e;
+  static size_t FindEntry(const Cell& cell, ProxyId id, bool withBodies) {
+    size_t from = withBodies ? 0 : cell.bodies;
+    size_t to = withBodies ? cell.bodies : cell.entries.size();
+    for (size_t i = from; i < to; ++i) {
+      if (cell.entries[i].id == id) return i;
     }
-    return nullptr;
+    return kNone;
   }
 
   void GridInsert(uint32_t slot) {
@@ -324,9 +338,12 @@ struct PhysicsWorld::Impl {
     p.cy0 = cy0;
     p.cx1 = cx1;
     p.cy1 = cy1;
+    p.filedWithBodies = p.bodySlot != kNone;
     for (int32_t cy = cy0; cy <= cy1; ++cy) {
       for (int32_t cx = cx0; cx <= cx1; ++cx) {
-        CellFor(cx, cy).entries.push_back({p.box, p.id, p.bodySlot, cx0, cy0});
+        Cell& cell = CellFor(cx, cy);
+        cell.entries.push_back({p.box, p.id, p.bodySlot, cx0, cy0});
+        if (p.filedWithBodies) std::swap(cell.entries[cell.bodies++], cell.entries.back());
       }
     }
   }
@@ -343,16 +360,22 @@ struct PhysicsWorld::Impl {
       for (int32_t cx = p.cx0; cx <= p.cx1; ++cx) {
         uint32_t c = FindCell(CellKey(cx, cy));
         if (c == kNone) continue;
-        std::vector<Entry>& list = cells[c].entries;
-        if (Entry* e = FindEntry(cells[c], p.id)) {
-          *e = list.back();
-          list.pop_back();
+        Cell& cell = cells[c];
+        size_t i = FindEntry(cell, p.id, p.filedWithBodies);
+        if (i == kNone) continue;
+        if (p.filedWithBodies) {
+          // Close the gap in the bodies' part, then move the part's boundary down by one.
+          cell.entries[i] = cell.entries[--cell.bodies];
+          cell.entries[cell.bodies] = cell.entries.back();
+        } else {
+          cell.entries[i] = cell.entries.back();
         }
+        cell.entries.pop_back();
       }
     }
   }
 
-  // Brings the copies in the cells up to date with the proxy.
+  // Brings the box copies in the cells up to date with the proxy.
   void GridRefresh(uint32_t slot) {
     Proxy& p = proxies[slot];
     if (!p.inGrid || p.oversize) return;
@@ -360,19 +383,33 @@ struct PhysicsWorld::Impl {
       for (int32_t cx = p.cx0; cx <= p.cx1; ++cx) {
         uint32_t c = FindCell(CellKey(cx, cy));
         if (c == kNone) continue;
-        if (Entry* e = FindEntry(cells[c], p.id)) {
-          e->box = p.box;
-          e->bodySlot = p.bodySlot;
-        }
+        size_t i = FindEntry(cells[c], p.id, p.filedWithBodies);
+        if (i != kNone) cells[c].entries[i].box = p.box;
       }
     }
+  }
+
+  // After a change of body: the entries carry the body and sit in the part that matches.
+  void Refile(uint32_t slot) {
+    if (!proxies[slot].inGrid) return;
+    GridRemove(slot);
+    GridInsert(slot);
   }
 
   // After a box change: re-file when the covered cells changed, else refresh the copies.
   void GridUpdate(uint32_t slot) {
     Proxy& p = proxies[slot];
-    if (!p.inGrid || p.oversize) return;
+    if (!p.inGrid) return;
     int32_t cx0, cy0, cx1, cy1;
+    if (p.oversize) {
+      // Back into the grid once it fits again.
+      if (CellRange(p.box, cx0, cy0, cx1, cy1) &&
+          (int64_t(cx1) - cx0 + 1) * (int64_t(cy1) - cy0 + 1) <= kMaxCellsPerProxy) {
+        GridRemove(slot);
+        GridInsert(slot);
+      }
+      return;
+    }
     if (CellRange(p.box, cx0, cy0, cx1, cy1) && cx0 == p.cx0 && cy0 == p.cy0 && cx1 == p.cx1 &&
         cy1 == p.cy1) {
       GridRefresh(slot);
@@ -438,8 +475,17 @@ struct PhysicsWorld::Impl {
     if (it != p.links.end() && it->id == other) p.links.erase(it);
   }
   void Link2(uint32_t a, uint32_t b) {
-    InsertLink(proxies[a], {proxies[b].id, b});
-    InsertLink(proxies[b], {proxies[a].id, a});
+    InsertLink(proxies[a], {proxies[b].id, b, proxies[b].body != kNoBody});
+    InsertLink(proxies[b], {proxies[a].id, a, proxies[a].body != kNoBody});
+  }
+  // After a change of body: the partners' links to it say so.
+  void RelinkFlags(uint32_t slot) {
+    const Proxy& p = proxies[slot];
+    for (const Link& l : p.links) {
+      for (Link& back : proxies[l.slot].links) {
+        if (back.id == p.id) back.withBody = p.body != kNoBody;
+      }
+    }
   }
   void Unlink2(uint32_t a, uint32_t b) {
     EraseLink(proxies[a], proxies[b].id);
@@ -486,7 +532,8 @@ struct PhysicsWorld::Impl {
     p.body = bslot == kNone ? kNoBody : body;
     p.bodySlot = bslot;
     if (bslot != kNone) bodies[bslot].proxies.push_back(slot);
-    GridRefresh(slot);
+    Refile(slot);
+    RelinkFlags(slot);
   }
 
   void Detach(uint32_t slot) {
@@ -498,7 +545,8 @@ struct PhysicsWorld::Impl {
     }
     p.body = kNoBody;
     p.bodySlot = kNone;
-    GridRefresh(slot);
+    Refile(slot);
+    RelinkFlags(slot);
   }
 
   ProxyId CreateProxy(const Aabb& box, bool trigger, BodyId body, uint64_t userData) {
@@ -588,6 +636,7 @@ struct PhysicsWorld::Impl {
     b.phase = Phase::Still;
     bodyIndex.emplace(b.id, slot);
     bodyOrder.push_back(b.id);  // ids only grow, so the list stays sorted
+    bodyOrderSlots.push_back(slot);
     return b.id;
   }
 
@@ -598,7 +647,8 @@ struct PhysicsWorld::Impl {
     for (uint32_t ps : b.proxies) {
       proxies[ps].body = kNoBody;
       proxies[ps].bodySlot = kNone;
-      GridRefresh(ps);
+      Refile(ps);
+      RelinkFlags(ps);
     }
     for (uint32_t ps : b.proxies) DropIneligibleContacts(ps);
     b.proxies.clear();
@@ -606,7 +656,10 @@ struct PhysicsWorld::Impl {
     b.phase = Phase::Still;
     bodyIndex.erase(id);
     auto it = std::lower_bound(bodyOrder.begin(), bodyOrder.end(), id);
-    if (it != bodyOrder.end() && *it == id) bodyOrder.erase(it);
+    if (it != bodyOrder.end() && *it == id) {
+      bodyOrderSlots.erase(bodyOrderSlots.begin() + (it - bodyOrder.begin()));
+      bodyOrder.erase(it);
+    }
     freeBodySlots.push_back(slot);
     ++revision;
   }
@@ -873,11 +926,13 @@ struct PhysicsWorld::Impl {
     stepDt = dt;
 
     stepBodies = bodyOrder;
+    stepBodySlots = bodyOrderSlots;
     movers.clear();
     moverSlots.clear();
-    for (BodyId id : stepBodies) {
-      uint32_t slot = BodySlot(id);
-      if (slot == kNone) continue;
+    for (size_t i = 0; i < stepBodies.size(); ++i) {
+      BodyId id = stepBodies[i];
+      uint32_t slot = stepBodySlots[i];
+      if (!BodyAt(slot, id)) continue;
       Vector2 v = AskVelocity(listener, id);
       Body* b = BodyAt(slot, id);
       if (!b) continue;
@@ -906,22 +961,29 @@ struct PhysicsWorld::Impl {
       }
       Sweep(moverSlots[i], movers[i], dt, listener);
     }
-    for (BodyId id : stepBodies) {
-      if (Body* b = FindBody(id)) b->phase = Phase::Still;
+    for (size_t i = 0; i < stepBodies.size(); ++i) {
+      if (Body* b = BodyAt(stepBodySlots[i], stepBodies[i])) b->phase = Phase::Still;
     }
 
     Recompute();
-    for (uint64_t key : ends) {
-      if (FindProxy(PairLow(key)) && FindProxy(PairHigh(key))) {
-        listener.ContactEnd(PairLow(key), PairHigh(key));
-      }
+    for (const Change& c : ends) {
+      if (Live(c)) listener.ContactEnd(PairLow(c.key), PairHigh(c.key));
     }
-    for (uint64_t key : begins) {
-      if (FindProxy(PairLow(key)) && FindProxy(PairHigh(key))) {
-        listener.ContactBegin(PairLow(key), PairHigh(key));
-      }
+    for (const Change& c : begins) {
+      if (Live(c)) listener.ContactBegin(PairLow(c.key), PairHigh(c.key));
     }
     stepping = false;
+  }
+
+  // Both proxies of a change still exist (an earlier handler may have destroyed one).
+  bool Live(const Change& c) const {
+    const Proxy& a = proxies[c.low];
+    const Proxy& b = proxies[c.high];
+    return a.alive && a.id == PairLow(c.key) && b.alive && b.id == PairHigh(c.key);
+  }
+
+  Change MakeChange(const Proxy& p, uint32_t ps, ProxyId q, uint32_t qs) const {
+    return p.id < q ? Change{PairKey(p.id, q), ps, qs} : Change{PairKey(p.id, q), qs, ps};
   }
 
   // Contacts from overlap as things stand now; fills `begins` and `ends` and makes the new
@@ -930,8 +992,7 @@ struct PhysicsWorld::Impl {
   void Recompute() {
     begins.clear();
     ends.clear();
-    for (BodyId id : bodyOrder) {
-      uint32_t bslot = BodySlot(id);
+    for (uint32_t bslot : bodyOrderSlots) {
       for (uint32_t ps : bodies[bslot].proxies) {
         const Proxy& p = proxies[ps];
         if (!p.enabled) continue;
@@ -943,20 +1004,21 @@ struct PhysicsWorld::Impl {
         std::sort(fresh.begin(), fresh.end());
         // Merge the touching partners with the linked ones of the same kind.
         size_t f = 0;
+        auto begin = [&](ProxyId q) { begins.push_back(MakeChange(p, ps, q, ProxySlot(q))); };
         for (const Link& l : p.links) {
-          if (proxies[l.slot].body != kNoBody && l.id < p.id) continue;
-          while (f < fresh.size() && fresh[f] < l.id) begins.push_back(PairKey(p.id, fresh[f++]));
+          if (l.withBody && l.id < p.id) continue;
+          while (f < fresh.size() && fresh[f] < l.id) begin(fresh[f++]);
           if (f < fresh.size() && fresh[f] == l.id) {
             ++f;
           } else {
-            ends.push_back(PairKey(p.id, l.id));
+            ends.push_back(MakeChange(p, ps, l.id, l.slot));
           }
         }
-        while (f < fresh.size()) begins.push_back(PairKey(p.id, fresh[f++]));
+        while (f < fresh.size()) begin(fresh[f++]);
       }
     }
-    for (uint64_t key : ends) Unlink2(ProxySlot(PairLow(key)), ProxySlot(PairHigh(key)));
-    for (uint64_t key : begins) Link2(ProxySlot(PairLow(key)), ProxySlot(PairHigh(key)));
+    for (const Change& c : ends) Unlink2(c.low, c.high);
+    for (const Change& c : begins) Link2(c.low, c.high);
     std::sort(begins.begin(), begins.end());
     std::sort(ends.begin(), ends.end());
   }

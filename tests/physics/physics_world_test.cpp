@@ -195,6 +195,11 @@ TEST_F(PhysicsWorldTest, ResultsDoNotDependOnCellSizeAndHugeOrFarBoxesAreFound) 
     EXPECT_EQ(found.size(), 12u * 19u + 1u);
     w.Query(Box(1e6f, 0, 0.5f, 0.5f), found);
     EXPECT_THAT(found, ElementsAre(far));
+    // Boxes that shrink back into the grid, or grow out of it, are still found.
+    w.SetBox(huge, TileBox(0, 0));
+    w.SetBox(far, Box(0, 0, 500, 500));
+    w.Query(TileBox(0, 0), found);
+    EXPECT_THAT(found, ElementsAre(0u, huge, far));
   }
 }
 
@@ -206,7 +211,12 @@ TEST_F(PhysicsWorldTest, SweepDeliversTouchesInOrderWithTheBodyMovedThere) {
   Static("b2", Box(0.23f, 0, 0.12f, 0.12f));
   Static("b1", Box(0.11f, 0, 0.12f, 0.12f));
   rec.watch = bullet;
+  std::vector<float> movedAtBegin;  // the scene was told of the move before the handler ran
+  rec.onBegin = [&](ProxyId, ProxyId) { movedAtBegin.push_back(rec.moved[world.Body(bullet)].x); };
   EXPECT_THAT(Step(), ElementsAre("begin bullet b1", "begin bullet b2"));
+  ASSERT_EQ(movedAtBegin.size(), 2u);
+  EXPECT_NEAR(movedAtBegin[0], 0.03f, 1e-4f);
+  EXPECT_NEAR(movedAtBegin[1], 0.15f, 1e-4f);
   ASSERT_EQ(rec.watchedAtBegin.size(), 2u);
   EXPECT_GT(rec.watchedAtBegin[0].max.x, 0.05f);
   EXPECT_NEAR(rec.watchedAtBegin[0].max.x, 0.05f, 1e-4f);
@@ -231,6 +241,16 @@ TEST_F(PhysicsWorldTest, StoppedByAHandlerTheBodyStaysAndLaterTouchesAreDropped)
   EXPECT_NEAR(rec.moved[world.Body(bullet)].x, 0.03f, 1e-4f);  // the world moved it to b1 only
   EXPECT_TRUE(world.InContact(bullet, b1));
   EXPECT_THAT(Step(), IsEmpty());
+}
+
+TEST_F(PhysicsWorldTest, ANewVelocityFromAHandlerIsFollowedForTheRestOfTheStep) {
+  // Touches the brick after 0.03 of its 0.16, then turns upwards for the remaining 0.13.
+  ProxyId ball = Mover("ball", Box(0, 0, 0.04f, 0.04f), {kBulletSpeed, 0});
+  Static("brick", Box(0.11f, 0, 0.12f, 0.12f));
+  rec.onBegin = [&](ProxyId a, ProxyId) { rec.velocity[world.Body(a)] = {0, kBulletSpeed}; };
+  EXPECT_THAT(Step(), ElementsAre("begin ball brick", "end ball brick"));  // out of it above
+  EXPECT_NEAR(world.Box(ball).Center().x, 0.03f, 1e-4f);
+  EXPECT_NEAR(world.Box(ball).Center().y, 0.13f, 1e-4f);
 }
 
 TEST_F(PhysicsWorldTest, BodiesAreSweptInIdOrderNotByTimeOfTouch) {
