@@ -5,9 +5,11 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/input/screen.h"
+#include "engine/render/draw_list.h"
 #include "engine/ui/button.h"
-#include "engine/ui/image.h"
+#include "engine/ui/ui_draw.h"
 #include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_system.h"
 
 namespace tb {
@@ -27,7 +29,7 @@ struct EditorUi {
         cell.pivot = {0, 1};
         cell.anchoredPosition = {24.0f * c, -24.0f * r};
         cell.sizeDelta = {24, 24};
-        CreateUiObject("Cell", panel.Owner(), cell).Owner().AddComponent<Image>();
+        CreateUiObject("Cell", panel.Owner(), cell).Owner().AddComponent<UiImage>();
       }
     }
     for (int i = 0; i < 8; ++i) {
@@ -36,7 +38,7 @@ struct EditorUi {
       button.anchoredPosition = {-80, -60.0f - 70 * i};
       button.sizeDelta = {120, 60};
       RectTransform& rect = CreateUiObject("Palette", canvas.Owner(), button);
-      rect.Owner().AddComponent<Image>();
+      rect.Owner().AddComponent<UiImage>();
       rect.Owner().AddComponent<Button>();
     }
     engine.Frame();
@@ -66,6 +68,21 @@ void BM_RaycastAllOverGrid(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RaycastAllOverGrid)->Unit(benchmark::kMicrosecond);
+
+// Composing the UI's share of a frame's overlay pass.
+void BM_DrawEditorUi(benchmark::State& state) {
+  EditorUi ui;
+  PictureLookup lookup = [](std::string_view) -> std::optional<TextureRegion> {
+    return TextureRegion{1, 0, 0, 8, 8};
+  };
+  DrawPass pass;
+  for (auto _ : state) {
+    pass.Clear();
+    DrawUi(pass, 1280, 720, lookup);
+    benchmark::DoNotOptimize(pass.Commands().size());
+  }
+}
+BENCHMARK(BM_DrawEditorUi)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tb
