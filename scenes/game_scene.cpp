@@ -11,10 +11,10 @@
 #include "engine/storage/app_storage.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_image.h"
 #include "game/battle/manager_controller.h"
 #include "game/battle/ui_build.h"
 #include "game/progress/prefs.h"
@@ -41,15 +41,15 @@ Vector2 UiSize(std::string_view picture, Vector2 fallback) {
 
 // The right-hand column: tanks still to come, lives, level, score and best score.
 void BuildStatusColumn(ManagerController& c, GameObject& canvas) {
-  Image& column =
+  UiImage& column =
       ui::AddImage(canvas, "Status", At({1, 1}, {-20, -20}, {300, 470}, {1, 1}), "", kPanel);
   GameObject& col = column.Owner();
   ui::AddText(col, "EnemiesLabel", At({0.5f, 1}, {0, -26}, {260, 32}), "ENEMIES", 24, kPale);
   for (int i = 0; i < 20; ++i) {
     const float x = -54 + (i % 4) * 36.f;
     const float y = -66 - (i / 4) * 36.f;
-    Image& icon = ui::AddImage(col, "Enemy" + std::to_string(i), At({0.5f, 1}, {x, y}, {32, 32}),
-                               art::kIconEnemy);
+    UiImage& icon = ui::AddImage(col, "Enemy" + std::to_string(i), At({0.5f, 1}, {x, y}, {32, 32}),
+                                 art::kIconEnemy);
     c.EnemyIcons.push_back(&icon.Owner());
   }
   ui::AddImage(col, "LifeIcon", At({0, 1}, {60, -270}, {32, 32}), art::kIconLife);
@@ -89,14 +89,15 @@ void BuildButtons(ManagerController& c, GameObject& canvas) {
 // The curtain halves meet in the middle; the title card with the level number lies on them.
 void BuildCurtain(ManagerController& c, GameObject& canvas) {
   const Vector2 half = UiSize(art::kCurtainTop, {1280, 368});
-  Image& top =
+  UiImage& top =
       ui::AddImage(canvas, "door1", At({0.5f, 1}, {0, 0}, half, {0.5f, 1}), art::kCurtainTop);
-  Image& bottom =
+  UiImage& bottom =
       ui::AddImage(canvas, "door2", At({0.5f, 0}, {0, 0}, half, {0.5f, 0}), art::kCurtainBottom);
   c.door1 = &top.Owner();
   c.door2 = &bottom.Owner();
   const Vector2 card = UiSize(art::kTitleCard, {480, 128});
-  Image& title = ui::AddImage(canvas, "TitleCard", At({0.5f, 0.5f}, {0, 0}, card), art::kTitleCard);
+  UiImage& title =
+      ui::AddImage(canvas, "TitleCard", At({0.5f, 0.5f}, {0, 0}, card), art::kTitleCard);
   // "LEVEL" is lettered on the card's left half; the number goes on the right.
   c.TxtLevel = &ui::AddText(title.Owner(), "TxtLevel",
                             At({0.75f, 0.5f}, {0, 0}, {card.x / 2, card.y}), "1", 72, kGold);
@@ -104,8 +105,8 @@ void BuildCurtain(ManagerController& c, GameObject& canvas) {
 
 void BuildGameOverSign(ManagerController& c, GameObject& canvas) {
   const std::string first = art::FrameName(art::kGameOverAni, 0);
-  Image& sign = ui::AddImage(canvas, "GameOverAni",
-                             At({0.5f, 0.5f}, {0, 0}, UiSize(first, {320, 200})), first);
+  UiImage& sign = ui::AddImage(canvas, "GameOverAni",
+                               At({0.5f, 0.5f}, {0, 0}, UiSize(first, {320, 200})), first);
   sign.raycastTarget = false;
   sign.Owner().SetActive(false);
   c.GameOverAni = &sign.Owner();

@@ -1,6 +1,5 @@
 // The world half of the battle scene: the board container and its floor, the templates
-// the board spawns, the castle, the border, the gift and the camera. Kept apart from the
-// interface half, whose picture component shares a name with the renderer's pixel image.
+// the board spawns, the castle, the border, the gift and the camera.
 
 #include <string>
 

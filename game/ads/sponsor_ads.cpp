@@ -7,10 +7,10 @@
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_image.h"
 #include "game/ads/ad_config.h"
 #include "game/ads/ad_suspension.h"
 #include "game/battle/ui_build.h"
@@ -47,7 +47,7 @@ class SponsorCardProvider : public AdProvider {
   void ShowInterstitial(std::function<void()> onClosed) override {
     GameObject& root = MakeOverlay("SponsorCard", kFullScreenOrder);
     ui::AddImage(root, "Backdrop", ui::Fill(), "", kBackdrop);
-    Image& panel =
+    UiImage& panel =
         ui::AddImage(root, "Panel", ui::At({0.5f, 0.5f}, {0, 0}, {760, 440}), art::kPopupPanel);
     ui::AddText(panel.Owner(), "Title", ui::At({0.5f, 1}, {0, -70}, {680, 60}), _title, 36, kGold);
     ui::AddText(panel.Owner(), "Message", ui::At({0.5f, 0.5f}, {0, -20}, {680, 200}), _message, 28);
@@ -90,7 +90,7 @@ class SponsorClipProvider : public AdProvider {
         ui::AddText(root, "Countdown", ui::At({0.5f, 0.5f}, {0, 10}, {300, 160}), "", 120);
     ui::AddImage(root, "Track", ui::At({0.5f, 0.5f}, {0, -130}, {kBarWidth, 20}), "",
                  {0.2f, 0.2f, 0.25f, 1});
-    Image& bar = ui::AddImage(
+    UiImage& bar = ui::AddImage(
         root, "Bar", ui::At({0.5f, 0.5f}, {-kBarWidth / 2, -130}, {0, 20}, {0, 0.5f}), "", kGold);
     SponsorClip& clip = root.AddComponent<SponsorClip>();
     clip.length = _length;
@@ -127,7 +127,7 @@ class HouseBannerProvider : public AdProvider {
     if (_shown) return;
     GameObject& root = MakeOverlay("HouseBanner", kBannerOrder);
     const float y = position == AdPosition::Bot ? 0.f : 1.f;
-    Image& strip =
+    UiImage& strip =
         ui::AddImage(root, "Strip", ui::At({0.5f, y}, {0, 0}, {0, kBannerHeight}, {0.5f, y}), "",
                      {0.1f, 0.12f, 0.16f, 0.92f});
     RectTransform* rect = strip.Owner().GetComponent<RectTransform>();

@@ -3,9 +3,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/handle.h"
 #include "engine/ui/button.h"
-#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_image.h"
 
 namespace tb::ui {
 
@@ -27,10 +27,10 @@ RectLayout Fill(float inset) {
   return layout;
 }
 
-Image& AddImage(GameObject& parent, std::string name, const RectLayout& layout,
-                std::string_view picture, Color color) {
+UiImage& AddImage(GameObject& parent, std::string name, const RectLayout& layout,
+                  std::string_view picture, Color color) {
   RectTransform& rect = CreateUiObject(std::move(name), parent, layout);
-  Image& image = rect.Owner().AddComponent<Image>();
+  UiImage& image = rect.Owner().AddComponent<UiImage>();
   image.picture = std::string(picture);
   image.color = color;
   return image;
@@ -48,7 +48,7 @@ Text& AddText(GameObject& parent, std::string name, const RectLayout& layout,
 
 Button& AddButton(GameObject& parent, std::string name, const RectLayout& layout,
                   std::string_view picture, std::function<void(GameObject&)> onClick) {
-  Image& image = AddImage(parent, std::move(name), layout, picture);
+  UiImage& image = AddImage(parent, std::move(name), layout, picture);
   GameObject& object = image.Owner();
   Button& button = object.AddComponent<Button>();
   if (onClick) {
@@ -62,7 +62,7 @@ Button& AddButton(GameObject& parent, std::string name, const RectLayout& layout
 
 void SetPicture(GameObject* object, std::string_view picture) {
   if (!object) return;
-  if (Image* image = object->GetComponent<Image>()) image->picture = std::string(picture);
+  if (UiImage* image = object->GetComponent<UiImage>()) image->picture = std::string(picture);
 }
 
 void SetText(Text* text, std::string_view value) {

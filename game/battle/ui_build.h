@@ -11,7 +11,7 @@ namespace tb {
 
 class Button;
 class GameObject;
-class Image;
+class UiImage;
 class Text;
 
 // Short hands for laying out interface objects by code.
@@ -22,8 +22,8 @@ RectLayout At(Vector2 anchor, Vector2 at, Vector2 size, Vector2 pivot = {0.5f, 0
 // Filling the parent, less `inset` on every side.
 RectLayout Fill(float inset = 0);
 
-Image& AddImage(GameObject& parent, std::string name, const RectLayout& layout,
-                std::string_view picture, Color color = {});
+UiImage& AddImage(GameObject& parent, std::string name, const RectLayout& layout,
+                  std::string_view picture, Color color = {});
 Text& AddText(GameObject& parent, std::string name, const RectLayout& layout, std::string_view text,
               int fontSize, Color color = {});
 // An image that is a button; `onClick` gets the button's object.

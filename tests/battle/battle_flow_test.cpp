@@ -3,8 +3,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/log/log.h"
 #include "engine/time/time.h"
-#include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
 #include "game/ads/advertisements.h"
 #include "game/battle/run_control.h"
 #include "game/battle/sound_controller.h"
@@ -309,7 +309,7 @@ TEST_F(BattleFlowTest, TheSoundAndJoystickButtonsToggleTheirSettingAndPicture) {
   WriteSmallMap(1);
   ManagerController& c = Battle(1);
   Frames(1);
-  Image* sound = c.ButtonSound->GetComponent<Image>();
+  UiImage* sound = c.ButtonSound->GetComponent<UiImage>();
   EXPECT_EQ(sound->picture, c.SoundOn);
   c.ButtonSoundClick(*c.ButtonSound);
   EXPECT_EQ(P().GetOnSound(), 1);
@@ -321,16 +321,16 @@ TEST_F(BattleFlowTest, TheSoundAndJoystickButtonsToggleTheirSettingAndPicture) {
     EXPECT_FALSE(source->IsPlaying()) << "neither way of the toggle clicks";
 
   GameObject& button = engine.CreateObject("JoystickButton");
-  button.AddComponent<Image>();
+  button.AddComponent<UiImage>();
   GameObject& picture = engine.CreateObject("ImgJoystick");
   c.ImgJoystick = &picture;
   c.ButtonJoytickClick(button);
   EXPECT_EQ(P().GetIsJoytick(), 1);
-  EXPECT_EQ(button.GetComponent<Image>()->picture, c.JoystickOff);
+  EXPECT_EQ(button.GetComponent<UiImage>()->picture, c.JoystickOff);
   EXPECT_FALSE(picture.ActiveSelf());
   c.ButtonJoytickClick(button);
   EXPECT_EQ(P().GetIsJoytick(), 0);
-  EXPECT_EQ(button.GetComponent<Image>()->picture, c.JoystickOn);
+  EXPECT_EQ(button.GetComponent<UiImage>()->picture, c.JoystickOn);
   EXPECT_TRUE(picture.ActiveSelf());
 }
 
