@@ -19,7 +19,7 @@ Vector2 TileCentre(int row, int col) {
   return {kTile * col - 3.30f, 3.30f - kTile * row};
 }
 
-// Movers turn back every so many steps, so the scene stays on the board for ever.
+// Movers turn back every ten steps, so they stay over the bricks for ever.
 class BenchListener : public PhysicsListener {
  public:
   std::vector<Vector2> velocity;  // by body id
@@ -28,7 +28,7 @@ class BenchListener : public PhysicsListener {
 
   Vector2 BodyVelocity(BodyId body) override {
     Vector2 v = body < velocity.size() ? velocity[body] : Vector2{};
-    return (step / 60) % 2 == 0 ? v : v * -1.0f;
+    return (step / 10) % 2 == 0 ? v : v * -1.0f;
   }
   void BodyMoved(BodyId, Vector2) override {}
   void ContactBegin(ProxyId, ProxyId) override { ++events; }
@@ -49,14 +49,14 @@ struct Scene {
     const Vector2 dirs[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     for (int i = 0; i < 16; ++i) {
       BodyId b = world.CreateBody();
-      Vector2 at = TileCentre(8 + 3 * (i % 14), 6 + 3 * i) + Vector2{0.01f * i, 0};
+      Vector2 at = TileCentre(16 + (i * 7) % 25, 16 + (i * 11) % 25) + Vector2{0.01f * i, 0};
       world.CreateProxy(Aabb::FromCenter(at, {0.04f, 0.04f}), false, b, 0);
       listener.velocity.resize(b + 1);
       listener.velocity[b] = dirs[i % 4] * 8.0f;
     }
     for (int i = 0; i < 8; ++i) {
       BodyId b = world.CreateBody();
-      Vector2 at = TileCentre(12 + 4 * i, 10 + 5 * i);
+      Vector2 at = TileCentre(14 + 4 * i, 12 + 4 * i);
       tanks.push_back(world.CreateProxy(Aabb::FromCenter(at, {0.34f, 0.34f}), false, b, 0));
       listener.velocity.resize(b + 1);
       listener.velocity[b] = dirs[(i + 1) % 4] * (0.24f / 0.21f);
@@ -86,15 +86,7 @@ void BM_PhysicsStep(benchmark::State& state) {
       benchmark::Counter(double(scene.listener.events) / double(state.iterations()));
 }
 // Cell size in hundredths of a unit: the default 0.48, and a finer and a coarser grid.
-BENCHMARK(BM_PhysicsStep)
-    ->Arg(48)
-    ->Arg(12)
-    ->Arg(18)
-    ->Arg(24)
-    ->Arg(30)
-    ->Arg(36)
-    ->Arg(96)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep)->Arg(48)->Arg(24)->Arg(96)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tb

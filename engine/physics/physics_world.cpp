@@ -96,6 +96,7 @@ struct PhysicsWorld::Impl {
   struct Link {
     ProxyId id;
     uint32_t slot;
+    bool withBody;  // the partner belongs to a body
   };
 
   struct Proxy {
@@ -107,9 +108,14 @@ struct PhysicsWorld::Impl {
     bool alive = false;
     bool enabled = false;
     bool trigger = false;
-    // Grid placement: the cell range it was inserted under, or the oversize list.
+    // Grid placement: the cell range it was inserted under, or the oversize list, and
+    // which part of its cells it was filed in.
     bool inGrid = false;
     bool oversize = false;
+    bool filedWithBodies = false;
+    // Changed since the last step other than by a sweep (created, moved by hand, switched on,
+    // given another body), so its new touches must be looked for.
+    bool dirty = false;
     int32_t cx0 = 0, cy0 = 0, cx1 = -1, cy1 = -1;
     // Its contacts, ascending partner id; kept on both sides of every pair.
     std::vector<Link> links;
@@ -139,8 +145,11 @@ struct PhysicsWorld::Impl {
     uint32_t bodySlot;
     int32_t cx0, cy0;
   };
+  // Entries of body proxies come first: they are the few that move, and a move finds its
+  // own entry among them without walking past the board's blocks.
   struct Cell {
     uint64_t key = 0;
+    uint32_t bodies = 0;  // entries [0, bodies) belong to proxies with a body
     std::vector<Entry> entries;
   };
 
@@ -167,11 +176,16 @@ struct PhysicsWorld::Impl {
   std::vector<uint32_t> freeBodySlots;
   std::unordered_map<BodyId, uint32_t> bodyIndex;
   BodyId nextBodyId = 0;
-  std::vector<BodyId> bodyOrder;  // live bodies, ascending id
+  // Live bodies, ascending id, and the slot of each.
+  std::vector<BodyId> bodyOrder;
+  std::vector<uint32_t> bodyOrderSlots;
 
   std::vector<Cell> cells;
   std::vector<uint32_t> table;  // open addressing: cell index or kNone
   std::vector<uint32_t> oversize;
+
+  // The proxies marked dirty, by id and slot (a slot may have been reused since).
+  std::vector<Link> dirtyList;
 
   // Bumped by every change a sweep's list of touches may depend on, so a sweep that went
   // through its handlers without any of them changing the world goes on with its list.
@@ -180,6 +194,7 @@ struct PhysicsWorld::Impl {
   // Step scratch, kept so a warm world does not allocate per step.
   bool stepping = false;
   std::vector<BodyId> stepBodies;
+  std::vector<uint32_t> stepBodySlots;
   std::vector<BodyId> movers;
   std::vector<uint32_t> moverSlots;
   // Per mover, everywhere its enabled proxies pass during the whole step following its
@@ -194,9 +209,15 @@ struct PhysicsWorld::Impl {
   };
   std::vector<OwnBox> own;
   std::vector<Candidate> group;
-  std::vector<ProxyId> fresh;
-  std::vector<uint64_t> begins;
-  std::vector<uint64_t> ends;
+  // A contact change found after the sweeps: the pair's key and the slots of its low and
+  // high ids.
+  struct Change {
+    uint64_t key;
+    uint32_t low, high;
+    bool operator<(const Change& o) const { return key < o.key; }
+  };
+  std::vector<Change> begins;
+  std::vector<Change> ends;
 
   static Aabb EmptyBox() { return {}; }
 
@@ -223,15 +244,17 @@ struct PhysicsWorld::Impl {
     auto it = proxyIndex.find(id);
     return it == proxyIndex.end() ? kNone : it->second;
   }
-  Body* FindBody(BodyId id) {
-    auto it = bodyIndex.find(id);
-    return it == bodyIndex.end() ? nullptr : &bodies[it->second];
-  }
   uint32_t BodySlot(BodyId id) const {
     auto it = bodyIndex.find(id);
     return it == bodyIndex.end() ? kNone : it->second;
   }
-  // The body in `slot` if it is still the one with `id` (slots are reused, ids are not).
+  // The proxy in `slot` if it is still the one with `id` (slots are reused, ids are not).
+  const Proxy* ProxyAt(uint32_t slot, ProxyId id) const {
+    if (slot >= proxies.size()) return nullptr;
+    const Proxy& p = proxies[slot];
+    return p.alive && p.id == id ? &p : nullptr;
+  }
+  // The body in `slot` if it is still the one with `id`.
   Body* BodyAt(uint32_t slot, BodyId id) {
     if (slot >= bodies.size()) return nullptr;
     Body& b = bodies[slot];
@@ -288,7 +311,7 @@ struct PhysicsWorld::Impl {
     uint32_t c = FindCell(key);
     if (c != kNone) return cells[c];
     if ((cells.size() + 1) * 2 > table.size()) Rehash(std::max<size_t>(256, table.size() * 2));
-    cells.push_back(Cell{key, {}});
+    cells.push_back(Cell{key, 0, {}});
     size_t mask = table.size() - 1;
     size_t h = Hash(key) & mask;
     while (table[h] != kNone) h = (h + 1) & mask;
@@ -302,11 +325,13 @@ struct PhysicsWorld::Impl {
     *it = v.back();
     v.pop_back();
   }
-  static Entry* FindEntry(Cell& cell, ProxyId id) {
-    for (Entry& e : cell.entries) {
-      if (e.id == id) return &e;
+  static size_t FindEntry(const Cell& cell, ProxyId id, bool withBodies) {
+    size_t from = withBodies ? 0 : cell.bodies;
+    size_t to = withBodies ? cell.bodies : cell.entries.size();
+    for (size_t i = from; i < to; ++i) {
+      if (cell.entries[i].id == id) return i;
     }
-    return nullptr;
+    return kNone;
   }
 
   void GridInsert(uint32_t slot) {
@@ -324,9 +349,12 @@ struct PhysicsWorld::Impl {
     p.cy0 = cy0;
     p.cx1 = cx1;
     p.cy1 = cy1;
+    p.filedWithBodies = p.bodySlot != kNone;
     for (int32_t cy = cy0; cy <= cy1; ++cy) {
       for (int32_t cx = cx0; cx <= cx1; ++cx) {
-        CellFor(cx, cy).entries.push_back({p.box, p.id, p.bodySlot, cx0, cy0});
+        Cell& cell = CellFor(cx, cy);
+        cell.entries.push_back({p.box, p.id, p.bodySlot, cx0, cy0});
+        if (p.filedWithBodies) std::swap(cell.entries[cell.bodies++], cell.entries.back());
       }
     }
   }
@@ -343,16 +371,22 @@ struct PhysicsWorld::Impl {
       for (int32_t cx = p.cx0; cx <= p.cx1; ++cx) {
         uint32_t c = FindCell(CellKey(cx, cy));
         if (c == kNone) continue;
-        std::vector<Entry>& list = cells[c].entries;
-        if (Entry* e = FindEntry(cells[c], p.id)) {
-          *e = list.back();
-          list.pop_back();
+        Cell& cell = cells[c];
+        size_t i = FindEntry(cell, p.id, p.filedWithBodies);
+        if (i == kNone) continue;
+        if (p.filedWithBodies) {
+          // Close the gap in the bodies' part, then move the part's boundary down by one.
+          cell.entries[i] = cell.entries[--cell.bodies];
+          cell.entries[cell.bodies] = cell.entries.back();
+        } else {
+          cell.entries[i] = cell.entries.back();
         }
+        cell.entries.pop_back();
       }
     }
   }
 
-  // Brings the copies in the cells up to date with the proxy.
+  // Brings the box copies in the cells up to date with the proxy.
   void GridRefresh(uint32_t slot) {
     Proxy& p = proxies[slot];
     if (!p.inGrid || p.oversize) return;
@@ -360,19 +394,33 @@ struct PhysicsWorld::Impl {
       for (int32_t cx = p.cx0; cx <= p.cx1; ++cx) {
         uint32_t c = FindCell(CellKey(cx, cy));
         if (c == kNone) continue;
-        if (Entry* e = FindEntry(cells[c], p.id)) {
-          e->box = p.box;
-          e->bodySlot = p.bodySlot;
-        }
+        size_t i = FindEntry(cells[c], p.id, p.filedWithBodies);
+        if (i != kNone) cells[c].entries[i].box = p.box;
       }
     }
+  }
+
+  // After a change of body: the entries carry the body and sit in the part that matches.
+  void Refile(uint32_t slot) {
+    if (!proxies[slot].inGrid) return;
+    GridRemove(slot);
+    GridInsert(slot);
   }
 
   // After a box change: re-file when the covered cells changed, else refresh the copies.
   void GridUpdate(uint32_t slot) {
     Proxy& p = proxies[slot];
-    if (!p.inGrid || p.oversize) return;
+    if (!p.inGrid) return;
     int32_t cx0, cy0, cx1, cy1;
+    if (p.oversize) {
+      // Back into the grid once it fits again.
+      if (CellRange(p.box, cx0, cy0, cx1, cy1) &&
+          (int64_t(cx1) - cx0 + 1) * (int64_t(cy1) - cy0 + 1) <= kMaxCellsPerProxy) {
+        GridRemove(slot);
+        GridInsert(slot);
+      }
+      return;
+    }
     if (CellRange(p.box, cx0, cy0, cx1, cy1) && cx0 == p.cx0 && cy0 == p.cy0 && cx1 == p.cx1 &&
         cy1 == p.cy1) {
       GridRefresh(slot);
@@ -383,8 +431,9 @@ struct PhysicsWorld::Impl {
   }
 
   // Calls f(entry) once for every filed proxy whose box overlaps `region` (boxes sharing
-  // only an edge with it included); f must not change the grid.
-  template <class F>
+  // only an edge with it included), or only for those with a body; f must not change the
+  // grid.
+  template <bool kBodiesOnly = false, class F>
   void ForEachNear(const Aabb& region, F&& f) const {
     auto near = [&](const Aabb& b) {
       return b.min.x <= region.max.x && region.min.x <= b.max.x && b.min.y <= region.max.y &&
@@ -397,7 +446,10 @@ struct PhysicsWorld::Impl {
         for (int32_t cx = qx0; cx <= qx1; ++cx) {
           uint32_t c = FindCell(CellKey(cx, cy));
           if (c == kNone) continue;
-          for (const Entry& e : cells[c].entries) {
+          const Cell& cell = cells[c];
+          size_t n = kBodiesOnly ? cell.bodies : cell.entries.size();
+          for (size_t i = 0; i < n; ++i) {
+            const Entry& e = cell.entries[i];
             if (near(e.box) && cx == std::max(qx0, e.cx0) && cy == std::max(qy0, e.cy0)) {
               f(e);
             }
@@ -408,18 +460,29 @@ struct PhysicsWorld::Impl {
       // The region covers more cells than exist: walking them all is cheaper.
       for (const Cell& cell : cells) {
         int32_t cx = int32_t(uint32_t(cell.key >> 32)), cy = int32_t(uint32_t(cell.key));
-        for (const Entry& e : cell.entries) {
+        size_t n = kBodiesOnly ? cell.bodies : cell.entries.size();
+        for (size_t i = 0; i < n; ++i) {
+          const Entry& e = cell.entries[i];
           if (cx == e.cx0 && cy == e.cy0 && near(e.box)) f(e);
         }
       }
     }
     for (uint32_t slot : oversize) {
       const Proxy& p = proxies[slot];
-      if (near(p.box)) f(Entry{p.box, p.id, p.bodySlot, 0, 0});
+      if ((!kBodiesOnly || p.bodySlot != kNone) && near(p.box)) {
+        f(Entry{p.box, p.id, p.bodySlot, 0, 0});
+      }
     }
   }
 
   // ---- contacts ------------------------------------------------------------------------
+
+  void MarkDirty(uint32_t slot) {
+    Proxy& p = proxies[slot];
+    if (p.dirty) return;
+    p.dirty = true;
+    dirtyList.push_back({p.id, slot, false});
+  }
 
   static bool HasLink(const Proxy& p, ProxyId other) {
     for (const Link& l : p.links) {
@@ -438,8 +501,17 @@ struct PhysicsWorld::Impl {
     if (it != p.links.end() && it->id == other) p.links.erase(it);
   }
   void Link2(uint32_t a, uint32_t b) {
-    InsertLink(proxies[a], {proxies[b].id, b});
-    InsertLink(proxies[b], {proxies[a].id, a});
+    InsertLink(proxies[a], {proxies[b].id, b, proxies[b].body != kNoBody});
+    InsertLink(proxies[b], {proxies[a].id, a, proxies[a].body != kNoBody});
+  }
+  // After a change of body: the partners' links to it say so.
+  void RelinkFlags(uint32_t slot) {
+    const Proxy& p = proxies[slot];
+    for (const Link& l : p.links) {
+      for (Link& back : proxies[l.slot].links) {
+        if (back.id == p.id) back.withBody = p.body != kNoBody;
+      }
+    }
   }
   void Unlink2(uint32_t a, uint32_t b) {
     EraseLink(proxies[a], proxies[b].id);
@@ -486,7 +558,8 @@ struct PhysicsWorld::Impl {
     p.body = bslot == kNone ? kNoBody : body;
     p.bodySlot = bslot;
     if (bslot != kNone) bodies[bslot].proxies.push_back(slot);
-    GridRefresh(slot);
+    Refile(slot);
+    RelinkFlags(slot);
   }
 
   void Detach(uint32_t slot) {
@@ -498,7 +571,8 @@ struct PhysicsWorld::Impl {
     }
     p.body = kNoBody;
     p.bodySlot = kNone;
-    GridRefresh(slot);
+    Refile(slot);
+    RelinkFlags(slot);
   }
 
   ProxyId CreateProxy(const Aabb& box, bool trigger, BodyId body, uint64_t userData) {
@@ -519,6 +593,7 @@ struct PhysicsWorld::Impl {
     p.enabled = true;
     p.trigger = trigger;
     ++revision;
+    MarkDirty(slot);
     proxyIndex.emplace(p.id, slot);
     Attach(slot, body);
     GridInsert(slot);
@@ -545,6 +620,7 @@ struct PhysicsWorld::Impl {
     ++revision;
     if (enabled) {
       GridInsert(slot);
+      MarkDirty(slot);
     } else {
       GridRemove(slot);
       DropContactsOf(slot);
@@ -558,6 +634,7 @@ struct PhysicsWorld::Impl {
     if (checked == proxies[slot].box) return;
     proxies[slot].box = checked;
     GridUpdate(slot);
+    MarkDirty(slot);
     ++revision;
   }
 
@@ -567,6 +644,7 @@ struct PhysicsWorld::Impl {
     Detach(slot);
     Attach(slot, body);
     DropIneligibleContacts(slot);
+    MarkDirty(slot);
     ++revision;
   }
 
@@ -588,6 +666,7 @@ struct PhysicsWorld::Impl {
     b.phase = Phase::Still;
     bodyIndex.emplace(b.id, slot);
     bodyOrder.push_back(b.id);  // ids only grow, so the list stays sorted
+    bodyOrderSlots.push_back(slot);
     return b.id;
   }
 
@@ -598,15 +677,22 @@ struct PhysicsWorld::Impl {
     for (uint32_t ps : b.proxies) {
       proxies[ps].body = kNoBody;
       proxies[ps].bodySlot = kNone;
-      GridRefresh(ps);
+      Refile(ps);
+      RelinkFlags(ps);
     }
-    for (uint32_t ps : b.proxies) DropIneligibleContacts(ps);
+    for (uint32_t ps : b.proxies) {
+      DropIneligibleContacts(ps);
+      MarkDirty(ps);
+    }
     b.proxies.clear();
     b.alive = false;
     b.phase = Phase::Still;
     bodyIndex.erase(id);
     auto it = std::lower_bound(bodyOrder.begin(), bodyOrder.end(), id);
-    if (it != bodyOrder.end() && *it == id) bodyOrder.erase(it);
+    if (it != bodyOrder.end() && *it == id) {
+      bodyOrderSlots.erase(bodyOrderSlots.begin() + (it - bodyOrder.begin()));
+      bodyOrder.erase(it);
+    }
     freeBodySlots.push_back(slot);
     ++revision;
   }
@@ -855,7 +941,13 @@ struct PhysicsWorld::Impl {
         }
       }
     }
-    if ((a = BodyAt(bslot, id))) a->phase = resume;
+    if ((a = BodyAt(bslot, id))) {
+      a->phase = resume;
+      // Stopped short of its target: what it stands in was not all met on the way.
+      if (a->tau < target) {
+        for (uint32_t ps : a->proxies) MarkDirty(ps);
+      }
+    }
   }
 
   float stepDt = 0;
@@ -873,11 +965,13 @@ struct PhysicsWorld::Impl {
     stepDt = dt;
 
     stepBodies = bodyOrder;
+    stepBodySlots = bodyOrderSlots;
     movers.clear();
     moverSlots.clear();
-    for (BodyId id : stepBodies) {
-      uint32_t slot = BodySlot(id);
-      if (slot == kNone) continue;
+    for (size_t i = 0; i < stepBodies.size(); ++i) {
+      BodyId id = stepBodies[i];
+      uint32_t slot = stepBodySlots[i];
+      if (!BodyAt(slot, id)) continue;
       Vector2 v = AskVelocity(listener, id);
       Body* b = BodyAt(slot, id);
       if (!b) continue;
@@ -906,59 +1000,81 @@ struct PhysicsWorld::Impl {
       }
       Sweep(moverSlots[i], movers[i], dt, listener);
     }
-    for (BodyId id : stepBodies) {
-      if (Body* b = FindBody(id)) b->phase = Phase::Still;
+    for (size_t i = 0; i < stepBodies.size(); ++i) {
+      if (Body* b = BodyAt(stepBodySlots[i], stepBodies[i])) b->phase = Phase::Still;
     }
 
     Recompute();
-    for (uint64_t key : ends) {
-      if (FindProxy(PairLow(key)) && FindProxy(PairHigh(key))) {
-        listener.ContactEnd(PairLow(key), PairHigh(key));
-      }
+    for (const Change& c : ends) {
+      if (Live(c)) listener.ContactEnd(PairLow(c.key), PairHigh(c.key));
     }
-    for (uint64_t key : begins) {
-      if (FindProxy(PairLow(key)) && FindProxy(PairHigh(key))) {
-        listener.ContactBegin(PairLow(key), PairHigh(key));
-      }
+    for (const Change& c : begins) {
+      if (Live(c)) listener.ContactBegin(PairLow(c.key), PairHigh(c.key));
     }
     stepping = false;
   }
 
+  // Both proxies of a change still exist (an earlier handler may have destroyed one).
+  bool Live(const Change& c) const {
+    const Proxy& a = proxies[c.low];
+    const Proxy& b = proxies[c.high];
+    return a.alive && a.id == PairLow(c.key) && b.alive && b.id == PairHigh(c.key);
+  }
+
+  Change MakeChange(const Proxy& p, uint32_t ps, ProxyId q, uint32_t qs) const {
+    return p.id < q ? Change{PairKey(p.id, q), ps, qs} : Change{PairKey(p.id, q), qs, ps};
+  }
+
   // Contacts from overlap as things stand now; fills `begins` and `ends` and makes the new
-  // set current before any of them is delivered. A pair of two bodies is settled from its
-  // lower proxy id; a pair with a box without a body, from the body's side.
+  // set current before any of them is delivered.
+  //
+  // Every contact is checked for still touching. New touches are looked for only around
+  // the proxies marked dirty: a box that changed neither by hand nor otherwise off a sweep
+  // cannot have come to touch anything that the sweeps did not meet and deliver already
+  // (a body swept to the end of its step met everything on its way, one that stopped short
+  // is marked dirty, and boxes that did not move at all only meet what moved into them).
   void Recompute() {
     begins.clear();
     ends.clear();
-    for (BodyId id : bodyOrder) {
-      uint32_t bslot = BodySlot(id);
+    // Each pair once: from a proxy with a body, for partners without one and for partners
+    // of a body with a higher id.
+    for (uint32_t bslot : bodyOrderSlots) {
       for (uint32_t ps : bodies[bslot].proxies) {
         const Proxy& p = proxies[ps];
-        if (!p.enabled) continue;
-        fresh.clear();
-        ForEachNear(p.box, [&](const Entry& q) {
-          if (q.bodySlot == bslot || (q.bodySlot != kNone && q.id < p.id)) return;
-          if (Touching(p.box, q.box)) fresh.push_back(q.id);
-        });
-        std::sort(fresh.begin(), fresh.end());
-        // Merge the touching partners with the linked ones of the same kind.
-        size_t f = 0;
         for (const Link& l : p.links) {
-          if (proxies[l.slot].body != kNoBody && l.id < p.id) continue;
-          while (f < fresh.size() && fresh[f] < l.id) begins.push_back(PairKey(p.id, fresh[f++]));
-          if (f < fresh.size() && fresh[f] == l.id) {
-            ++f;
-          } else {
-            ends.push_back(PairKey(p.id, l.id));
-          }
+          if (l.withBody && l.id < p.id) continue;
+          if (!Touching(p.box, proxies[l.slot].box))
+            ends.push_back(MakeChange(p, ps, l.id, l.slot));
         }
-        while (f < fresh.size()) begins.push_back(PairKey(p.id, fresh[f++]));
       }
     }
-    for (uint64_t key : ends) Unlink2(ProxySlot(PairLow(key)), ProxySlot(PairHigh(key)));
-    for (uint64_t key : begins) Link2(ProxySlot(PairLow(key)), ProxySlot(PairHigh(key)));
+    for (const Link& d : dirtyList) {
+      const Proxy* found = ProxyAt(d.slot, d.id);
+      if (!found || !found->enabled) continue;
+      const Proxy& p = *found;
+      auto look = [&](const Entry& q) {
+        if (q.id == p.id || !Touching(p.box, q.box) || HasLink(p, q.id)) return;
+        if (p.bodySlot != kNone && q.bodySlot == p.bodySlot) return;
+        begins.push_back(MakeChange(p, d.slot, q.id, ProxySlot(q.id)));
+      };
+      // A box without a body can only come to touch boxes with one.
+      if (p.bodySlot == kNone) {
+        ForEachNear<true>(p.box, look);
+      } else {
+        ForEachNear(p.box, look);
+      }
+    }
+    for (const Link& d : dirtyList) {
+      if (d.slot < proxies.size() && proxies[d.slot].id == d.id) proxies[d.slot].dirty = false;
+    }
+    dirtyList.clear();
     std::sort(begins.begin(), begins.end());
+    begins.erase(std::unique(begins.begin(), begins.end(),
+                             [](const Change& x, const Change& y) { return x.key == y.key; }),
+                 begins.end());
     std::sort(ends.begin(), ends.end());
+    for (const Change& c : ends) Unlink2(c.low, c.high);
+    for (const Change& c : begins) Link2(c.low, c.high);
   }
 };
 

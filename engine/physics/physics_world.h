@@ -39,7 +39,7 @@ class PhysicsListener {
 
 // Boxes meant to share an edge rarely do so exactly in floats: a tile edge computed from
 // its centre and a tank edge computed through a tween and a parent chain differ by a few
-// ulps, and the player's probes sit a millionth outside the tank on purpose. So "touching"
+// ulps, and the player's probes are placed a millionth outwards of the tank. So "touching"
 // throughout the world means overlapping by more than this on both axes; anything thinner is
 // rounding noise of a shared edge. It is far below anything the game draws or measures
 // (0.01 % of a tile), and it is the same everywhere: contacts, sweeps, casts and queries.
@@ -64,6 +64,10 @@ inline constexpr float kTouchSlop = 1e-5f;
 // Details the rules above leave open, as implemented:
 // - Ids are never reused; every call with an unknown (stale) id is ignored, and getters
 //   answer defaults for it.
+// - The trigger flag is kept for the scene; the world treats triggers and solid boxes alike
+//   (it never pushes anything apart).
+// - A change of body (DestroyBody, SetBody) drops, like disabling, without end events, the
+//   contacts that may no longer exist: two boxes without a body, or two of one body.
 // - A body "stands where the touch happened" a hair inside the other box (3 × kTouchSlop
 //   deep along its motion), so the contact still holds when overlaps are recomputed.
 // - Touches whose first moments lie within kTouchSlop of motion of each other are the same
@@ -109,15 +113,15 @@ class PhysicsWorld {
   bool Exists(ProxyId proxy) const;  // created and not yet destroyed
   bool BodyExists(BodyId body) const;
 
-  // Every enabled proxy met by `box` moving along unit vector `direction` over `distance`
-  // (0 allowed), triggers included, ordered by (distance, proxy id). Met means touching (see
-  // kTouchSlop) at some point of the way; the distance is where the gap closes, 0 for a box
-  // touched at the start or lying flush ahead. Flush at the side (sliding along it) or
-  // flush behind is never met. So a 0.001-thin probe on a tank's edge meets a wall flush
-  // against that edge at distance 0 with any cast length, and a wall one tile away not
-  // with a 0.04 cast.
+  // Replaces `out` with every enabled proxy met by `box` moving along unit vector
+  // `direction` over `distance` (0 allowed), triggers included, ordered by (distance, proxy
+  // id). Met means touching (see kTouchSlop) at some point of the way; the distance is where
+  // the gap closes, 0 for a box touched at the start or lying flush ahead. Flush at the side
+  // (sliding along it) or flush behind is never met. So a 0.001-thin probe on a tank's edge
+  // meets a wall flush against that edge at distance 0 with any cast length, and a wall one
+  // tile away not with a 0.04 cast.
   void Cast(const Aabb& box, Vector2 direction, float distance, std::vector<CastHit>& out) const;
-  // Every enabled proxy touching `box` (see kTouchSlop), ascending id.
+  // Replaces `out` with every enabled proxy touching `box` (see kTouchSlop), ascending id.
   void Query(const Aabb& box, std::vector<ProxyId>& out) const;
   bool InContact(ProxyId a, ProxyId b) const;
 

@@ -232,8 +232,16 @@ void ObjectPool::RecycleAll(GameObject* template_) {
       if (GameObject* o = l.copy.Get()) tempList.push_back(o);
     }
   }
-  for (GameObject* o : tempList) Recycle(o);
-  tempList.clear();
+  RecycleTempList();
+}
+
+void ObjectPool::RecycleTempList() {
+  // A copy's OnDisable may itself recycle in bulk: work on a batch of our own.
+  std::vector<GameObject*> batch;
+  batch.swap(tempList);
+  for (GameObject* o : batch) Recycle(o);
+  batch.clear();
+  if (tempList.empty()) tempList.swap(batch);
 }
 
 void ObjectPool::RecycleAll() {
@@ -242,8 +250,7 @@ void ObjectPool::RecycleAll() {
   for (const Live& l : pool._live) {
     if (GameObject* o = l.copy.Get()) tempList.push_back(o);
   }
-  for (GameObject* o : tempList) Recycle(o);
-  tempList.clear();
+  RecycleTempList();
 }
 
 bool ObjectPool::IsSpawned(GameObject* obj) {

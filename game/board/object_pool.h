@@ -204,6 +204,7 @@ class ObjectPool : public Behaviour {
   void AddLive(GameObject& copy, uint32_t record);
   bool RemoveLive(GameObject& copy, uint32_t* record);
   void ForgetVanishedCopies();
+  static void RecycleTempList();
   GameObject* TakeIdle(Record& record);
 
   std::vector<Record> _records;      // in the order pools were created
