@@ -71,6 +71,11 @@ TEST_F(JoytickTest, AbsentOrBrokenModeReadsAsDynamic2) {
   Build();
   EXPECT_EQ(controller->ButtonJoytickObj->GetComponent<JoytickControl>()->JoytickMode,
             Mode::Dynamic2);
+  Clear();
+  storage.Prefs().SetInt(PrefKeys::Joytick.name, 7);
+  Build();
+  EXPECT_EQ(controller->ButtonJoytickObj->GetComponent<JoytickControl>()->JoytickMode,
+            Mode::Dynamic2);
 }
 
 TEST_F(JoytickTest, FirstDeltaOfATouchByMode) {
