@@ -8,6 +8,7 @@
 #include "art/art_names.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/render/text_mesh.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -16,7 +17,9 @@
 #include "game/battle/game_board.h"
 #include "game/battle/game_popup.h"
 #include "game/battle/manager_controller.h"
+#include "game/battle/score_view.h"
 #include "game/battle/tank_score_infor.h"
+#include "game/board/object_pool.h"
 #include "game/controls/joytick_mode_control.h"
 #include "scenes/battle_parts.h"
 #include "scenes/panel_widgets.h"
@@ -200,6 +203,16 @@ void BuildResultBoard(GameObject& canvas) {
   panel.SetActive(false);
 }
 
+// The floating score label: white bold digits a little under a tile high, spawned from
+// the pool where points were won.
+void BuildScoreTemplate(ManagerController& controller) {
+  GameObject& label = Engine::Current().CreateTemplate("ScoreView");
+  label.AddComponent<TextMesh>("0", 0.16f, ScoreView::kSortingOrder);
+  label.AddComponent<ScoreView>();
+  ObjectPool::CreatePool(&label, 0);
+  controller.ScoreTemplate = label;
+}
+
 }  // namespace
 
 void BuildPopupParts(ManagerController& controller, GameObject& canvas) {
@@ -219,6 +232,7 @@ void BuildPopupParts(ManagerController& controller, GameObject& canvas) {
     if (auto* button = pause->GetComponent<Button>()) popup.LockWhileShown.push_back(*button);
   }
 
+  BuildScoreTemplate(controller);
   // Built as the result board is meant to look, but no step of the battle opens it.
   BuildResultBoard(canvas);
 }
