@@ -10,10 +10,10 @@
 #include "engine/core/game_object.h"
 #include "engine/render/text_mesh.h"
 #include "engine/ui/button.h"
-#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_image.h"
 #include "game/battle/game_board.h"
 #include "game/battle/game_popup.h"
 #include "game/battle/manager_controller.h"
@@ -45,7 +45,7 @@ constexpr Color kPale{1, 0.95f, 0.8f, 1};
 // the pointer, so a tap on the panel never reaches a control behind it.
 GameObject& AddPanel(std::string name, GameObject& contain) {
   RectTransform& panel = CreateUiObject(std::move(name), contain, Stretch());
-  panel.Owner().AddComponent<Image>().picture = std::string(art::kPopupPanel);
+  panel.Owner().AddComponent<UiImage>().picture = std::string(art::kPopupPanel);
   panel.Owner().SetActive(false);
   return panel.Owner();
 }
@@ -98,7 +98,7 @@ void AddModeSelector(GameObject& panel) {
       if (target && rect) target->ModeClick(*rect);
     });
   }
-  Image& marker = AddImage("Select", box.Owner(), At({-105, 70}, {56, 56}), art::kModeSelect);
+  UiImage& marker = AddImage("Select", box.Owner(), At({-105, 70}, {56, 56}), art::kModeSelect);
   marker.raycastTarget = false;
   selector.SelectObject = marker.Owner().GetComponent<RectTransform>();
 }
@@ -155,16 +155,16 @@ void BuildVideoPanel(GamePopup& popup, GameObject& contain) {
 void BuildResultBoard(GameObject& canvas) {
   RectTransform& holder = CreateUiObject("GameBoard", canvas, Stretch());
   GameBoard& board = holder.Owner().AddComponent<GameBoard>();
-  Image& frame = AddImage("Panel", holder.Owner(), At({0, 0}, NativeSize(art::kResultBoard)),
-                          art::kResultBoard);
+  UiImage& frame = AddImage("Panel", holder.Owner(), At({0, 0}, NativeSize(art::kResultBoard)),
+                            art::kResultBoard);
   GameObject& panel = frame.Owner();
   board.Panel = panel;
 
-  Image& win = AddImage("Win", panel, At({0, 250}, NativeSize(art::kHeadingVictory, 0.6f)),
-                        art::kHeadingVictory);
+  UiImage& win = AddImage("Win", panel, At({0, 250}, NativeSize(art::kHeadingVictory, 0.6f)),
+                          art::kHeadingVictory);
   win.raycastTarget = false;
-  Image& lost = AddImage("GameOver", panel, At({0, 250}, NativeSize(art::kHeadingGameOver, 0.6f)),
-                         art::kHeadingGameOver);
+  UiImage& lost = AddImage("GameOver", panel, At({0, 250}, NativeSize(art::kHeadingGameOver, 0.6f)),
+                           art::kHeadingGameOver);
   lost.raycastTarget = false;
   win.Owner().SetActive(false);
   lost.Owner().SetActive(false);

@@ -8,7 +8,6 @@
 #include "engine/platform/recording_address_opener.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
-#include "engine/ui/image.h"
 #include "game/battle/game_board.h"
 #include "tests/support/battle_ui_fixture.h"
 
