@@ -24,9 +24,10 @@ using panel_widgets::From;
 using panel_widgets::Place;
 using panel_widgets::Stretch;
 
-// The joystick's touch area covers the lower-left of the screen, from the corner; it
-// reaches above the 400-unit cap so that a finger up there still steers.
-constexpr Vector2 kTouchArea{400, 480};
+// The joystick's touch area covers the lower-left of the screen, from the corner to the
+// board's edge, clear of the popup panels; it reaches above the 400-unit cap so that a
+// finger up there still steers.
+constexpr Vector2 kTouchArea{320, 480};
 // Where the base rests, in canvas units from the lower-left corner.
 constexpr Vector2 kStickHome{170, 170};
 // Three canvas units per art pixel: the 64-pixel base, the 28-pixel knob.

@@ -38,7 +38,6 @@ constexpr Vector2 kModeButton{200, 52};
 constexpr Vector2 kIcon{80, 80};
 // The name the battle scene gives its pause button.
 constexpr std::string_view kPauseButtonName = "ButtonPause";
-constexpr Color kInk{0.08f, 0.08f, 0.12f, 1};
 constexpr Color kPale{1, 0.95f, 0.8f, 1};
 
 // A panel inside the pop-in container, hidden until the layer shows it. Its picture takes
@@ -83,7 +82,7 @@ void AddHeading(GameObject& panel, std::string_view picture, float y) {
 void AddModeSelector(GameObject& panel) {
   RectTransform& box = CreateUiObject("JoytickModeControl", panel, At({150, -20}, {280, 300}));
   JoytickModeControl& selector = box.Owner().AddComponent<JoytickModeControl>();
-  AddLabel("Title", box.Owner(), At({20, 130}, {240, 40}), "STICK", 26).color = kInk;
+  AddLabel("Title", box.Owner(), At({20, 130}, {240, 40}), "STICK", 26).color = kPale;
   static constexpr std::array<std::string_view, 4> kNames = {"STATIC", "DYNAMIC 1", "DYNAMIC 2",
                                                              "DYNAMIC 3"};
   Handle<JoytickModeControl> target(selector);
@@ -129,24 +128,24 @@ void BuildGameoverPanel(GamePopup& popup, GameObject& contain) {
 
 void BuildWinPanel(GamePopup& popup, GameObject& contain) {
   GameObject& panel = AddPanel("WinPopup", contain);
-  AddHeading(panel, art::kHeadingVictory, 130);
-  AddPopupButton("ButtonNext", panel, {0, 30}, "NEXT", popup, &GamePopup::OnButtonNextClick);
-  AddPopupButton("ButtonRestart", panel, {-130, -60}, "RESTART", popup,
-                 &GamePopup::OnButtonRestartClick);
-  AddPopupButton("ButtonSelectBattle", panel, {130, -60}, "MENU", popup,
+  AddHeading(panel, art::kHeadingVictory, 110);
+  AddPopupButton("ButtonNext", panel, {0, 15}, "NEXT", popup, &GamePopup::OnButtonNextClick);
+  AddPopupButton("ButtonSelectBattle", panel, {130, -75}, "MENU", popup,
                  &GamePopup::OnButtonSelectBattleClick);
-  AddRateButton(panel, {0, -155}, popup);
+  AddPopupButton("ButtonRestart", panel, {-130, -75}, "RESTART", popup,
+                 &GamePopup::OnButtonRestartClick);
+  AddRateButton(panel, {0, -165}, popup);
   popup.WinPopup = panel;
 }
 
 void BuildVideoPanel(GamePopup& popup, GameObject& contain) {
   GameObject& panel = AddPanel("VideoAdsPopup", contain);
   AddLabel("Title", panel, At({0, 180}, {560, 56}), "ONE MORE LIFE?", 40).color = kPale;
-  AddLabel("Offer", panel, At({0, 80}, {560, 40}), "Watch a video to go on", 26).color = kInk;
+  AddLabel("Offer", panel, At({0, 80}, {560, 40}), "Watch a video to go on", 26).color = kPale;
   Button& video = panel_widgets::AddIconButton("ButtonVideo", panel, At({-120, -40}, {96, 96}),
                                                art::kButtonVideo);
   video.onClick.AddListener(Call(popup, &GamePopup::OnButtonVideoClick));
-  AddLabel("Watch", panel, At({-120, -115}, {200, 36}), "WATCH", 24).color = kInk;
+  AddLabel("Watch", panel, At({-120, -115}, {200, 36}), "WATCH", 24).color = kPale;
   AddPopupButton("ButtonCancel", panel, {120, -40}, "NO THANKS", popup,
                  &GamePopup::OnButtonCancelClick);
   popup.VideoAdsPopup = panel;
