@@ -5,6 +5,9 @@
 #include "engine/input/screen.h"
 #include "engine/time/time.h"
 #include "engine/ui/rect_transform.h"
+#include "game/ads/ad_config.h"
+#include "game/ads/advertisements.h"
+#include "game/ads/sponsor_ads.h"
 #include "game/battle/game_popup.h"
 #include "game/battle/manager_controller.h"
 #include "game/combat/player.h"
@@ -56,6 +59,22 @@ class BattleScreenTest : public testing::BattleTest {
     return *o;
   }
   float TankY() const { return tank->Owner().Position().y; }
+  // The game's own sponsor clip and card as the advertisements.
+  void UseSponsorAds() {
+    AdConfig config;
+    config.enabled = true;
+    config.providers = {"sponsor_clip", "sponsor_card"};
+    config.clipLength = 1;
+    config.cardCloseDelay = 0.5f;
+    Advertisements::Instance().Setup(config);
+  }
+  template <class T>
+  T* ShownAd() {
+    for (GameObject* o : engine.SurvivingScene().RootObjects()) {
+      if (T* t = o->GetComponentInChildren<T>()) return t;
+    }
+    return nullptr;
+  }
 
   ManagerController* c = nullptr;
   Player* tank = nullptr;
@@ -116,6 +135,44 @@ TEST_F(BattleScreenTest, UnderThePausePanelNothingSteersAndThePauseButtonWaits) 
   EXPECT_EQ(Time::TimeScale(), 1);
   Frames(2);
   EXPECT_EQ(tank->CurrentDirection, MoveDirection::Left) << "the held key drives the stick";
+}
+
+}  // namespace
+}  // namespace tb
+
+namespace tb {
+namespace {
+
+TEST_F(BattleScreenTest, ADeclinedRevivalEndsTheBattleWithOneGameoverPanel) {
+  ToBattle();
+  UseSponsorAds();
+  tank->DisableProtect();
+  tank->Life = 1;
+  c->StartSequence(tank->KillPlayer());  // the last life goes
+  Frames(3);
+  GamePopup& popup = *c->GamePopup;
+  ASSERT_EQ(popup.CurrentPopup.Get(), popup.VideoAdsPopup.Get());
+  ASSERT_EQ(Time::TimeScale(), 0);
+  Frames(13);
+  Tap(CentreOf(*popup.VideoAdsPopup->FindChild("ButtonVideo")));
+  ASSERT_NE(ShownAd<SponsorClip>(), nullptr);
+  ShownAd<SponsorClip>()->Close();
+  Frames(40);
+  ASSERT_NE(ShownAd<SponsorCard>(), nullptr);
+  ShownAd<SponsorCard>()->Close();
+  Frames(1);
+  EXPECT_EQ(c->GameState, 2);
+  EXPECT_EQ(popup.CurrentPopup.Get(), popup.GameoverPopup.Get());
+  EXPECT_EQ(Time::TimeScale(), 1);
+  EXPECT_FALSE(tank->Owner().ActiveSelf());
+  EXPECT_TRUE(c->GameOverAni->ActiveSelf());
+
+  // The waves run on behind the panel; nothing can lose the battle a second time.
+  c->GameOver();
+  Seconds(5);
+  EXPECT_EQ(ShownAd<SponsorCard>(), nullptr) << "no second interstitial, no second panel";
+  EXPECT_EQ(popup.CurrentPopup.Get(), popup.GameoverPopup.Get());
+  EXPECT_EQ(c->GameState, 2);
 }
 
 }  // namespace

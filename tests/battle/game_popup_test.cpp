@@ -180,11 +180,14 @@ TEST_F(PopupTest, CancelledOfferEndsTheBattleAndLeavesTimeAsItStands) {
 
 TEST_F(PopupTest, WatchedVideoIsLoggedAtErrorLevelAndHandsOverToTheTank) {
   UseSponsorAds();
+  tank->Life = 0;
   OfferRevival();
   popup->OnButtonVideoClick();
   engine.RunFrames(70);  // the whole clip
   EXPECT_TRUE(Log::Contains(LogLevel::Error, "callback video=True"));
   EXPECT_EQ(controller->GameState, 0);
+  EXPECT_FALSE(popup->IsShowing());
+  EXPECT_EQ(tank->Life, 1);
   EXPECT_NE(popup->CurrentPopup.Get(), popup->GameoverPopup.Get());
 }
 
