@@ -8,6 +8,7 @@
 #include "game/ads/advertisements.h"
 #include "game/battle/game_popup.h"
 #include "game/board/block.h"
+#include "game/combat/enemy.h"
 #include "game/combat/player.h"
 #include "game/combat/tank_grid.h"
 #include "tests/combat/combat_fixture.h"
@@ -187,6 +188,23 @@ TEST_F(PlayerTest, ADestroyedTankComesBackAfterOneSecondOfGameTimeWithAFiveSecon
   const double shield = Until([&] { return !p.IsProtecting; }, 6);
   EXPECT_NEAR(shield, 5, 0.04);
   EXPECT_FALSE(p.Owner().FindChild("Protect")->ActiveSelf());
+}
+
+TEST_F(PlayerTest, ADestroyedTankLeavesTheContactListsOfTheEnemiesTouchingIt) {
+  Player& p = AddPlayer(kAt);
+  p.DisableProtect();
+  // An enemy overlapping the tank (as one placed at a spawn point can), whose probe holds
+  // the tank as an obstacle.
+  Enemy& e = AddEnemy(0, kAt + Vector3{0.12f, 0.12f, 0});
+  e.SetEnabled(false);
+  Steps(2);
+  ASSERT_EQ(p._collitions.size(), 1u);
+  BoxCollider* own = p.Owner().GetComponent<BoxCollider>();
+  e._colliders.push_back(own);
+  EnemyShotFromLeft(p);
+  Until([&] { return !p.Owner().ActiveSelf(); }, 1);
+  EXPECT_TRUE(e._colliders.empty());
+  EXPECT_TRUE(p._collitions.empty());
 }
 
 TEST_F(PlayerTest, ARevivalNeverBringsTheTankBackOnceTheBattleIsDecided) {
