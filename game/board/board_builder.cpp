@@ -209,6 +209,7 @@ void ManagerController::CreateStone(const std::vector<int>& stone) {
 void ManagerController::RefuseBoard(const std::string& error) {
   _boardError = error;
   Log::Error(error);
+  LeaveRefusedBattle();
 }
 
 // ---- player and gift ----
