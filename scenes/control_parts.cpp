@@ -2,9 +2,9 @@
 
 #include "art/art_names.h"
 #include "engine/core/game_object.h"
-#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_image.h"
 #include "game/battle/manager_controller.h"
 #include "game/combat/player.h"
 #include "game/controls/button_control.h"
@@ -24,9 +24,10 @@ using panel_widgets::From;
 using panel_widgets::Place;
 using panel_widgets::Stretch;
 
-// The joystick's touch area covers the lower-left of the screen, from the corner; it
-// reaches above the 400-unit cap so that a finger up there still steers.
-constexpr Vector2 kTouchArea{400, 480};
+// The joystick's touch area covers the lower-left of the screen, from the corner to the
+// board's edge, clear of the popup panels; it reaches above the 400-unit cap so that a
+// finger up there still steers.
+constexpr Vector2 kTouchArea{320, 480};
 // Where the base rests, in canvas units from the lower-left corner.
 constexpr Vector2 kStickHome{170, 170};
 // Three canvas units per art pixel: the 64-pixel base, the 28-pixel knob.
@@ -45,9 +46,10 @@ Player* Tank(const Handle<ManagerController>& controller) {
 // A picture centred on a canvas point: anchored at the lower-left corner of the touch
 // area (which is the canvas's), with a centre pivot, so its anchored position is where
 // its centre stands on the canvas.
-Image& AddPicture(std::string name, GameObject& parent, Vector2 at, Vector2 size,
-                  std::string_view picture) {
-  Image& image = AddImage(std::move(name), parent, Place({0, 0}, {0.5f, 0.5f}, at, size), picture);
+UiImage& AddPicture(std::string name, GameObject& parent, Vector2 at, Vector2 size,
+                    std::string_view picture) {
+  UiImage& image =
+      AddImage(std::move(name), parent, Place({0, 0}, {0.5f, 0.5f}, at, size), picture);
   image.raycastTarget = false;
   return image;
 }
@@ -55,10 +57,10 @@ Image& AddPicture(std::string name, GameObject& parent, Vector2 at, Vector2 size
 // The d-pad picture at the stick's home, with one highlight per direction; it lights the
 // way the stick steers. It is the battle's joystick hint picture.
 GameObject& BuildDpad(GameObject& area) {
-  Image& pad = AddPicture("ImgJoystick", area, kStickHome, kBaseSize, art::kDPad);
+  UiImage& pad = AddPicture("ImgJoystick", area, kStickHome, kBaseSize, art::kDPad);
   DPadControl& dpad = pad.Owner().AddComponent<DPadControl>();
   for (int d = 0; d < 4; ++d) {
-    Image& highlight =
+    UiImage& highlight =
         AddImage(art::DPadHighlightName(d), pad.Owner(), Stretch(), art::DPadHighlightName(d));
     highlight.raycastTarget = false;
     highlight.Owner().SetActive(false);
@@ -70,12 +72,12 @@ GameObject& BuildDpad(GameObject& area) {
 JoytickControl& BuildJoystick(ManagerController& controller, GameObject& canvas) {
   RectTransform& area = CreateUiObject("ButtonJoytick", canvas, From({0, 0}, {0, 0}, kTouchArea));
   // Invisible, but it takes the pointer over the whole area.
-  area.Owner().AddComponent<Image>().color = {1, 1, 1, 0};
+  area.Owner().AddComponent<UiImage>().color = {1, 1, 1, 0};
   JoytickControl& joytick = area.Owner().AddComponent<JoytickControl>();
 
-  Image& base = AddPicture("Joytick", area.Owner(), kStickHome, kBaseSize, art::kJoystickBase);
+  UiImage& base = AddPicture("Joytick", area.Owner(), kStickHome, kBaseSize, art::kJoystickBase);
   GameObject& dpad = BuildDpad(area.Owner());
-  Image& knob = AddPicture("Thumb", area.Owner(), kStickHome, kKnobSize, art::kJoystickKnob);
+  UiImage& knob = AddPicture("Thumb", area.Owner(), kStickHome, kKnobSize, art::kJoystickKnob);
   joytick.Joytick = base.Owner().GetComponent<RectTransform>();
   joytick.Thumb = knob.Owner().GetComponent<RectTransform>();
 

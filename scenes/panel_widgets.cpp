@@ -4,9 +4,9 @@
 #include "art/art_names.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
-#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_image.h"
 
 namespace tb::panel_widgets {
 
@@ -42,10 +42,10 @@ Vector2 NativeSize(std::string_view picture, float scale) {
          (scale / p->pixelsPerUnit);
 }
 
-Image& AddImage(std::string name, GameObject& parent, const RectLayout& layout,
-                std::string_view picture) {
+UiImage& AddImage(std::string name, GameObject& parent, const RectLayout& layout,
+                  std::string_view picture) {
   RectTransform& rect = CreateUiObject(std::move(name), parent, layout);
-  Image& image = rect.Owner().AddComponent<Image>();
+  UiImage& image = rect.Owner().AddComponent<UiImage>();
   image.picture = std::string(picture);
   return image;
 }
@@ -61,7 +61,7 @@ Text& AddLabel(std::string name, GameObject& parent, const RectLayout& layout, s
 
 Button& AddWideButton(std::string name, GameObject& parent, const RectLayout& layout,
                       std::string label, int fontSize) {
-  Image& face = AddImage(std::move(name), parent, layout, art::kButtonWide);
+  UiImage& face = AddImage(std::move(name), parent, layout, art::kButtonWide);
   Button& button = face.Owner().AddComponent<Button>();
   button.pressedPicture = std::string(art::kButtonWidePressed);
   Text& text = AddLabel("Label", face.Owner(), Stretch(), std::move(label), fontSize);
@@ -71,7 +71,7 @@ Button& AddWideButton(std::string name, GameObject& parent, const RectLayout& la
 
 Button& AddIconButton(std::string name, GameObject& parent, const RectLayout& layout,
                       std::string_view picture) {
-  Image& face = AddImage(std::move(name), parent, layout, picture);
+  UiImage& face = AddImage(std::move(name), parent, layout, picture);
   return face.Owner().AddComponent<Button>();
 }
 

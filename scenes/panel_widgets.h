@@ -10,7 +10,7 @@ namespace tb {
 
 class Button;
 class GameObject;
-class Image;
+class UiImage;
 class Text;
 
 // Small builders for the battle screen's panels and controls.
@@ -29,8 +29,8 @@ RectLayout Stretch();
 // name the art library does not know.
 Vector2 NativeSize(std::string_view picture, float scale = 1);
 
-Image& AddImage(std::string name, GameObject& parent, const RectLayout& layout,
-                std::string_view picture);
+UiImage& AddImage(std::string name, GameObject& parent, const RectLayout& layout,
+                  std::string_view picture);
 Text& AddLabel(std::string name, GameObject& parent, const RectLayout& layout, std::string text,
                int fontSize);
 // A wide button face with a label.

@@ -8,15 +8,18 @@
 #include "art/art_names.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/render/text_mesh.h"
 #include "engine/ui/button.h"
-#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_image.h"
 #include "game/battle/game_board.h"
 #include "game/battle/game_popup.h"
 #include "game/battle/manager_controller.h"
+#include "game/battle/score_view.h"
 #include "game/battle/tank_score_infor.h"
+#include "game/board/object_pool.h"
 #include "game/controls/joytick_mode_control.h"
 #include "scenes/battle_parts.h"
 #include "scenes/panel_widgets.h"
@@ -35,14 +38,13 @@ constexpr Vector2 kModeButton{200, 52};
 constexpr Vector2 kIcon{80, 80};
 // The name the battle scene gives its pause button.
 constexpr std::string_view kPauseButtonName = "ButtonPause";
-constexpr Color kInk{0.08f, 0.08f, 0.12f, 1};
 constexpr Color kPale{1, 0.95f, 0.8f, 1};
 
 // A panel inside the pop-in container, hidden until the layer shows it. Its picture takes
 // the pointer, so a tap on the panel never reaches a control behind it.
 GameObject& AddPanel(std::string name, GameObject& contain) {
   RectTransform& panel = CreateUiObject(std::move(name), contain, Stretch());
-  panel.Owner().AddComponent<Image>().picture = std::string(art::kPopupPanel);
+  panel.Owner().AddComponent<UiImage>().picture = std::string(art::kPopupPanel);
   panel.Owner().SetActive(false);
   return panel.Owner();
 }
@@ -80,7 +82,7 @@ void AddHeading(GameObject& panel, std::string_view picture, float y) {
 void AddModeSelector(GameObject& panel) {
   RectTransform& box = CreateUiObject("JoytickModeControl", panel, At({150, -20}, {280, 300}));
   JoytickModeControl& selector = box.Owner().AddComponent<JoytickModeControl>();
-  AddLabel("Title", box.Owner(), At({20, 130}, {240, 40}), "STICK", 26).color = kInk;
+  AddLabel("Title", box.Owner(), At({20, 130}, {240, 40}), "STICK", 26).color = kPale;
   static constexpr std::array<std::string_view, 4> kNames = {"STATIC", "DYNAMIC 1", "DYNAMIC 2",
                                                              "DYNAMIC 3"};
   Handle<JoytickModeControl> target(selector);
@@ -95,7 +97,7 @@ void AddModeSelector(GameObject& panel) {
       if (target && rect) target->ModeClick(*rect);
     });
   }
-  Image& marker = AddImage("Select", box.Owner(), At({-105, 70}, {56, 56}), art::kModeSelect);
+  UiImage& marker = AddImage("Select", box.Owner(), At({-105, 70}, {56, 56}), art::kModeSelect);
   marker.raycastTarget = false;
   selector.SelectObject = marker.Owner().GetComponent<RectTransform>();
 }
@@ -126,24 +128,24 @@ void BuildGameoverPanel(GamePopup& popup, GameObject& contain) {
 
 void BuildWinPanel(GamePopup& popup, GameObject& contain) {
   GameObject& panel = AddPanel("WinPopup", contain);
-  AddHeading(panel, art::kHeadingVictory, 130);
-  AddPopupButton("ButtonNext", panel, {0, 30}, "NEXT", popup, &GamePopup::OnButtonNextClick);
-  AddPopupButton("ButtonRestart", panel, {-130, -60}, "RESTART", popup,
-                 &GamePopup::OnButtonRestartClick);
-  AddPopupButton("ButtonSelectBattle", panel, {130, -60}, "MENU", popup,
+  AddHeading(panel, art::kHeadingVictory, 110);
+  AddPopupButton("ButtonNext", panel, {0, 15}, "NEXT", popup, &GamePopup::OnButtonNextClick);
+  AddPopupButton("ButtonSelectBattle", panel, {130, -75}, "MENU", popup,
                  &GamePopup::OnButtonSelectBattleClick);
-  AddRateButton(panel, {0, -155}, popup);
+  AddPopupButton("ButtonRestart", panel, {-130, -75}, "RESTART", popup,
+                 &GamePopup::OnButtonRestartClick);
+  AddRateButton(panel, {0, -165}, popup);
   popup.WinPopup = panel;
 }
 
 void BuildVideoPanel(GamePopup& popup, GameObject& contain) {
   GameObject& panel = AddPanel("VideoAdsPopup", contain);
   AddLabel("Title", panel, At({0, 180}, {560, 56}), "ONE MORE LIFE?", 40).color = kPale;
-  AddLabel("Offer", panel, At({0, 80}, {560, 40}), "Watch a video to go on", 26).color = kInk;
+  AddLabel("Offer", panel, At({0, 80}, {560, 40}), "Watch a video to go on", 26).color = kPale;
   Button& video = panel_widgets::AddIconButton("ButtonVideo", panel, At({-120, -40}, {96, 96}),
                                                art::kButtonVideo);
   video.onClick.AddListener(Call(popup, &GamePopup::OnButtonVideoClick));
-  AddLabel("Watch", panel, At({-120, -115}, {200, 36}), "WATCH", 24).color = kInk;
+  AddLabel("Watch", panel, At({-120, -115}, {200, 36}), "WATCH", 24).color = kPale;
   AddPopupButton("ButtonCancel", panel, {120, -40}, "NO THANKS", popup,
                  &GamePopup::OnButtonCancelClick);
   popup.VideoAdsPopup = panel;
@@ -152,16 +154,16 @@ void BuildVideoPanel(GamePopup& popup, GameObject& contain) {
 void BuildResultBoard(GameObject& canvas) {
   RectTransform& holder = CreateUiObject("GameBoard", canvas, Stretch());
   GameBoard& board = holder.Owner().AddComponent<GameBoard>();
-  Image& frame = AddImage("Panel", holder.Owner(), At({0, 0}, NativeSize(art::kResultBoard)),
-                          art::kResultBoard);
+  UiImage& frame = AddImage("Panel", holder.Owner(), At({0, 0}, NativeSize(art::kResultBoard)),
+                            art::kResultBoard);
   GameObject& panel = frame.Owner();
   board.Panel = panel;
 
-  Image& win = AddImage("Win", panel, At({0, 250}, NativeSize(art::kHeadingVictory, 0.6f)),
-                        art::kHeadingVictory);
+  UiImage& win = AddImage("Win", panel, At({0, 250}, NativeSize(art::kHeadingVictory, 0.6f)),
+                          art::kHeadingVictory);
   win.raycastTarget = false;
-  Image& lost = AddImage("GameOver", panel, At({0, 250}, NativeSize(art::kHeadingGameOver, 0.6f)),
-                         art::kHeadingGameOver);
+  UiImage& lost = AddImage("GameOver", panel, At({0, 250}, NativeSize(art::kHeadingGameOver, 0.6f)),
+                           art::kHeadingGameOver);
   lost.raycastTarget = false;
   win.Owner().SetActive(false);
   lost.Owner().SetActive(false);
@@ -200,6 +202,16 @@ void BuildResultBoard(GameObject& canvas) {
   panel.SetActive(false);
 }
 
+// The floating score label: white bold digits a little under a tile high, spawned from
+// the pool where points were won.
+void BuildScoreTemplate(ManagerController& controller) {
+  GameObject& label = Engine::Current().CreateTemplate("ScoreView");
+  label.AddComponent<TextMesh>("0", 0.16f, ScoreView::kSortingOrder);
+  label.AddComponent<ScoreView>();
+  ObjectPool::CreatePool(&label, 0);
+  controller.ScoreTemplate = label;
+}
+
 }  // namespace
 
 void BuildPopupParts(ManagerController& controller, GameObject& canvas) {
@@ -219,6 +231,7 @@ void BuildPopupParts(ManagerController& controller, GameObject& canvas) {
     if (auto* button = pause->GetComponent<Button>()) popup.LockWhileShown.push_back(*button);
   }
 
+  BuildScoreTemplate(controller);
   // Built as the result board is meant to look, but no step of the battle opens it.
   BuildResultBoard(canvas);
 }

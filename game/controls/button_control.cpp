@@ -1,13 +1,13 @@
 #include "game/controls/button_control.h"
 
 #include "engine/core/game_object.h"
-#include "engine/ui/image.h"
+#include "engine/ui/ui_image.h"
 
 namespace tb {
 
 void ButtonControl::Start() {
   if (GameObject* animation = Owner().FindChild("Animation")) {
-    _render = animation->GetComponent<Image>();
+    _render = animation->GetComponent<UiImage>();
   }
   Show(NormalSprite, NormalColor);
   Vector3 scale = Owner().LocalScale();
@@ -16,7 +16,7 @@ void ButtonControl::Start() {
 }
 
 void ButtonControl::Show(const std::string& picture, Color color) {
-  if (Image* image = _render.Get()) {
+  if (UiImage* image = _render.Get()) {
     image->picture = picture;
     image->color = color;
   }

@@ -10,7 +10,7 @@
 
 namespace tb {
 
-class Image;
+class UiImage;
 
 // A button with a pressed look: while a pointer is down on it, or over it, its child
 // "Animation" shows the pressed picture and tint and the button may shrink. It raises an
@@ -27,8 +27,8 @@ class ButtonControl : public Behaviour,
   UiEvent<> OnClickEvent;
   UiEvent<> OnPointerUpEvent;
   UiEvent<> OnPointerDownEvent;
-  Handle<Image> Background;
-  Handle<Image> Button;
+  Handle<UiImage> Background;
+  Handle<UiImage> Button;
   std::string NormalSprite;
   std::string PressSprite;
   Color NormalColor;
@@ -61,7 +61,7 @@ class ButtonControl : public Behaviour,
 
   Vector2 _normalScale{1, 1};
   Vector2 _pressScale{kPressScale, kPressScale};
-  Handle<Image> _render;
+  Handle<UiImage> _render;
 };
 
 }  // namespace tb

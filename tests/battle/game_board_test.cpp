@@ -11,9 +11,9 @@
 namespace tb {
 namespace {
 
-class BoardTest : public testing::BattleUiTest {
+class ResultBoardTest : public testing::BattleUiTest {
  protected:
-  BoardTest() {
+  ResultBoardTest() {
     Build();
     board = canvas->Owner().GetComponentInChildren<GameBoard>();
     controller->GameOverAni->SetActive(true);
@@ -38,7 +38,7 @@ class BoardTest : public testing::BattleUiTest {
   GameBoard* board = nullptr;
 };
 
-TEST_F(BoardTest, TalliesFiftyOneStepsAndTheTotalThreeAndAHalfSecondsAfterOpening) {
+TEST_F(ResultBoardTest, TalliesFiftyOneStepsAndTheTotalThreeAndAHalfSecondsAfterOpening) {
   ASSERT_NE(board, nullptr);
   prefs().SetState(12);
   tank->_numGiftCollect = 3;
@@ -79,7 +79,7 @@ TEST_F(BoardTest, TalliesFiftyOneStepsAndTheTotalThreeAndAHalfSecondsAfterOpenin
   EXPECT_EQ(TallyLines(), 51);
 }
 
-TEST_F(BoardTest, KeepsAHigherHiScoreAndHeadsAWonBattleWithVictory) {
+TEST_F(ResultBoardTest, KeepsAHigherHiScoreAndHeadsAWonBattleWithVictory) {
   prefs().SetHiScore(13700);
   controller->GameState = 1;
   tank->_numGiftCollect = 3;
@@ -93,7 +93,7 @@ TEST_F(BoardTest, KeepsAHigherHiScoreAndHeadsAWonBattleWithVictory) {
   EXPECT_EQ(board->Total->text, "47");
 }
 
-TEST_F(BoardTest, NextGoesOnOrBackToTheMenuAfterTheLastLevel) {
+TEST_F(ResultBoardTest, NextGoesOnOrBackToTheMenuAfterTheLastLevel) {
   struct Case {
     int state;
     int after;

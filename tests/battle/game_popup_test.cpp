@@ -8,7 +8,9 @@
 #include "engine/platform/recording_address_opener.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
-#include "engine/ui/image.h"
+#include "game/ads/ad_config.h"
+#include "game/ads/advertisements.h"
+#include "game/ads/sponsor_ads.h"
 #include "game/battle/game_board.h"
 #include "tests/support/battle_ui_fixture.h"
 
@@ -53,6 +55,24 @@ class PopupTest : public testing::BattleUiTest {
     EXPECT_TRUE(controller->GameOverAni->ActiveSelf());
     EXPECT_TRUE(popup->IsShowing());
     EXPECT_EQ(ShownPanels(), std::vector<const GameObject*>{popup->GameoverPopup.Get()});
+  }
+
+  // The game's own advertisements: a sponsor clip for the revival, a sponsor card as the
+  // interstitial.
+  void UseSponsorAds() {
+    AdConfig config;
+    config.enabled = true;
+    config.providers = {"sponsor_clip", "sponsor_card"};
+    config.clipLength = 1;
+    config.cardCloseDelay = 0.5f;
+    Advertisements::Instance().Setup(config);
+  }
+  template <class T>
+  T* ShownAd() {
+    for (GameObject* o : engine.SurvivingScene().RootObjects()) {
+      if (T* t = o->GetComponentInChildren<T>()) return t;
+    }
+    return nullptr;
   }
 
   GameObject* contain = nullptr;
@@ -125,19 +145,29 @@ TEST_F(PopupTest, PauseWaitsWhileAPanelIsUpButSoundStaysUsable) {
   EXPECT_EQ(popup->CurrentPopup.Get(), popup->PausePopup.Get());
 }
 
-TEST_F(PopupTest, DeclinedVideoEndsTheBattleBeforeTheGameoverPanel) {
+TEST_F(PopupTest, DeclinedVideoEndsTheBattleAndAnInterstitialPrecedesTheGameoverPanel) {
+  UseSponsorAds();
   OfferRevival();
   TapObject(PanelButton(popup->VideoAdsPopup, "ButtonVideo"));
   EXPECT_FALSE(ManagerController::CanshowAds);
-  EXPECT_EQ(Time::TimeScale(), 1);
-
-  popup->OnVideoDone(false);  // the ad layer's answer: not watched to the end
+  SponsorClip* clip = ShownAd<SponsorClip>();
+  ASSERT_NE(clip, nullptr);
+  engine.RunFrames(20);
+  clip->Close();  // not watched to the end
   EXPECT_TRUE(Log::Contains(LogLevel::Error, "callback video=False"));
+  // The battle is over at once; the panel waits for the interstitial.
+  EXPECT_EQ(controller->GameState, 2);
+  EXPECT_FALSE(popup->IsShowing());
+  SponsorCard* card = ShownAd<SponsorCard>();
+  ASSERT_NE(card, nullptr);
+  engine.RunFrames(40);
+  card->Close();
   ExpectBattleLost();
-  EXPECT_EQ(Time::TimeScale(), 1);
+  EXPECT_EQ(Time::TimeScale(), 1);  // the video button's, given back after the ads
   // Nothing is left to open a second panel.
   engine.RunFrames(60 * 4);
   ExpectBattleLost();
+  EXPECT_EQ(ShownAd<SponsorCard>(), nullptr);
 }
 
 TEST_F(PopupTest, CancelledOfferEndsTheBattleAndLeavesTimeAsItStands) {
@@ -149,11 +179,15 @@ TEST_F(PopupTest, CancelledOfferEndsTheBattleAndLeavesTimeAsItStands) {
 }
 
 TEST_F(PopupTest, WatchedVideoIsLoggedAtErrorLevelAndHandsOverToTheTank) {
+  UseSponsorAds();
+  tank->Life = 0;
   OfferRevival();
   popup->OnButtonVideoClick();
-  popup->OnVideoDone(true);
+  engine.RunFrames(70);  // the whole clip
   EXPECT_TRUE(Log::Contains(LogLevel::Error, "callback video=True"));
   EXPECT_EQ(controller->GameState, 0);
+  EXPECT_FALSE(popup->IsShowing());
+  EXPECT_EQ(tank->Life, 1);
   EXPECT_NE(popup->CurrentPopup.Get(), popup->GameoverPopup.Get());
 }
 

@@ -5,8 +5,8 @@
 
 #include "art/art_names.h"
 #include "engine/time/time.h"
-#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
 #include "game/controls/button_control.h"
 #include "game/controls/fire_control.h"
 #include "game/controls/joytick_control.h"
@@ -25,7 +25,7 @@ class PressTest : public testing::BattleUiTest {
     button = controller->ButtonFireObj.Get();
     look = button->GetComponent<ButtonControl>();
     fire = button->GetComponent<FireControl>();
-    face = button->FindChild("Animation")->GetComponent<Image>();
+    face = button->FindChild("Animation")->GetComponent<UiImage>();
     look->OnEnterEvent.AddListener([this] { events.push_back("enter"); });
     look->OnExitEvent.AddListener([this] { events.push_back("exit"); });
     look->OnClickEvent.AddListener([this] { events.push_back("click"); });
@@ -48,7 +48,7 @@ class PressTest : public testing::BattleUiTest {
   GameObject* button = nullptr;
   ButtonControl* look = nullptr;
   FireControl* fire = nullptr;
-  Image* face = nullptr;
+  UiImage* face = nullptr;
   Vector2 centre;
   std::vector<std::string> events;
   int fires = 0, holds = 0;

@@ -57,7 +57,7 @@ TEST_F(JoytickTest, AFingerLandingAsTheControlAppearsFindsItReady) {
   Build(false);
   stick = controller->ButtonJoytickObj->GetComponent<JoytickControl>();
   controller->ButtonJoytickObj->SetActive(true);
-  Vector2 finger = stick->Joytick->AnchoredPosition() + Vector2{150, 0};
+  Vector2 finger = stick->Joytick->AnchoredPosition() + Vector2{120, 0};
   Touch(0, PointerPhase::Down, finger);
   engine.Frame();  // the touch arrives before the control's Start
   EXPECT_EQ(stick->JoytickMode, Mode::Dynamic1);
@@ -68,6 +68,11 @@ TEST_F(JoytickTest, AFingerLandingAsTheControlAppearsFindsItReady) {
 }
 
 TEST_F(JoytickTest, AbsentOrBrokenModeReadsAsDynamic2) {
+  Build();
+  EXPECT_EQ(controller->ButtonJoytickObj->GetComponent<JoytickControl>()->JoytickMode,
+            Mode::Dynamic2);
+  Clear();
+  storage.Prefs().SetInt(PrefKeys::Joytick.name, 7);
   Build();
   EXPECT_EQ(controller->ButtonJoytickObj->GetComponent<JoytickControl>()->JoytickMode,
             Mode::Dynamic2);
@@ -134,7 +139,7 @@ TEST_F(JoytickTest, KnobStaysWithinTheRadiusAndTheBaseFollowsInDynamicModes) {
 
   ResetCounts();
   BuildIn(Mode::Dynamic1);
-  Vector2 finger = home + Vector2{150, 0};
+  Vector2 finger = home + Vector2{120, 0};
   Touch(0, PointerPhase::Down, finger);
   engine.Frame();
   // The knob jumped to the finger and pulled the base to within Radius of it.

@@ -14,9 +14,9 @@
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_image.h"
 #include "game/battle/game_popup.h"
 #include "game/battle/manager_controller.h"
 #include "game/combat/player.h"
@@ -119,7 +119,7 @@ class BattleUiTest : public ::testing::Test {
     layout.anchoredPosition = {x, -60};
     layout.sizeDelta = {80, 80};
     RectTransform& rect = CreateUiObject(name, canvas->Owner(), layout);
-    rect.Owner().AddComponent<Image>();
+    rect.Owner().AddComponent<UiImage>();
     rect.Owner().AddComponent<Button>().onClick.AddListener([clicks] { ++*clicks; });
   }
 
