@@ -224,9 +224,10 @@ TEST_F(BattleFlowTest, ARefusedMapChangesNothingEndsTheBattleAndTheNextBattleIsW
     std::filesystem::remove(Asset("Maps/Map1.json"));
     if (!text.empty()) WriteMap(1, text);
     Log::Clear();
-    ManagerController& c = Battle(1);
-    Frames(1);
-    EXPECT_FALSE(c.BoardBuilt());
+    GameObject* block = Battle(1).BlockTemplate.Get();
+    const int idle = ObjectPool::CountPooled(block);
+    Frames(1);  // the start step refuses the map and leaves the battle
+    EXPECT_EQ(ObjectPool::CountPooled(block), idle) << "nothing was built";
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "map Maps/Map1"));
     EXPECT_EQ(ManagerController::NumRow, 56);
     EXPECT_EQ(ManagerController::NumCol, 56);
@@ -353,6 +354,59 @@ TEST_F(BattleFlowTest, TheStateReportCountsTheBoard) {
   EXPECT_EQ(state["gift"]["active"], false);
   EXPECT_NEAR(state["player"]["x"].get<double>(), -0.72, 1e-4);
   EXPECT_NEAR(state["player"]["y"].get<double>(), -2.88, 1e-4);
+}
+
+}  // namespace
+}  // namespace tb
+
+namespace tb {
+namespace {
+
+TEST_F(BattleFlowTest, TheRunStartsOnALevelTheEditorOrTheHomeScreen) {
+  auto level = [](int n, bool headless) {
+    StartOptions options;
+    options.level = n;
+    options.headless = headless;
+    return options;
+  };
+  EXPECT_FALSE(StartRun(level(0, false)));
+  EXPECT_FALSE(StartRun(level(100, false)));
+  WriteSmallMap(4);
+  ASSERT_TRUE(StartRun(level(4, true)));
+  Frames(2);
+  EXPECT_EQ(engine.ActiveScene().Name(), "GameScene");
+  EXPECT_EQ(P().GetState(), 4);
+  EXPECT_EQ(UIMain::gameMode, GameMode::level);
+  EXPECT_EQ(Advertisements::Instance().ProviderNames(), "null");
+  EXPECT_TRUE(C().BoardBuilt());
+  StartOptions editor;
+  editor.editor = true;
+  ASSERT_TRUE(StartRun(editor));
+  Frames(1);
+  EXPECT_EQ(UIMain::gameMode, GameMode::contruct);
+  EXPECT_EQ(engine.ActiveScene().Name(), "GameScene");
+  ASSERT_TRUE(StartRun(StartOptions{}));
+  Frames(1);
+  EXPECT_EQ(engine.ActiveScene().Name(), "Home");
+}
+
+TEST_F(BattleFlowTest, ThePlayersOwnMapIsBuiltWhenTheEditorSaysPlay) {
+  UIMain::gameMode = GameMode::contruct;
+  ManagerController& c = Battle(0);
+  Frames(1);
+  testing::WriteText(Data("MapCreate.json"), WriteTitleMap(MakeMap({{"Terrain", Only(6, 6, 13)}})));
+  c.LoadMapPlayer();
+  EXPECT_TRUE(c.BoardBuilt());
+  ASSERT_NE(c.BlockAt(6, 6), nullptr);
+  EXPECT_EQ(c.BlockAt(6, 6)->Owner().Tag(), "Water");
+
+  ManagerController& next = Battle(0);
+  Frames(1);
+  std::filesystem::remove(Data("MapCreate.json"));
+  next.LoadMapPlayer();
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "map MapCreate.json is missing"));
+  Frames(1);
+  EXPECT_EQ(engine.ActiveScene().Name(), "State");
 }
 
 }  // namespace
