@@ -197,6 +197,9 @@ void ManagerController::ShowControls(bool show) {
 void ManagerController::GameOver() {
   if (GameState != 0) return;
   if (Player* player = Player1.Get()) {
+    // A revival scheduled by a death in this very moment must not bring the tank back
+    // under the game-over panel.
+    player->CancelRevival();
     player->SetEnabled(false);
     player->CanAttack = false;
   }
@@ -221,7 +224,10 @@ void ManagerController::LevelComplete() {
   prefs.SetCurrentLift(player ? player->Life : 0);
   prefs.SetCurrentLevel(player ? player->Level : 1);
   prefs.SetHasGun(1);
-  if (player) player->Owner().SetActive(false);
+  if (player) {
+    player->CancelRevival();
+    player->Owner().SetActive(false);
+  }
   GameState = 1;
   StartSequence(VictoryDelay());
 }

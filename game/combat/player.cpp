@@ -198,6 +198,11 @@ void Player::EnableRock() {
 }
 
 void Player::UnableRock() {
+  // Each blinking phase counts its own ten hides. A pickup during an earlier phase leaves
+  // that phase's count past nine, and the new phase would then show the ring once and
+  // stop with it standing for the rest of the battle.
+  _count = 0;
+  isHideRock = false;
   InvokeRepeating("BlinkRock", 0.5f, 0.5f, [this] { BlinkRock(); });
 }
 

@@ -224,6 +224,7 @@ TEST_F(PlayerTest, ARevivalNeverBringsTheTankBackOnceTheBattleIsDecided) {
   Until([&] { return !p.Owner().ActiveSelf(); }, 1);
   controller->LevelComplete();
   ASSERT_EQ(controller->GameState, 1);
+  EXPECT_FALSE(p.IsInvoking("RevivalPlayer")) << "the victory cancels the pending revival";
   Seconds(3);
   EXPECT_FALSE(p.Owner().ActiveSelf());
   EXPECT_FALSE(p.CanAttack);
@@ -288,8 +289,8 @@ TEST_F(PlayerTest, TheCastleRingStandsFifteenSecondsThenBlinksTenTimes) {
   at(56.2);
   EXPECT_TRUE(hidden());
   // Taken again while blinking: the count starts over, the blinking goes on and hides the
-  // ring ten more times, and a new blinking starts when the new 15 s end; with the count
-  // already past nine it shows the ring once and stops there.
+  // ring ten more times, and a new blinking starts when the new 15 s end, counting ten
+  // hides of its own, so the ring never stays up for good.
   at(57.2);
   p.EnableRock();
   EXPECT_TRUE(shown());
@@ -308,9 +309,16 @@ TEST_F(PlayerTest, TheCastleRingStandsFifteenSecondsThenBlinksTenTimes) {
   EXPECT_TRUE(p.IsInvoking("BlinkRock"));
   at(72.9);
   EXPECT_TRUE(shown());
-  EXPECT_FALSE(p.IsInvoking("BlinkRock"));
-  at(80);
+  EXPECT_TRUE(p.IsInvoking("BlinkRock"));
+  at(73.4);
+  EXPECT_TRUE(hidden());
+  at(81.9);
   EXPECT_TRUE(shown());
+  at(82.4);
+  EXPECT_TRUE(hidden());
+  EXPECT_FALSE(p.IsInvoking("BlinkRock"));
+  at(90);
+  EXPECT_TRUE(hidden());
 }
 
 TEST_F(PlayerTest, TheLastLifeWithAVideoFreezesTheGameAndWatchingItRevives) {
