@@ -107,7 +107,7 @@ const std::vector<OptionSpec>& Specs() {
          o.seconds = *s;
          return std::nullopt;
        }},
-      {"--autoplay", nullptr, "a built-in bot drives the player's tank", false,
+      {"--autoplay", nullptr, "a built-in bot drives the player's tank", true,
        [](Options& o, const std::string&) -> std::optional<std::string> {
          o.autoplay = true;
          return std::nullopt;

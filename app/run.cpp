@@ -34,6 +34,7 @@
 #include "engine/time/time.h"
 #include "engine/ui/ui_draw.h"
 #include "game/battle/run_control.h"
+#include "game/bot/auto_player.h"
 #include "scenes/battle_state.h"
 #include "scenes/scene_list.h"
 
@@ -107,7 +108,7 @@ StartOptions StartFrom(const std::vector<std::string>& start, bool headless,
 
 }  // namespace
 
-int Run(const Options& options) {
+int Run(const Options& options, const RunHooks& hooks) {
   RunSetup setup;
   setup.seed = options.seed.value_or(0);
   setup.start = options.startArgs;
@@ -213,6 +214,11 @@ int Run(const Options& options) {
 
       RunControl::SetQuitOnRefusedBattle(options.headless);
       StartRun(StartFrom(setup.start, options.headless, setup.ads));
+      // Its input goes through the feed like a person's, so a replay needs no bot.
+      std::unique_ptr<AutoPlayer> bot;
+      if (options.autoplay)
+        bot = std::make_unique<AutoPlayer>(engine, AutoPlayer::Settings{setup.seed});
+      if (hooks.started) hooks.started(engine);
 
       auto started = std::chrono::steady_clock::now();
       int64_t ran = 0;
@@ -224,6 +230,7 @@ int Run(const Options& options) {
         engine.Frame();
         ++ran;
         if (RunControl::QuitStatus()) break;
+        if (hooks.frame && !hooks.frame(ran)) break;
         if (window) window->PaceFrame();
       }
       double micros =

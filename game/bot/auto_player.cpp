@@ -1,0 +1,172 @@
+#include "game/bot/auto_player.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+#include "game/battle/game_popup.h"
+#include "game/battle/manager_controller.h"
+#include "game/combat/enemy.h"
+#include "game/combat/enemy_manager.h"
+#include "game/combat/player.h"
+#include "game/controls/joytick_control.h"
+
+namespace tb {
+namespace {
+
+// The bot's stream differs from the game's even when both start from the same seed.
+constexpr uint64_t kStreamMix = 0x9e3779b97f4a7c15ULL;
+
+GameObject* FindDescendant(GameObject& root, std::string_view name) {
+  for (GameObject& child : root.Children()) {
+    if (child.Marked()) continue;
+    if (child.Name() == name) return &child;
+    if (GameObject* found = FindDescendant(child, name)) return found;
+  }
+  return nullptr;
+}
+
+// The centre of a UI object in window pixels.
+Vector2 ScreenCentre(const RectTransform& rect) {
+  return rect.LocalToScreen(rect.Rect().Center());
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(Engine& engine, Settings settings)
+    : _engine(engine),
+      _settings(settings),
+      _random(settings.seed ^ kStreamMix),
+      _hands(engine.GetInput()) {
+  _hook = _engine.AddHook(Engine::Hook::EndOfFrame, [this] { Tick(); });
+}
+
+AutoPlayer::~AutoPlayer() {
+  _engine.RemoveHook(_hook);
+}
+
+void AutoPlayer::Tick() {
+  _hands.BeginFrame();
+  ManagerController* c = ManagerController::Instance.Get();
+  if (!c) {
+    _hands.Release();
+    return;
+  }
+  if (HandlePopup(*c)) return;
+  Player* tank = c->Player1.Get();
+  if (c->GameState != 0 || !tank || !tank->IsActiveAndEnabled()) {
+    _hands.Release();
+    _lastCorner.reset();
+    return;
+  }
+  Play(*c, *tank);
+}
+
+bool AutoPlayer::HandlePopup(ManagerController& c) {
+  GamePopup* popup = c.GamePopup.Get();
+  if (!popup || !popup->IsShowing()) {
+    _panelFrames = 0;
+    return false;
+  }
+  _hands.Release();
+  ++_panelFrames;
+  GameObject* win = popup->WinPopup.Get();
+  if (!_settings.nextAfterWin || !win || popup->CurrentPopup.Get() != win) return true;
+  // Once the panel has popped in; again now and then should a press go astray.
+  if (_panelFrames < kPanelWait || (_panelFrames - kPanelWait) % 120 != 0) return true;
+  GameObject* next = FindDescendant(*win, "ButtonNext");
+  RectTransform* rect = next ? next->GetComponent<RectTransform>() : nullptr;
+  if (rect && next->ActiveInHierarchy()) _hands.Tap(ScreenCentre(*rect));
+  return true;
+}
+
+bool AutoPlayer::ReadControls(ManagerController& c, BotHands::Controls& out) const {
+  GameObject* stickObject = c.ButtonJoytickObj.Get();
+  GameObject* fireObject = c.ButtonFireObj.Get();
+  if (!stickObject || !fireObject || !stickObject->ActiveInHierarchy() ||
+      !fireObject->ActiveInHierarchy())
+    return false;
+  const JoytickControl* stick = stickObject->GetComponent<JoytickControl>();
+  const RectTransform* base = stick ? stick->Joytick.Get() : nullptr;
+  const RectTransform* fire = fireObject->GetComponent<RectTransform>();
+  if (!base || !fire) return false;
+  out.stickBase = ScreenCentre(*base);
+  // Twice the knob's reach, in window pixels; the first three quarters of the slide must
+  // pass the drag threshold.
+  const float radius = stick->Radius > 0 ? stick->Radius : base->Size().x * 0.25f;
+  const Vector2 rim = base->LocalToScreen(base->Rect().Center() + Vector2(radius * 2, 0));
+  out.stickReach =
+      std::max((rim - out.stickBase).Length(), (UiSystem::Current().DragThreshold() + 2) / 0.75f);
+  out.fireButton = ScreenCentre(*fire);
+  return true;
+}
+
+void AutoPlayer::LookAround(ManagerController& c, Player& tank) {
+  _view.tank = _view.board.Nearest(tank.Owner().Position().XY());
+  _view.facing = tank.CurrentDirection;
+  _view.post = _view.board.Nearest(c.PlayerPos);
+  _view.enemies.clear();
+  if (EnemyManager* waves = EnemyManager::Instance.Get()) {
+    for (const Handle<Enemy>& h : waves->Enemys) {
+      const Enemy* e = h.Get();
+      if (e && e->Owner().ActiveInHierarchy())
+        _view.enemies.push_back({_view.board.Nearest(e->Owner().Position().XY()), e->Direct});
+    }
+  }
+  _view.gift.reset();
+  if (const GameObject* gift = c.GiftObject.Get(); gift && gift->ActiveInHierarchy())
+    _view.gift = _view.board.Nearest(gift->Position().XY());
+}
+
+MoveDirection AutoPlayer::Escape() {
+  static constexpr MoveDirection kWays[4] = {MoveDirection::Up, MoveDirection::Down,
+                                             MoveDirection::Left, MoveDirection::Right};
+  const int first = _random.Range(0, 3);
+  for (int k = 0; k < 4; ++k) {
+    const MoveDirection d = kWays[(first + k) % 4];
+    if (d != _intent.move && _view.board.StepKind(_view.tank, d) == 0) return d;
+  }
+  return kWays[first];
+}
+
+void AutoPlayer::Play(ManagerController& c, Player& tank) {
+  BotHands::Controls controls;
+  if (!ReadControls(c, controls)) {
+    _hands.Release();
+    return;
+  }
+  LookAround(c, tank);
+  if (tank.moving && _hands.Settled()) {
+    _view.board.Read(c);
+    _intent = _planner.Decide(_view);
+  } else {
+    _view.board.ReadAhead(c, _view.tank, _view.facing);
+    _intent.fire = BotPlanner::ShouldFire(_view, _intent.move);
+  }
+
+  // A tank that means to move but stays on one corner is pinned (another tank, a wall the
+  // plan misread): a few steps a random way get it loose.
+  if (_lastCorner == _view.tank && _intent.move != MoveDirection::Stand && !_intent.fire) {
+    ++_sameCorner;
+  } else if (_lastCorner != _view.tank) {
+    _sameCorner = 0;
+  }
+  _lastCorner = _view.tank;
+  if (_sameCorner >= kStuckFrames && _escapeLeft == 0) {
+    _escape = Escape();
+    _escapeLeft = kEscapeFrames;
+    _sameCorner = 0;
+  }
+  MoveDirection steer = _intent.move;
+  if (_escapeLeft > 0) {
+    --_escapeLeft;
+    steer = _escape;
+  }
+  _hands.Steer(controls, steer);
+  _hands.Fire(controls, _intent.fire && tank.NumBullet > 0);
+}
+
+}  // namespace tb

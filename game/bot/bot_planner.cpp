@@ -1,0 +1,308 @@
+#include "game/bot/bot_planner.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+namespace tb {
+namespace {
+
+constexpr MoveDirection kDirections[4] = {MoveDirection::Up, MoveDirection::Down,
+                                          MoveDirection::Left, MoveDirection::Right};
+constexpr int kFar = INT_MAX / 4;
+
+bool Vertical(MoveDirection d) {
+  return d == MoveDirection::Up || d == MoveDirection::Down;
+}
+
+// What a bullet's band meets at one row or column: the worst of its two tiles.
+enum class BandHit { Nothing, Brick, Stop, Castle };
+
+BandHit Meet(const BotBoard& board, Corner from, MoveDirection d, int k) {
+  BandHit hit = BandHit::Nothing;
+  for (auto [r, c] : BotBoard::Band(from, d, k)) {
+    switch (board.At(r, c)) {
+      case BotTile::Guard:
+        return BandHit::Castle;
+      case BotTile::Stone:
+        hit = BandHit::Stop;
+        break;
+      case BotTile::Brick:
+        if (hit == BandHit::Nothing) hit = BandHit::Brick;
+        break;
+      default:
+        break;
+    }
+  }
+  return hit;
+}
+
+// Tiles from a corner to the castle, rows and columns added.
+int CastleDistance(Corner e) {
+  return std::abs(e.i - BotBoard::kCastleRow) + std::abs(e.j - BotBoard::kCastleCol);
+}
+
+// How urgently an enemy must go: for the best of its shots down, left or right that
+// would reach the castle, twice the rows of brick on the way, less one when it faces
+// that way; -1 when no shot of its reaches the castle.
+int Danger(const BotBoard& board, const BotEnemy& enemy) {
+  int best = -1;
+  for (const MoveDirection d : {MoveDirection::Down, MoveDirection::Left, MoveDirection::Right}) {
+    int bricks = 0;
+    int reached = -1;
+    BotBoard::ForEachShotLine(enemy.at, d, [&](int k) {
+      const BandHit hit = Meet(board, enemy.at, d, k);
+      if (hit == BandHit::Castle) reached = bricks;
+      if (hit == BandHit::Brick) ++bricks;
+      return hit == BandHit::Nothing || hit == BandHit::Brick;
+    });
+    if (reached < 0) continue;
+    const int score = std::max(2 * reached - (enemy.facing == d ? 1 : 0), 0);
+    if (best < 0 || score < best) best = score;
+  }
+  return best;
+}
+
+// Tiles from a corner to the castle's approach, just above its ring.
+int AwayFromHome(Corner c) {
+  return std::abs(c.i - (BotBoard::kRingTop - 2)) + std::abs(c.j - BotBoard::kCastleCol);
+}
+
+}  // namespace
+
+bool BotPlanner::ShotEndangersCastle(const BotBoard& board, Corner from, MoveDirection d) {
+  bool danger = false;
+  BotBoard::ForEachShotLine(from, d, [&](int k) {
+    const BandHit hit = Meet(board, from, d, k);
+    if (hit == BandHit::Castle) danger = true;
+    return hit == BandHit::Nothing;
+  });
+  return danger;
+}
+
+int BotPlanner::LineDistance(const BotView& view, MoveDirection d, bool throughBrick) {
+  const Corner t = view.tank;
+  int nearest = -1;
+  for (const BotEnemy& enemy : view.enemies) {
+    const Corner e = enemy.at;
+    // The rows (columns) strictly between the two bodies.
+    int near = 0;
+    int far = 0;
+    if (Vertical(d)) {
+      if (std::abs(e.j - t.j) > 1) continue;
+      if (d == MoveDirection::Down && e.i > t.i + 1) {
+        near = t.i + 1;
+        far = e.i - 2;
+      } else if (d == MoveDirection::Up && e.i < t.i - 1) {
+        near = e.i + 1;
+        far = t.i - 2;
+      } else {
+        continue;
+      }
+    } else {
+      if (std::abs(e.i - t.i) > 1) continue;
+      if (d == MoveDirection::Right && e.j > t.j + 1) {
+        near = t.j + 1;
+        far = e.j - 2;
+      } else if (d == MoveDirection::Left && e.j < t.j - 1) {
+        near = e.j + 1;
+        far = t.j - 2;
+      } else {
+        continue;
+      }
+    }
+    bool open = true;
+    for (int k = near; k <= far && open; ++k) {
+      const BandHit hit = Meet(view.board, t, d, k);
+      open = hit == BandHit::Nothing || (throughBrick && hit == BandHit::Brick);
+    }
+    const int between = far - near + 1;
+    if (open && (nearest < 0 || between < nearest)) nearest = between;
+  }
+  return nearest;
+}
+
+bool BotPlanner::ShouldFire(const BotView& view, MoveDirection intended) {
+  const MoveDirection f = view.facing;
+  if (f == MoveDirection::Stand) return false;
+  if (ShotEndangersCastle(view.board, view.tank, f)) return false;
+  if (LineDistance(view, f, true) >= 0) return true;
+  return intended == f && view.board.StepKind(view.tank, f) == 1;
+}
+
+void BotPlanner::AddGoal(Corner c, int extra, MoveDirection shoot, BotIntent::Goal goal) {
+  if (c.i < 0 || c.j < 0 || c.i >= kLine || c.j >= kLine) return;
+  const int index = Index(c);
+  if (extra >= _goalExtra[index]) return;
+  _goalExtra[index] = extra;
+  _goalShoot[index] = shoot;
+  _goalKind[index] = goal;
+  _minExtra = std::min(_minExtra, extra);
+}
+
+void BotPlanner::AddLanes(const BotBoard& board, Corner e, int bias, BotIntent::Goal goal) {
+  // Every corner from which a shot reaches the enemy. Walking the tank back from the
+  // enemy along a lane puts one more row (column) between the bodies each time; brick
+  // there costs shots, stone or the castle ends the lane.
+  for (const MoveDirection shoot : kDirections) {
+    const bool vertical = Vertical(shoot);
+    // Down and Right: the tank stands before the enemy, at smaller rows (columns).
+    const int sign = (shoot == MoveDirection::Down || shoot == MoveDirection::Right) ? -1 : 1;
+    const int enemyAt = vertical ? e.i : e.j;
+    for (int off = -1; off <= 1; ++off) {
+      const int lane = (vertical ? e.j : e.i) + off;
+      auto corner = [&](int t) { return vertical ? Corner{t, lane} : Corner{lane, t}; };
+      // A miss runs on past the enemy: it must not reach the castle.
+      if (ShotEndangersCastle(board, corner(enemyAt - sign), shoot)) continue;
+      int bricks = 0;
+      for (int t = enemyAt + 2 * sign; t >= 1 && t < BotBoard::kSize; t += sign) {
+        if (t != enemyAt + 2 * sign) {
+          const BandHit hit = Meet(board, corner(t), shoot, sign < 0 ? t + 1 : t - 2);
+          if (hit == BandHit::Stop || hit == BandHit::Castle) break;
+          if (hit == BandHit::Brick) ++bricks;
+        }
+        AddGoal(corner(t),
+                bias + bricks * kBrickInLaneCost + (off != 0 ? kOffLaneCost : 0) +
+                    AwayFromHome(corner(t)) * kAwayCost + std::abs(t - enemyAt) * kRangeCost,
+                shoot, goal);
+      }
+    }
+  }
+}
+
+int BotPlanner::Search(const BotBoard& board, Corner from, MoveDirection facing) {
+  // Dijkstra over the corners with a ring of buckets, stopped once no corner still to
+  // come can beat the best goal reached. A turn costs extra, so of two equal paths the
+  // straighter one wins: the stick takes a few frames to change direction.
+  static_assert(kStepCost % kCostUnit == 0 && kTurnCost % kCostUnit == 0 &&
+                kBrickStepCost % kCostUnit == 0);
+  constexpr int kRing = (kStepCost + kBrickStepCost + kTurnCost) / kCostUnit + 1;
+  const size_t nodes = static_cast<size_t>(kLine) * kLine;
+  _dist.assign(nodes, kFar);
+  _parent.assign(nodes, -1);
+  for (auto& bucket : _buckets) bucket.clear();
+  _buckets.resize(kRing);
+  int facingIndex = -1;
+  for (int k = 0; k < 4; ++k) {
+    if (kDirections[k] == facing) facingIndex = k;
+  }
+  int best = -1;
+  int bestValue = kFar;
+  _dist[Index(from)] = 0;
+  _buckets[0].push_back(Index(from));
+  int pending = 1;
+  for (int cost = 0; pending > 0; cost += kCostUnit) {
+    if (best >= 0 && cost + _minExtra >= bestValue) break;
+    std::vector<int>& bucket = _buckets[(cost / kCostUnit) % kRing];
+    for (size_t n = 0; n < bucket.size(); ++n) {
+      const int node = bucket[n];
+      --pending;
+      if (_dist[node] != cost) continue;
+      if (_goalExtra[node] < kFar && cost + _goalExtra[node] < bestValue) {
+        bestValue = cost + _goalExtra[node];
+        best = node;
+      }
+      const Corner at{node / kLine, node % kLine};
+      const bool sheltered = at.i >= kShelterTop && at.j >= kShelterLeft && at.j <= kShelterRight;
+      const int arrived = node == Index(from) ? facingIndex : _parent[node];
+      for (int k = 0; k < 4; ++k) {
+        const int kind = board.StepKind(at, kDirections[k]);
+        if (kind < 0 || (kind == 1 && sheltered)) continue;
+        const Corner to = Step(at, kDirections[k]);
+        if (to.i < 0 || to.j < 0 || to.i >= kLine || to.j >= kLine) continue;
+        const int next = cost + kStepCost + (kind == 1 ? kBrickStepCost : 0) +
+                         (arrived >= 0 && arrived != k ? kTurnCost : 0);
+        const int index = Index(to);
+        if (next < _dist[index]) {
+          _dist[index] = next;
+          _parent[index] = k;
+          _buckets[(next / kCostUnit) % kRing].push_back(index);
+          ++pending;
+        }
+      }
+    }
+    bucket.clear();
+  }
+  return best;
+}
+
+BotIntent BotPlanner::Decide(const BotView& view) {
+  // An enemy close by in a clear line shoots the tank unless the tank shoots first.
+  MoveDirection face = MoveDirection::Stand;
+  int nearest = kSelfDefence + 1;
+  for (const MoveDirection d : kDirections) {
+    const int between = LineDistance(view, d, false);
+    if (between < 0 || between >= nearest) continue;
+    if (ShotEndangersCastle(view.board, view.tank, d)) continue;
+    nearest = between;
+    face = d;
+  }
+  if (face != MoveDirection::Stand) {
+    BotIntent intent;
+    intent.goal = BotIntent::Goal::Enemy;
+    intent.move = face == view.facing ? MoveDirection::Stand : face;
+    intent.fire = ShouldFire(view, intent.move);
+    return intent;
+  }
+
+  const size_t nodes = static_cast<size_t>(kLine) * kLine;
+  _goalExtra.assign(nodes, kFar);
+  _goalShoot.assign(nodes, MoveDirection::Stand);
+  _goalKind.assign(nodes, BotIntent::Goal::None);
+  _minExtra = kFar;
+  // Threats first, whatever the detour; then the cheapest enemy or a gift; the post last.
+  for (const BotEnemy& enemy : view.enemies) {
+    const Corner e = enemy.at;
+    const int danger = Danger(view.board, enemy);
+    if ((danger >= 0 && danger <= kDangerLimit) || CastleDistance(e) <= kThreatRange ||
+        e.i >= kThreatRow) {
+      const int urgency = danger >= 0 ? danger : kDangerLimit + 1;
+      AddLanes(view.board, e, -kThreatBonus + urgency * kDangerCost, BotIntent::Goal::Guard);
+    } else {
+      AddLanes(view.board, e, CastleDistance(e) * kCastleDistanceCost, BotIntent::Goal::Enemy);
+    }
+  }
+  if (view.gift) {
+    for (int di = -1; di <= 1; ++di) {
+      for (int dj = -1; dj <= 1; ++dj) {
+        AddGoal({view.gift->i + di, view.gift->j + dj}, -kGiftBonus, MoveDirection::Stand,
+                BotIntent::Goal::Gift);
+      }
+    }
+  }
+  AddGoal(kPost, kPostCost, MoveDirection::Stand, BotIntent::Goal::Post);
+  AddGoal(view.post, kPostCost * 2, MoveDirection::Stand, BotIntent::Goal::Post);
+
+  // Enemy bodies stop the tank, but only while they stand there: the lanes are read on the
+  // board without them.
+  BotBoard moving = view.board;
+  for (const BotEnemy& enemy : view.enemies) {
+    for (int r = enemy.at.i - 1; r <= enemy.at.i; ++r) {
+      for (int c = enemy.at.j - 1; c <= enemy.at.j; ++c) moving.Set(r, c, BotTile::Stone);
+    }
+  }
+  const int best = Search(moving, view.tank, view.facing);
+
+  BotIntent intent;
+  if (best < 0) return intent;
+  intent.goal = _goalKind[best];
+  if (best == Index(view.tank)) {
+    // In place: face the enemy, or wait.
+    const MoveDirection shoot = _goalShoot[best];
+    if (shoot != MoveDirection::Stand && shoot != view.facing) intent.move = shoot;
+  } else {
+    int node = best;
+    MoveDirection first = MoveDirection::Stand;
+    while (node != Index(view.tank)) {
+      const int k = _parent[node];
+      if (k < 0) break;
+      first = kDirections[k];
+      node = Index(Step({node / kLine, node % kLine}, Opposite(first)));
+    }
+    intent.move = first;
+  }
+  intent.fire = ShouldFire(view, intent.move);
+  return intent;
+}
+
+}  // namespace tb

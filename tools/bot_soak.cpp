@@ -1,0 +1,265 @@
+// The bot plays a run of levels headless in one process, through the game's own run loop,
+// and reports every battle: won or lost, frames, memory. A battle that neither wins nor
+// loses within its frame budget ends the run with status 1.
+//
+//   bot_soak [--from N] [--to M] [--seed S] [--budget FRAMES] [--data-dir DIR]
+//            [--assets DIR] [--quiet]
+//
+// A won battle goes on through the victory panel's next-level button, pressed by the bot.
+// After a lost one the soak does what a player does from the menu: the game-over panel's
+// menu button, the unlock-all of the level pages, then the next level's button. The data
+// folder starts empty unless --data-dir names one. The last line printed is "soak: " and a JSON
+// summary.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/command_line.h"
+#include "app/run.h"
+#include "engine/core/engine.h"
+#include "engine/log/log.h"
+#include "game/battle/game_popup.h"
+#include "game/battle/manager_controller.h"
+#include "game/combat/player.h"
+#include "game/menus/ui_main.h"
+#include "game/progress/prefs.h"
+
+namespace {
+
+using namespace tb;
+
+// Resident and peak resident memory of this process, in kB (0 where /proc is missing).
+struct Memory {
+  long rss = 0;
+  long peak = 0;
+};
+
+Memory ReadMemory() {
+  Memory m;
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmRSS:") status >> m.rss;
+    if (key == "VmHWM:") status >> m.peak;
+    status.ignore(1 << 12, '\n');
+  }
+  return m;
+}
+
+struct Battle {
+  int level = 0;
+  bool won = false;
+  bool castleFell = false;  // lost with lives left
+  int64_t frames = 0;
+  Memory memory;
+};
+
+struct Soak {
+  int from = 1;
+  int to = 99;
+  int64_t budget = 60 * 60 * 15;  // 15 minutes of game time
+  bool quiet = false;
+
+  std::vector<Battle> battles;
+  std::string failure;
+  // The battle in progress.
+  ObjectId controller = kNoObject;
+  int level = 0;
+  int64_t startedAt = 0;
+  bool decided = false;
+  bool leaving = false;  // the loss is being carried to the next level
+  int64_t frames = 0;
+
+  bool Frame(int64_t ran) {
+    frames = ran;
+    ManagerController* c = ManagerController::Instance.Get();
+    const ObjectId id = c ? ManagerController::Instance.Id() : kNoObject;
+    if (id != controller) {
+      controller = id;
+      if (c) {
+        level = Prefs::Current().GetState();
+        startedAt = ran;
+        decided = false;
+        leaving = false;
+      }
+    }
+    if (!c) return AfterLoss();
+    if (!decided && (c->GameState == 1 || c->GameState == 2)) {
+      decided = true;
+      Battle b;
+      b.level = level;
+      b.won = c->GameState == 1;
+      const Player* tank = c->Player1.Get();
+      b.castleFell = !b.won && tank && tank->Life > 0;
+      b.frames = ran - startedAt;
+      b.memory = ReadMemory();
+      battles.push_back(b);
+      if (!quiet) {
+        std::printf("level %d: %s after %lld frames, rss %ld kB, peak %ld kB\n", b.level,
+                    b.won ? "won" : (b.castleFell ? "lost (castle)" : "lost (lives)"),
+                    static_cast<long long>(b.frames), b.memory.rss, b.memory.peak);
+        std::fflush(stdout);
+      }
+      if (level >= to) return false;
+    }
+    if (!decided && ran - startedAt > budget) {
+      failure = "level " + std::to_string(level) + " neither won nor lost within " +
+                std::to_string(budget) + " frames";
+      return false;
+    }
+    // A battle decided long ago that has not moved on has stalled in its panels.
+    if (decided && ran - startedAt > budget + 60 * 60) {
+      failure = "level " + std::to_string(level) + " did not leave its end panel";
+      return false;
+    }
+    if (decided && c->GameState == 2 && !leaving) {
+      GamePopup* popup = c->GamePopup.Get();
+      if (popup && popup->IsShowing() && popup->CurrentPopup.Get() == popup->GameoverPopup.Get()) {
+        leaving = true;
+        popup->OnButtonSelectBattleClick();
+      }
+    }
+    return true;
+  }
+
+  // In the menu after a loss: unlock every level, then the next level's button.
+  bool AfterLoss() {
+    if (Engine::Current().ActiveScene().Name() != "State") return true;
+    if (!leaving) {
+      failure = "the menu opened without a lost battle";
+      return false;
+    }
+    leaving = false;
+    Prefs prefs = Prefs::Current();
+    for (int n = 0; n <= 99; ++n) prefs.SetUnlockLevel(n, 1);
+    const int next = level >= 99 ? 1 : level + 1;
+    UIMain::gameMode = GameMode::level;
+    prefs.SetState(next);
+    ManagerController::SetScore(0);
+    Engine::Current().LoadScene("GameScene");
+    return true;
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Soak soak;
+  uint64_t seed = 1;
+  std::string dataDir;
+  std::string assets;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    auto number = [&]() -> long long {
+      if (!value) {
+        std::fprintf(stderr, "bot_soak: %s needs a value\n", arg.c_str());
+        std::exit(2);
+      }
+      ++i;
+      return std::atoll(value);
+    };
+    if (arg == "--from") {
+      soak.from = static_cast<int>(number());
+    } else if (arg == "--to") {
+      soak.to = static_cast<int>(number());
+    } else if (arg == "--seed") {
+      seed = static_cast<uint64_t>(number());
+    } else if (arg == "--budget") {
+      soak.budget = number();
+    } else if (arg == "--data-dir" && value) {
+      dataDir = value;
+      ++i;
+    } else if (arg == "--assets" && value) {
+      assets = value;
+      ++i;
+    } else if (arg == "--quiet") {
+      soak.quiet = true;
+    } else {
+      std::fprintf(stderr, "bot_soak: unknown argument %s\n", arg.c_str());
+      return 2;
+    }
+  }
+  if (soak.from < 1 || soak.to > 99 || soak.from > soak.to) {
+    std::fprintf(stderr, "bot_soak: levels run from 1 to 99\n");
+    return 2;
+  }
+  std::optional<std::filesystem::path> scratch;
+  if (dataDir.empty()) {
+    scratch =
+        std::filesystem::temp_directory_path() /
+        ("bot_soak_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    dataDir = scratch->string();
+  }
+  Log::SetEcho(false);
+
+  std::vector<std::string> args = {
+      "--headless", "--autoplay",         "--level",    std::to_string(soak.from),
+      "--seed",     std::to_string(seed), "--data-dir", dataDir};
+  if (!assets.empty()) {
+    args.push_back("--assets");
+    args.push_back(assets);
+  }
+  auto parsed = ParseCommandLine(args);
+  if (auto* error = std::get_if<CommandLineError>(&parsed)) {
+    std::fprintf(stderr, "bot_soak: %s\n", error->message.c_str());
+    return 2;
+  }
+  RunHooks hooks;
+  hooks.frame = [&soak](int64_t ran) { return soak.Frame(ran); };
+  const auto started = std::chrono::steady_clock::now();
+  int status = Run(std::get<Options>(parsed), hooks);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  if (scratch) std::filesystem::remove_all(*scratch);
+
+  int wins = 0;
+  int castles = 0;
+  nlohmann::ordered_json lost = nlohmann::ordered_json::array();
+  long firstRss = 0;
+  for (const Battle& b : soak.battles) {
+    if (b.won) {
+      ++wins;
+    } else {
+      lost.push_back(b.level);
+      if (b.castleFell) ++castles;
+    }
+    if (!firstRss) firstRss = b.memory.rss;
+  }
+  const Memory end = ReadMemory();
+  nlohmann::ordered_json summary;
+  summary["battles"] = soak.battles.size();
+  summary["wins"] = wins;
+  summary["losses"] = soak.battles.size() - wins;
+  summary["lost_levels"] = lost;
+  summary["castle_losses"] = castles;
+  summary["frames"] = soak.frames;
+  summary["seconds"] = seconds;
+  summary["rss_first_battle_kb"] = firstRss;
+  summary["rss_last_battle_kb"] = soak.battles.empty() ? 0 : soak.battles.back().memory.rss;
+  summary["peak_rss_kb"] = end.peak;
+  if (soak.battles.size() > 1) {
+    summary["rss_growth_per_battle_kb"] =
+        static_cast<double>(soak.battles.back().memory.rss - firstRss) /
+        static_cast<double>(soak.battles.size() - 1);
+  }
+  if (!soak.failure.empty()) summary["failure"] = soak.failure;
+  std::printf("soak: %s\n", summary.dump().c_str());
+  if (!soak.failure.empty()) {
+    std::fprintf(stderr, "bot_soak: %s\n", soak.failure.c_str());
+    return 1;
+  }
+  if (static_cast<int>(soak.battles.size()) != soak.to - soak.from + 1) {
+    std::fprintf(stderr, "bot_soak: the run ended after %zu of %d battles\n", soak.battles.size(),
+                 soak.to - soak.from + 1);
+    return 1;
+  }
+  return status;
+}
