@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/run.h"
+#include "engine/input/input_state.h"
+#include "engine/log/log.h"
+#include "game/battle/game_popup.h"
+#include "game/battle/manager_controller.h"
+#include "game/bot/bot_hands.h"
+#include "game/progress/prefs.h"
+#include "tests/support/temp_folder.h"
+
+namespace tb {
+namespace {
+
+using D = MoveDirection;
+
+// The fingers' events, frame by frame, as the input state applies them.
+class BotHandsTest : public ::testing::Test {
+ protected:
+  BotHandsTest() {
+    input.SetRecorder([this](int64_t, const InputEvent& e) {
+      if (e.kind == InputEvent::Kind::Pointer) frameEvents.push_back(e.pointer);
+    });
+    controls.stickBase = {170, 550};
+    controls.stickReach = 100;
+    controls.fireButton = {1140, 580};
+  }
+  InputState input;
+  BotHands hands{input};
+  BotHands::Controls controls;
+  std::vector<PointerEvent> frameEvents;
+  int64_t frame = 0;
+};
+
+// Queues one frame's wishes and applies them, returning what the input state saw.
+std::vector<PointerEvent> Step(InputState& input, BotHands& hands, const BotHands::Controls& c,
+                               std::vector<PointerEvent>& seen, int64_t& frame, D steer,
+                               bool fire = false) {
+  hands.BeginFrame();
+  hands.Steer(c, steer);
+  hands.Fire(c, fire);
+  seen.clear();
+  input.BeginFrame(frame++);
+  return seen;
+}
+
+TEST_F(BotHandsTest, TheStickFingerLandsOnTheBaseSlidesOutAndLiftsToTurn) {
+  auto step = [&](D steer, bool fire = false) {
+    return Step(input, hands, controls, frameEvents, frame, steer, fire);
+  };
+  std::vector<PointerEvent> e = step(D::Up);
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0].phase, PointerPhase::Down);
+  EXPECT_EQ(e[0].position, Vector2(170, 550)) << "on the base";
+  // It slides straight out the way, in two moves (a finger that stays put is no drag);
+  // screen y grows downwards.
+  e = step(D::Up);
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0].phase, PointerPhase::Move);
+  EXPECT_EQ(e[0].position, Vector2(170, 475));
+  e = step(D::Up);
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0].position, Vector2(170, 450));
+  // Holding on queues nothing more.
+  EXPECT_TRUE(step(D::Up).empty());
+  EXPECT_TRUE(hands.Settled());
+  // A new direction: lift first, land on the base in the next frame.
+  e = step(D::Left);
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0].phase, PointerPhase::Up);
+  e = step(D::Left);
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0].phase, PointerPhase::Down);
+  EXPECT_EQ(step(D::Left)[0].position, Vector2(95, 550));
+  // Stand lifts the finger.
+  step(D::Left);
+  e = step(D::Stand);
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0].phase, PointerPhase::Up);
+  EXPECT_FALSE(hands.StickDown());
+}
+
+TEST_F(BotHandsTest, TheFireFingerTapsAndPositionsAreWholePixels) {
+  auto step = [&](D steer, bool fire = false) {
+    return Step(input, hands, controls, frameEvents, frame, steer, fire);
+  };
+  controls.fireButton = {1140.4f, 579.6f};
+  std::vector<PointerEvent> e = step(D::Stand, true);
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0].id, BotHands::kFireFinger);
+  EXPECT_EQ(e[0].phase, PointerPhase::Down);
+  EXPECT_EQ(e[0].position, Vector2(1140, 580));
+  // Still wanting to fire: up, then down again, one press every second frame.
+  e = step(D::Stand, true);
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0].phase, PointerPhase::Up);
+  EXPECT_EQ(step(D::Stand, true)[0].phase, PointerPhase::Down);
+  EXPECT_EQ(step(D::Stand, false)[0].phase, PointerPhase::Up);
+  EXPECT_TRUE(step(D::Stand, false).empty());
+  // Release lifts whatever is down.
+  step(D::Right, true);
+  hands.Release();
+  e = step(D::Stand);
+  ASSERT_EQ(e.size(), 2u);
+  EXPECT_EQ(e[0].phase, PointerPhase::Up);
+  EXPECT_EQ(e[1].phase, PointerPhase::Up);
+}
+
+// The bot through the app's run loop: it wins the first level and presses the victory
+// panel's next-level button, which opens the second level's battle.
+TEST(AutoPlayer, WinsTheFirstLevelAndGoesOnToTheNext) {
+  Log::SetEcho(false);
+  testing::TempFolder dir;
+  bool advanced = false;
+  int battles = 0;
+  // A seed or two may lose; the bot wins most first levels.
+  for (uint64_t seed = 1; seed <= 4 && !advanced; ++seed) {
+    auto parsed = ParseCommandLine({"--headless", "--autoplay", "--level", "1", "--seed",
+                                    std::to_string(seed), "--frames", "12000", "--assets",
+                                    std::string(TB_SOURCE_DIR) + "/assets", "--data-dir",
+                                    (dir / ("data" + std::to_string(seed))).string()});
+    ASSERT_TRUE(std::holds_alternative<Options>(parsed));
+    bool sawWin = false;
+    RunHooks hooks;
+    hooks.frame = [&](int64_t) {
+      ManagerController* c = ManagerController::Instance.Get();
+      if (!c) return true;
+      if (c->GameState == 2) return false;
+      if (c->GameState == 1) sawWin = true;
+      if (sawWin && c->GameState == 0 && Prefs::Current().GetState() == 2) {
+        advanced = true;
+        return false;
+      }
+      return true;
+    };
+    EXPECT_EQ(tb::Run(std::get<Options>(parsed), hooks), 0);
+    ++battles;
+  }
+  Log::SetEcho(true);
+  EXPECT_TRUE(advanced) << "no win in " << battles << " battles";
+}
+
+}  // namespace
+}  // namespace tb
