@@ -3,13 +3,16 @@
 // loses within its frame budget ends the run with status 1.
 //
 //   bot_soak [--from N] [--to M] [--seed S] [--budget FRAMES] [--data-dir DIR]
-//            [--assets DIR] [--quiet]
+//            [--assets DIR] [--max-growth KB] [--quiet]
 //
 // A won battle goes on through the victory panel's next-level button, pressed by the bot.
 // After a lost one the soak does what a player does from the menu: the game-over panel's
 // menu button, the unlock-all of the level pages, then the next level's button. The data
-// folder starts empty unless --data-dir names one. The last line printed is "soak: " and a JSON
-// summary.
+// folder starts empty unless --data-dir names one. --max-growth fails the run when resident
+// memory still grows by more than KB a battle over its second half. The last line printed
+// is "soak: " and a JSON summary.
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +42,8 @@ using namespace tb;
 struct Memory {
   long rss = 0;
   long peak = 0;
+  long anon = 0;  // resident memory not backed by a file (heap, stacks), in kB
+  long heap = 0;  // what the allocator has handed out and not taken back, in kB
 };
 
 Memory ReadMemory() {
@@ -48,8 +53,13 @@ Memory ReadMemory() {
   while (status >> key) {
     if (key == "VmRSS:") status >> m.rss;
     if (key == "VmHWM:") status >> m.peak;
+    if (key == "RssAnon:") status >> m.anon;
     status.ignore(1 << 12, '\n');
   }
+#ifdef __GLIBC__
+  const struct mallinfo2 info = mallinfo2();
+  m.heap = static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+#endif
   return m;
 }
 
@@ -102,9 +112,12 @@ struct Soak {
       b.memory = ReadMemory();
       battles.push_back(b);
       if (!quiet) {
-        std::printf("level %d: %s after %lld frames, rss %ld kB, peak %ld kB\n", b.level,
-                    b.won ? "won" : (b.castleFell ? "lost (castle)" : "lost (lives)"),
-                    static_cast<long long>(b.frames), b.memory.rss, b.memory.peak);
+        std::printf(
+            "level %d: %s after %lld frames, rss %ld kB (anonymous %ld kB), peak %ld kB, heap %ld "
+            "kB\n",
+            b.level, b.won ? "won" : (b.castleFell ? "lost (castle)" : "lost (lives)"),
+            static_cast<long long>(b.frames), b.memory.rss, b.memory.anon, b.memory.peak,
+            b.memory.heap);
         std::fflush(stdout);
       }
       if (level >= to) return false;
@@ -155,6 +168,7 @@ int main(int argc, char** argv) {
   uint64_t seed = 1;
   std::string dataDir;
   std::string assets;
+  double maxGrowth = -1;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -180,6 +194,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--assets" && value) {
       assets = value;
       ++i;
+    } else if (arg == "--max-growth") {
+      maxGrowth = static_cast<double>(number());
     } else if (arg == "--quiet") {
       soak.quiet = true;
     } else {
@@ -245,10 +261,25 @@ int main(int argc, char** argv) {
   summary["rss_first_battle_kb"] = firstRss;
   summary["rss_last_battle_kb"] = soak.battles.empty() ? 0 : soak.battles.back().memory.rss;
   summary["peak_rss_kb"] = end.peak;
+  summary["heap_first_battle_kb"] = soak.battles.empty() ? 0 : soak.battles.front().memory.heap;
+  summary["heap_last_battle_kb"] = soak.battles.empty() ? 0 : soak.battles.back().memory.heap;
+  // Growth over the second half of the run, once pools and caches have warmed up: a
+  // leak or a pool that keeps copies it should forget shows here.
+  double lateGrowth = 0;
   if (soak.battles.size() > 1) {
     summary["rss_growth_per_battle_kb"] =
         static_cast<double>(soak.battles.back().memory.rss - firstRss) /
         static_cast<double>(soak.battles.size() - 1);
+  }
+  if (soak.battles.size() >= 4) {
+    const size_t mid = soak.battles.size() / 2;
+    lateGrowth =
+        static_cast<double>(soak.battles.back().memory.rss - soak.battles[mid].memory.rss) /
+        static_cast<double>(soak.battles.size() - 1 - mid);
+    summary["rss_growth_late_per_battle_kb"] = lateGrowth;
+  }
+  if (maxGrowth >= 0 && lateGrowth > maxGrowth) {
+    soak.failure = "memory grows by " + std::to_string(lateGrowth) + " kB a battle";
   }
   if (!soak.failure.empty()) summary["failure"] = soak.failure;
   std::printf("soak: %s\n", summary.dump().c_str());
