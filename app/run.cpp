@@ -81,10 +81,14 @@ struct RunSetup {
 
 // Reads the recording's meta line before anything else is set up, since it decides the
 // seed, the window and the store the run starts from.
-bool ReadReplaySetup(const std::string& path, RunSetup& setup, std::string& error) {
+bool ReadReplaySetup(const std::string& path, bool seedGiven, RunSetup& setup, std::string& error) {
   InputReplayer probe;
   if (!probe.Load(path, &error)) return false;
   if (const auto& meta = probe.Meta()) {
+    if (!setup.start.empty() || seedGiven) {
+      error = "--replay restores the recorded start and seed; drop --level, --editor and --seed";
+      return false;
+    }
     setup.seed = meta->seed;
     setup.width = meta->windowWidth;
     setup.height = meta->windowHeight;
@@ -116,9 +120,10 @@ int Run(const Options& options) {
     setup.height = options.window->second;
   }
   std::string replayError;
-  if (!options.replayFile.empty() && !ReadReplaySetup(options.replayFile, setup, replayError)) {
+  if (!options.replayFile.empty() &&
+      !ReadReplaySetup(options.replayFile, options.seed.has_value(), setup, replayError)) {
     std::fprintf(stderr, "tank-bastion: %s\n", replayError.c_str());
-    return 1;
+    return replayError.rfind("--replay", 0) == 0 ? 2 : 1;
   }
 
   // A replay without --data-dir starts from a fresh folder, so nothing on this machine
