@@ -1,0 +1,235 @@
+#include "engine/input/input_record.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+namespace tb {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr std::array<std::string_view, kKeyCount> kKeyNames = {"Up",    "Down",  "Left",
+                                                               "Right", "Space", "Escape"};
+constexpr std::array<std::string_view, 3> kPhaseNames = {"down", "move", "up"};
+
+// Compact JSON with a space after every ':' and ',', as the format's examples read.
+void DumpSpaced(const Json& value, std::string& out) {
+  if (value.is_object()) {
+    out += '{';
+    bool first = true;
+    for (const auto& [key, item] : value.items()) {
+      if (!first) out += ", ";
+      first = false;
+      out += Json(key).dump();
+      out += ": ";
+      DumpSpaced(item, out);
+    }
+    out += '}';
+  } else if (value.is_array()) {
+    out += '[';
+    for (size_t i = 0; i < value.size(); ++i) {
+      if (i) out += ", ";
+      DumpSpaced(value[i], out);
+    }
+    out += ']';
+  } else {
+    out += value.dump();
+  }
+}
+
+std::string Dump(const Json& value) {
+  std::string out;
+  DumpSpaced(value, out);
+  return out;
+}
+
+// Whole pixels are written as integers; anything else keeps its exact float value.
+Json Coordinate(float v) {
+  if (std::nearbyint(v) == v && std::fabs(v) < 1e9f) return static_cast<int64_t>(v);
+  return v;
+}
+
+std::optional<int> ReadInt(const Json& value) {
+  if (!value.is_number_integer()) return std::nullopt;
+  if (value.is_number_unsigned()) {
+    auto u = value.get<uint64_t>();
+    if (u > static_cast<uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+    return static_cast<int>(u);
+  }
+  auto i = value.get<int64_t>();
+  if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
+    return std::nullopt;
+  return static_cast<int>(i);
+}
+
+std::optional<std::pair<int, int>> ReadWindow(const Json& value) {
+  if (!value.is_array() || value.size() != 2) return std::nullopt;
+  auto w = ReadInt(value[0]);
+  auto h = ReadInt(value[1]);
+  if (!w || !h || *w < 1 || *h < 1 || *w > 16384 || *h > 16384) return std::nullopt;
+  return std::make_pair(*w, *h);
+}
+
+DecodedLine DecodeMeta(const Json& j) {
+  ReplayMeta meta;
+  if (auto it = j.find("version"); it != j.end()) {
+    if (!it->is_string()) return std::string("meta: \"version\" is not a string");
+    meta.version = it->get<std::string>();
+  }
+  if (auto it = j.find("seed"); it != j.end()) {
+    if (!it->is_number_unsigned()) return std::string("meta: \"seed\" is not a whole number");
+    meta.seed = it->get<uint64_t>();
+  }
+  if (auto it = j.find("window"); it != j.end()) {
+    auto window = ReadWindow(*it);
+    if (!window) return std::string("meta: \"window\" is not [width, height] in 1..16384");
+    meta.windowWidth = window->first;
+    meta.windowHeight = window->second;
+  }
+  if (auto it = j.find("ads"); it != j.end()) {
+    if (!it->is_string()) return std::string("meta: \"ads\" is not a string");
+    meta.ads = it->get<std::string>();
+  }
+  if (auto it = j.find("start"); it != j.end()) {
+    if (!it->is_array()) return std::string("meta: \"start\" is not a list of arguments");
+    for (const Json& arg : *it) {
+      if (!arg.is_string()) return std::string("meta: \"start\" holds a non-string");
+      meta.start.push_back(arg.get<std::string>());
+    }
+  }
+  if (auto it = j.find("prefs"); it != j.end()) {
+    if (!it->is_object()) return std::string("meta: \"prefs\" is not an object");
+    for (const auto& [key, value] : it->items()) {
+      if (value.is_string()) {
+        meta.prefs.push_back({key, value.get<std::string>()});
+      } else if (auto i = ReadInt(value)) {
+        meta.prefs.push_back({key, *i});
+      } else {
+        return "meta: preference \"" + key + "\" is neither a 32-bit integer nor a string";
+      }
+    }
+  }
+  return meta;
+}
+
+DecodedLine DecodeEvent(const Json& j, std::string_view kind) {
+  RecordedEvent event;
+  auto frame = j.find("frame");
+  if (frame == j.end() || !frame->is_number_integer() || frame->get<int64_t>() < 0)
+    return std::string("event without a frame number of 0 or more");
+  event.frame = frame->get<int64_t>();
+
+  if (kind == "key") {
+    auto key = j.find("key");
+    auto down = j.find("down");
+    if (key == j.end() || !key->is_string()) return std::string("key event without \"key\"");
+    auto parsed = KeyFromName(key->get<std::string>());
+    if (!parsed) return "unknown key \"" + key->get<std::string>() + "\"";
+    if (down == j.end() || !down->is_boolean())
+      return std::string("key event without \"down\": true or false");
+    event.input.kind = InputEvent::Kind::Key;
+    event.input.key = *parsed;
+    event.input.down = down->get<bool>();
+    return event;
+  }
+  if (kind == "pointer") {
+    auto phase = j.find("phase");
+    auto id = j.find("id");
+    auto x = j.find("x");
+    auto y = j.find("y");
+    if (phase == j.end() || !phase->is_string())
+      return std::string("pointer event without \"phase\"");
+    int phaseIndex = -1;
+    for (size_t i = 0; i < kPhaseNames.size(); ++i) {
+      if (phase->get<std::string>() == kPhaseNames[i]) phaseIndex = static_cast<int>(i);
+    }
+    if (phaseIndex < 0) return "unknown pointer phase \"" + phase->get<std::string>() + "\"";
+    std::optional<int> pointerId = id == j.end() ? std::nullopt : ReadInt(*id);
+    if (!pointerId) return std::string("pointer event without a whole-number \"id\"");
+    if (x == j.end() || y == j.end() || !x->is_number() || !y->is_number())
+      return std::string("pointer event without numbers \"x\" and \"y\"");
+    double px = x->get<double>(), py = y->get<double>();
+    if (!std::isfinite(px) || !std::isfinite(py) || std::fabs(px) > 1e6 || std::fabs(py) > 1e6)
+      return std::string("pointer position out of range");
+    event.input.kind = InputEvent::Kind::Pointer;
+    event.input.pointer.id = *pointerId;
+    event.input.pointer.phase = static_cast<PointerPhase>(phaseIndex);
+    event.input.pointer.position = {static_cast<float>(px), static_cast<float>(py)};
+    return event;
+  }
+  if (kind == "resize") {
+    auto window = j.find("window");
+    auto size = window == j.end() ? std::nullopt : ReadWindow(*window);
+    if (!size) return std::string("resize event without \"window\": [width, height] in 1..16384");
+    event.kind = RecordedEvent::Kind::Resize;
+    event.width = size->first;
+    event.height = size->second;
+    return event;
+  }
+  return "unknown event \"" + std::string(kind) + "\"";
+}
+
+}  // namespace
+
+std::string_view KeyName(Key key) {
+  return kKeyNames[static_cast<int>(key)];
+}
+
+std::optional<Key> KeyFromName(std::string_view name) {
+  for (int i = 0; i < kKeyCount; ++i) {
+    if (kKeyNames[i] == name) return static_cast<Key>(i);
+  }
+  return std::nullopt;
+}
+
+std::string EncodeMeta(const ReplayMeta& meta) {
+  Json j;
+  j["event"] = "meta";
+  j["version"] = meta.version;
+  j["seed"] = meta.seed;
+  j["window"] = {meta.windowWidth, meta.windowHeight};
+  j["ads"] = meta.ads;
+  j["start"] = meta.start;
+  j["prefs"] = Json::object();
+  for (const PrefEntry& pref : meta.prefs) {
+    std::visit([&](const auto& v) { j["prefs"][pref.key] = v; }, pref.value);
+  }
+  return Dump(j);
+}
+
+std::string EncodeEvent(const RecordedEvent& event) {
+  Json j;
+  j["frame"] = event.frame;
+  if (event.kind == RecordedEvent::Kind::Resize) {
+    j["event"] = "resize";
+    j["window"] = {event.width, event.height};
+  } else if (event.input.kind == InputEvent::Kind::Key) {
+    j["event"] = "key";
+    j["key"] = KeyName(event.input.key);
+    j["down"] = event.input.down;
+  } else {
+    const PointerEvent& p = event.input.pointer;
+    j["event"] = "pointer";
+    j["phase"] = kPhaseNames[static_cast<int>(p.phase)];
+    j["id"] = p.id;
+    j["x"] = Coordinate(p.position.x);
+    j["y"] = Coordinate(p.position.y);
+  }
+  return Dump(j);
+}
+
+DecodedLine DecodeLine(std::string_view line) {
+  Json j = Json::parse(line.begin(), line.end(), nullptr, false);
+  if (j.is_discarded()) return std::string("not a JSON line");
+  if (!j.is_object()) return std::string("not a JSON object");
+  auto kind = j.find("event");
+  if (kind == j.end() || !kind->is_string()) return std::string("no \"event\" name");
+  std::string name = kind->get<std::string>();
+  if (name == "meta") return DecodeMeta(j);
+  return DecodeEvent(j, name);
+}
+
+}  // namespace tb

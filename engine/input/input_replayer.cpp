@@ -1,0 +1,69 @@
+#include "engine/input/input_replayer.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/log/log.h"
+
+namespace tb {
+
+bool InputReplayer::Load(const std::string& path, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = "cannot read the recording " + path;
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  LoadText(text.str(), path);
+  return true;
+}
+
+void InputReplayer::LoadText(std::string_view text, std::string_view name) {
+  _meta.reset();
+  _events.clear();
+  _next = 0;
+  bool sorted = true;
+  int lineNumber = 0;
+  bool seenContent = false;
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+
+    auto where = [&] { return std::string(name) + " line " + std::to_string(lineNumber) + ": "; };
+    DecodedLine decoded = DecodeLine(line);
+    if (auto* reason = std::get_if<std::string>(&decoded)) {
+      Log::Error(where() + *reason + "; line skipped");
+    } else if (auto* meta = std::get_if<ReplayMeta>(&decoded)) {
+      if (seenContent) {
+        Log::Error(where() + "a meta line belongs first; line skipped");
+      } else {
+        _meta = std::move(*meta);
+      }
+    } else {
+      auto& event = std::get<RecordedEvent>(decoded);
+      if (!_events.empty() && event.frame < _events.back().frame) sorted = false;
+      _events.push_back(event);
+    }
+    seenContent = true;
+  }
+  if (!sorted) {
+    Log::Error(std::string(name) + ": events out of frame order; replaying them sorted by frame");
+    std::stable_sort(
+        _events.begin(), _events.end(),
+        [](const RecordedEvent& a, const RecordedEvent& b) { return a.frame < b.frame; });
+  }
+}
+
+std::vector<RecordedEvent> InputReplayer::Take(int64_t frame) {
+  std::vector<RecordedEvent> due;
+  while (_next < _events.size() && _events[_next].frame <= frame) due.push_back(_events[_next++]);
+  return due;
+}
+
+}  // namespace tb

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/math/vector2.h"
+
+namespace tb {
+
+// The size in pixels of the window that pointer positions refer to (1280 × 720 for
+// headless runs). It changes only through input's resize events, so a replay sees the
+// sizes the recorded run saw, frame for frame. Every new engine starts at 1280 × 720.
+class Screen {
+ public:
+  static int Width();
+  static int Height();
+  static Vector2 Size() { return {static_cast<float>(Width()), static_cast<float>(Height())}; }
+  // Sizes below one pixel (a minimised window) count as one pixel. Listeners run at once,
+  // in the order they were added, when the size really changes.
+  static void SetSize(int width, int height);
+
+  static int AddResizeListener(std::function<void()> listener);
+  static void RemoveResizeListener(int id);
+};
+
+}  // namespace tb

@@ -1,0 +1,254 @@
+#include "engine/input/sdl/sdl_input_translator.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
+#include "engine/log/log.h"
+
+namespace tb {
+namespace {
+
+constexpr SDL_JoystickID kKeyboard = -1;
+// The mouse is one contact; fingers are keyed by their touch device and finger id.
+constexpr int64_t kMouseContact = INT64_MIN;
+
+int64_t FingerContact(SDL_TouchID touch, SDL_FingerID finger) {
+  // Devices are few and finger ids small; mixing keeps contacts of two devices apart.
+  return static_cast<int64_t>(static_cast<uint64_t>(finger) ^
+                              (static_cast<uint64_t>(touch) * 0x9e3779b97f4a7c15ull));
+}
+
+std::optional<Key> KeyOf(SDL_Scancode code) {
+  switch (code) {
+    case SDL_SCANCODE_UP:
+      return Key::Up;
+    case SDL_SCANCODE_DOWN:
+      return Key::Down;
+    case SDL_SCANCODE_LEFT:
+      return Key::Left;
+    case SDL_SCANCODE_RIGHT:
+      return Key::Right;
+    case SDL_SCANCODE_SPACE:
+      return Key::Space;
+    case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_AC_BACK:
+      return Key::Escape;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<Key> PadKeyOf(uint8_t button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return Key::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return Key::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return Key::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return Key::Right;
+    case SDL_CONTROLLER_BUTTON_A:  // SDL names the south face button A
+      return Key::Space;
+    default:
+      return std::nullopt;
+  }
+}
+
+InputEvent KeyEvent(Key key, bool down) {
+  InputEvent event;
+  event.kind = InputEvent::Kind::Key;
+  event.key = key;
+  event.down = down;
+  return event;
+}
+
+InputEvent PointerInput(int id, PointerPhase phase, Vector2 position) {
+  InputEvent event;
+  event.kind = InputEvent::Kind::Pointer;
+  event.pointer.id = id;
+  event.pointer.phase = phase;
+  event.pointer.position = position;
+  return event;
+}
+
+}  // namespace
+
+SdlInputTranslator::~SdlInputTranslator() {
+  for (auto& [id, pad] : _pads) SDL_GameControllerClose(pad);
+}
+
+void SdlInputTranslator::Hold(Key key, Holder holder, bool down, InputSink& sink) {
+  auto& holders = _holders[static_cast<int>(key)];
+  bool wasHeld = !holders.empty();
+  if (down) {
+    holders.insert(holder);
+  } else {
+    holders.erase(holder);
+  }
+  bool held = !holders.empty();
+  if (held != wasHeld) sink.Push(KeyEvent(key, held));
+}
+
+void SdlInputTranslator::ReleaseAll(SDL_JoystickID pad, InputSink& sink) {
+  for (int k = 0; k < kKeyCount; ++k) {
+    for (int part : {kDpad, kStick, kSouth}) Hold(static_cast<Key>(k), {pad, part}, false, sink);
+  }
+  _stickAxes.erase(pad);
+  _stickKey.erase(pad);
+}
+
+void SdlInputTranslator::Stick(SDL_JoystickID pad, InputSink& sink) {
+  auto [x, y] = _stickAxes[pad];
+  int key = -1;
+  if (std::max(std::abs(x), std::abs(y)) > deadZone) {
+    // Ties go to the vertical axis; SDL's y axis grows downwards.
+    if (std::abs(y) >= std::abs(x)) {
+      key = static_cast<int>(y < 0 ? Key::Up : Key::Down);
+    } else {
+      key = static_cast<int>(x < 0 ? Key::Left : Key::Right);
+    }
+  }
+  auto it = _stickKey.find(pad);
+  int previous = it == _stickKey.end() ? -1 : it->second;
+  if (key == previous) return;
+  _stickKey[pad] = key;
+  if (previous >= 0) Hold(static_cast<Key>(previous), {pad, kStick}, false, sink);
+  if (key >= 0) Hold(static_cast<Key>(key), {pad, kStick}, true, sink);
+}
+
+Vector2 SdlInputTranslator::FingerPosition(float x, float y) const {
+  return {std::round(x * static_cast<float>(_windowWidth)),
+          std::round(y * static_cast<float>(_windowHeight))};
+}
+
+void SdlInputTranslator::PointerDown(int64_t contact, Vector2 position, InputSink& sink) {
+  if (auto it = _contacts.find(contact); it != _contacts.end()) {
+    // Its up was lost; end it before starting again so the game sees a clean pair.
+    sink.Push(PointerInput(it->second, PointerPhase::Up, position));
+    _contacts.erase(it);
+  }
+  int id = 0;
+  for (bool taken = true; taken;) {
+    taken = false;
+    for (auto& [c, used] : _contacts) taken |= used == id;
+    if (taken) ++id;
+  }
+  _contacts[contact] = id;
+  sink.Push(PointerInput(id, PointerPhase::Down, position));
+}
+
+void SdlInputTranslator::PointerMove(int64_t contact, Vector2 position, InputSink& sink) {
+  auto it = _contacts.find(contact);
+  if (it != _contacts.end()) sink.Push(PointerInput(it->second, PointerPhase::Move, position));
+}
+
+void SdlInputTranslator::PointerUp(int64_t contact, Vector2 position, InputSink& sink) {
+  auto it = _contacts.find(contact);
+  if (it == _contacts.end()) return;
+  sink.Push(PointerInput(it->second, PointerPhase::Up, position));
+  _contacts.erase(it);
+}
+
+bool SdlInputTranslator::Translate(const SDL_Event& event, InputSink& sink) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      auto key = KeyOf(event.key.keysym.scancode);
+      if (!key) return false;
+      if (event.key.repeat == 0) Hold(*key, {kKeyboard, kKeys}, event.type == SDL_KEYDOWN, sink);
+      return true;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+        return true;
+      Vector2 p{static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
+      if (event.type == SDL_MOUSEBUTTONDOWN) {
+        PointerDown(kMouseContact, p, sink);
+      } else {
+        PointerUp(kMouseContact, p, sink);
+      }
+      return true;
+    }
+    case SDL_MOUSEMOTION:
+      if (event.motion.which != SDL_TOUCH_MOUSEID) {
+        PointerMove(kMouseContact,
+                    {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}, sink);
+      }
+      return true;
+    case SDL_FINGERDOWN:
+      PointerDown(FingerContact(event.tfinger.touchId, event.tfinger.fingerId),
+                  FingerPosition(event.tfinger.x, event.tfinger.y), sink);
+      return true;
+    case SDL_FINGERMOTION:
+      PointerMove(FingerContact(event.tfinger.touchId, event.tfinger.fingerId),
+                  FingerPosition(event.tfinger.x, event.tfinger.y), sink);
+      return true;
+    case SDL_FINGERUP:
+      PointerUp(FingerContact(event.tfinger.touchId, event.tfinger.fingerId),
+                FingerPosition(event.tfinger.x, event.tfinger.y), sink);
+      return true;
+    case SDL_CONTROLLERDEVICEADDED: {
+      if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) return true;
+      SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which);
+      if (!pad) {
+        Log::Error(std::string("gamepad not opened: ") + SDL_GetError());
+        return true;
+      }
+      SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+      if (_pads.count(id)) {
+        SDL_GameControllerClose(pad);  // already open: SDL reports pads present at start twice
+      } else {
+        _pads[id] = pad;
+        const char* name = SDL_GameControllerName(pad);
+        Log::Info(std::string("gamepad: ") + (name ? name : "unnamed"));
+      }
+      return true;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      SDL_JoystickID id = event.cdevice.which;
+      ReleaseAll(id, sink);
+      if (auto it = _pads.find(id); it != _pads.end()) {
+        SDL_GameControllerClose(it->second);
+        _pads.erase(it);
+      }
+      return true;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      auto key = PadKeyOf(event.cbutton.button);
+      if (key) {
+        int part = *key == Key::Space ? kSouth : kDpad;
+        Hold(*key, {event.cbutton.which, part}, event.type == SDL_CONTROLLERBUTTONDOWN, sink);
+      }
+      return true;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      auto& axes = _stickAxes[event.caxis.which];
+      if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+        axes.first = event.caxis.value;
+      } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+        axes.second = event.caxis.value;
+      } else {
+        return true;
+      }
+      Stick(event.caxis.which, sink);
+      return true;
+    }
+    case SDL_WINDOWEVENT:
+      // Never consumed: the window code needs size changes too.
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+          (event.window.data1 != _windowWidth || event.window.data2 != _windowHeight)) {
+        _windowWidth = event.window.data1;
+        _windowHeight = event.window.data2;
+        sink.Resize(_windowWidth, _windowHeight);
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+}  // namespace tb

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "engine/core/component.h"
+
+namespace tb {
+
+// Clips everything below its object to its object's rectangle: parts outside are neither
+// drawn nor hit. A scroll view's viewport carries one, so items scrolled out of view
+// cannot be pressed.
+class RectMask : public Component {};
+
+}  // namespace tb

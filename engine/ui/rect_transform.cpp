@@ -1,0 +1,138 @@
+#include "engine/ui/rect_transform.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/canvas.h"
+
+namespace tb {
+
+RectTransform* RectTransform::ParentRect() const {
+  GameObject* parent = Owner().Parent();
+  return parent ? parent->GetComponent<RectTransform>() : nullptr;
+}
+
+Canvas* RectTransform::GetCanvas() const {
+  return Owner().GetComponentInParent<Canvas>();
+}
+
+CanvasSpace RectTransform::Space() const {
+  Canvas* canvas = GetCanvas();
+  return canvas ? canvas->Space() : CanvasSpace{};
+}
+
+UiRect RectTransform::ParentLocalRect() const {
+  if (RectTransform* parent = ParentRect()) return parent->Rect();
+  return {};
+}
+
+Vector2 RectTransform::ParentSize() const {
+  return ParentLocalRect().size;
+}
+
+UiRect RectTransform::Rect() const {
+  if (Canvas* canvas = Owner().GetComponent<Canvas>()) {
+    Vector2 size = canvas->Size();
+    return {size * -0.5f, size};
+  }
+  return _layout.LocalRect(ParentSize());
+}
+
+void RectTransform::Sync() const {
+  GameObject& owner = Owner();
+  Vector3 local = owner.LocalPosition();
+  Vector2 now = local.XY();
+  if (Canvas* canvas = owner.GetComponent<Canvas>()) {
+    // A canvas stands where its centre is, so world positions below it are canvas points.
+    Vector2 centre = canvas->Size() * 0.5f;
+    if (now != centre) owner.SetLocalPosition({centre.x, centre.y, local.z});
+    _written = centre;
+    _placed = true;
+    return;
+  }
+  Vector2 reference = _layout.AnchorReference(ParentLocalRect());
+  if (!_placed) {
+    _layout.anchoredPosition = now - reference;
+    _placed = true;
+  } else if (now != _written) {
+    // Moved from outside (a tween, a script, a copy placed somewhere): keep the move.
+    _layout.anchoredPosition = now - _reference;
+  }
+  Vector2 wanted = reference + _layout.anchoredPosition;
+  if (wanted != now) owner.SetLocalPosition({wanted.x, wanted.y, local.z});
+  _written = wanted;
+  _reference = reference;
+}
+
+Vector2 RectTransform::AnchoredPosition() const {
+  Sync();
+  return _layout.anchoredPosition;
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 position) {
+  Sync();
+  _layout.anchoredPosition = position;
+  Sync();
+}
+
+void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+  Sync();
+  _layout.anchorMin = min;
+  _layout.anchorMax = max;
+  Sync();
+}
+
+void RectTransform::SetPivot(Vector2 pivot) {
+  Sync();
+  _layout.pivot = pivot;
+  Sync();
+}
+
+void RectTransform::SetSizeDelta(Vector2 sizeDelta) {
+  Sync();
+  _layout.sizeDelta = sizeDelta;
+  Sync();
+}
+
+void RectTransform::SetLayout(const RectLayout& layout) {
+  Sync();
+  _layout.anchorMin = layout.anchorMin;
+  _layout.anchorMax = layout.anchorMax;
+  _layout.pivot = layout.pivot;
+  _layout.sizeDelta = layout.sizeDelta;
+  _layout.anchoredPosition = layout.anchoredPosition;
+  Sync();
+}
+
+RectLayout RectTransform::Layout() const {
+  Sync();
+  RectLayout layout = _layout;
+  Vector3 scale = Owner().LocalScale();
+  layout.scale = {scale.x, scale.y};
+  return layout;
+}
+
+UiFrame RectTransform::Frame() const {
+  Sync();
+  GameObject& owner = Owner();
+  if (Canvas* canvas = owner.GetComponent<Canvas>()) return UiFrame::Root(canvas->Size());
+  RectTransform* parent = ParentRect();
+  UiFrame parentFrame = parent ? parent->Frame() : UiFrame{};
+  return parentFrame.Child(Layout());
+}
+
+Vector2 RectTransform::ScreenToCanvas(Vector2 screenPoint) const {
+  return Space().ScreenToCanvas(screenPoint);
+}
+
+Vector2 RectTransform::ScreenToLocal(Vector2 screenPoint) const {
+  return Frame().ToLocal(ScreenToCanvas(screenPoint));
+}
+
+Vector2 RectTransform::LocalToScreen(Vector2 localPoint) const {
+  return Space().CanvasToScreen(Frame().ToCanvas(localPoint));
+}
+
+bool RectTransform::ContainsScreenPoint(Vector2 screenPoint) const {
+  return CanvasRect().Contains(ScreenToCanvas(screenPoint));
+}
+
+}  // namespace tb

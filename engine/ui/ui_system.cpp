@@ -1,0 +1,215 @@
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/guarded_call.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/pointer_handlers.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/rect_transform.h"
+
+namespace tb {
+namespace {
+
+std::unique_ptr<UiSystem> g_ui;
+uint64_t g_uiSerial = 0;  // which UiSystem the live hooks belong to
+Engine* g_uiEngine = nullptr;
+
+ClassWideReset reset{[] {
+  // The previous engine's hook, if that engine still runs, turns into a no-op.
+  ++g_uiSerial;
+  g_ui.reset();
+  g_uiEngine = nullptr;
+}};
+
+bool Takes(const Component& c) {
+  // Destroyed components stay on their object until the end of the frame; their ids no
+  // longer resolve from the moment they are destroyed.
+  if (ResolveObject(c.Id()) != &c) return false;
+  if (auto* b = dynamic_cast<const Behaviour*>(&c)) return b->IsActiveAndEnabled();
+  return c.IsEnabled();
+}
+
+// Calls `fn` on the component as the handler of `kind`; false when it is not one.
+bool Deliver(Component& c, PointerEventKind kind, const PointerEventData* data) {
+  auto run = [&](auto* handler, auto method) {
+    if (!handler) return false;
+    if (data) GuardedCall("pointer event", [&] { (handler->*method)(*data); });
+    return true;
+  };
+  switch (kind) {
+    case PointerEventKind::Enter:
+      return run(dynamic_cast<PointerEnterHandler*>(&c), &PointerEnterHandler::OnPointerEnter);
+    case PointerEventKind::Exit:
+      return run(dynamic_cast<PointerExitHandler*>(&c), &PointerExitHandler::OnPointerExit);
+    case PointerEventKind::Down:
+      return run(dynamic_cast<PointerDownHandler*>(&c), &PointerDownHandler::OnPointerDown);
+    case PointerEventKind::Up:
+      return run(dynamic_cast<PointerUpHandler*>(&c), &PointerUpHandler::OnPointerUp);
+    case PointerEventKind::Click:
+      return run(dynamic_cast<PointerClickHandler*>(&c), &PointerClickHandler::OnPointerClick);
+    case PointerEventKind::BeginDrag:
+      return run(dynamic_cast<BeginDragHandler*>(&c), &BeginDragHandler::OnBeginDrag);
+    case PointerEventKind::Drag:
+      return run(dynamic_cast<DragHandler*>(&c), &DragHandler::OnDrag);
+    case PointerEventKind::EndDrag:
+      return run(dynamic_cast<EndDragHandler*>(&c), &EndDragHandler::OnEndDrag);
+  }
+  return false;
+}
+
+bool Live(const GameObject* o) {
+  return o && o->ActiveInHierarchy() && !o->Marked();
+}
+
+void SyncTree(GameObject& o) {
+  if (!Live(&o)) return;
+  if (auto* rect = o.GetComponent<RectTransform>()) rect->Sync();
+  for (GameObject& child : o.Children()) SyncTree(child);
+}
+
+void Collect(GameObject& o, const GameObject& root, Vector2 p, std::optional<UiRect> clip,
+             std::vector<GameObject*>& hits) {
+  if (!Live(&o)) return;
+  if (&o != &root && o.GetComponent<Canvas>()) return;  // a canvas of its own
+  if (auto* rect = o.GetComponent<RectTransform>()) {
+    UiRect r = rect->CanvasRect();
+    if (r.Contains(p)) {
+      std::vector<Graphic*> graphics;
+      o.GetComponents(graphics);
+      bool hit = std::any_of(graphics.begin(), graphics.end(),
+                             [](const Graphic* g) { return g->IsEnabled() && g->raycastTarget; });
+      if (hit) hits.push_back(&o);
+    }
+    const RectMask* mask = o.GetComponent<RectMask>();
+    if (mask && mask->IsEnabled()) {
+      if (!r.Contains(p)) return;  // everything below is clipped away
+      clip = clip ? clip->Intersect(r) : r;
+    }
+  }
+  for (GameObject& child : o.Children()) Collect(child, root, p, clip, hits);
+}
+
+}  // namespace
+
+class UiSystem::Scene : public PointerScene {
+ public:
+  explicit Scene(UiSystem& ui) : _ui(ui) {}
+
+  std::vector<UiNode> HitTest(Vector2 screenPoint) override {
+    std::vector<UiNode> nodes;
+    for (GameObject* o : _ui.RaycastAll(screenPoint)) nodes.push_back(o->Id());
+    return nodes;
+  }
+  UiNode Parent(UiNode node) override {
+    GameObject* o = ObjectOf(node);
+    return o && o->Parent() ? o->Parent()->Id() : kNoUiNode;
+  }
+  bool Handles(UiNode node, PointerEventKind kind) override {
+    GameObject* o = ObjectOf(node);
+    if (!Live(o)) return false;
+    for (Component* c : o->Components()) {
+      if (Takes(*c) && Deliver(*c, kind, nullptr)) return true;
+    }
+    return false;
+  }
+  void Send(UiNode node, PointerEventKind kind, PointerEventData& data) override {
+    // Handlers may switch off or destroy anything, this object included: look again
+    // before every call.
+    for (size_t i = 0;; ++i) {
+      GameObject* o = ObjectOf(node);
+      if (!Live(o) || i >= o->Components().size()) return;
+      Component* c = o->Components()[i];
+      if (Takes(*c)) Deliver(*c, kind, &data);
+    }
+  }
+
+ private:
+  UiSystem& _ui;
+};
+
+UiSystem& UiSystem::Current() {
+  Engine& engine = Engine::Current();
+  if (!g_ui || g_uiEngine != &engine) {
+    ++g_uiSerial;
+    g_ui.reset(new UiSystem(engine));
+    g_uiEngine = &engine;
+  }
+  return *g_ui;
+}
+
+UiSystem::UiSystem(Engine& engine)
+    : _engine(engine), _scene(std::make_unique<Scene>(*this)), _router(*_scene) {
+  uint64_t serial = g_uiSerial;
+  _hook = engine.AddHook(Engine::Hook::Input, [serial] {
+    if (g_ui && g_uiSerial == serial) g_ui->Dispatch();
+  });
+}
+
+// The hook stays with the engine (which may already be gone); it checks the serial.
+UiSystem::~UiSystem() = default;
+
+GameObject* UiSystem::ObjectOf(UiNode node) {
+  return dynamic_cast<GameObject*>(ResolveObject(node));
+}
+
+void UiSystem::CollectHits(GameObject& canvasRoot, Vector2 canvasPoint,
+                           std::vector<GameObject*>& hits) {
+  Collect(canvasRoot, canvasRoot, canvasPoint, std::nullopt, hits);
+}
+
+std::vector<GameObject*> UiSystem::RaycastAll(Vector2 screenPoint) const {
+  std::vector<GameObject*> hits;
+  std::vector<Canvas*> canvases = Canvas::LiveCanvases();
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    std::vector<GameObject*> own = (*it)->Raycast(screenPoint);
+    hits.insert(hits.end(), own.begin(), own.end());
+  }
+  return hits;
+}
+
+bool UiSystem::PointerTaken(int pointerId) const {
+  auto it = _taken.find(pointerId);
+  return it != _taken.end() && it->second;
+}
+
+std::vector<int> UiSystem::GamePointers() const {
+  std::vector<int> ids;
+  for (const InputState::Pointer& p : _engine.GetInput().Pointers()) {
+    if (!PointerTaken(p.id)) ids.push_back(p.id);
+  }
+  return ids;
+}
+
+void UiSystem::Layout() {
+  for (Canvas* canvas : Canvas::LiveCanvases()) SyncTree(canvas->Owner());
+}
+
+void UiSystem::Dispatch() {
+  // A hook added while the input hooks run also runs in that pass; route a frame once.
+  int64_t frame = _engine.GetClock().Frame();
+  if (frame == _dispatchedFrame) return;
+  _dispatchedFrame = frame;
+  Layout();
+  std::vector<PointerEvent> events = _engine.GetInput().PointerEvents();
+  for (const PointerEvent& e : events) {
+    switch (e.phase) {
+      case PointerPhase::Down:
+        _taken[e.id] = _router.Down(e.id, e.position);
+        break;
+      case PointerPhase::Move:
+        _router.Move(e.id, e.position);
+        break;
+      case PointerPhase::Up:
+        _router.Up(e.id, e.position);
+        break;
+    }
+  }
+}
+
+}  // namespace tb

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/input/input_feed.h"
+#include "engine/input/input_record.h"
+#include "engine/input/input_replayer.h"
+#include "engine/input/screen.h"
+#include "engine/log/log.h"
+
+namespace tb {
+namespace {
+
+InputEvent KeyInput(Key key, bool down) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Key;
+  e.key = key;
+  e.down = down;
+  return e;
+}
+
+InputEvent PointerInput(int id, PointerPhase phase, float x, float y) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Pointer;
+  e.pointer = {id, phase, {x, y}};
+  return e;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(InputRecord, LinesReadAsTheFormatShowsThem) {
+  ReplayMeta meta;
+  meta.version = "0.1.0";
+  meta.seed = 7;
+  meta.start = {"--level", "2"};
+  meta.prefs = {{"State", 2}, {"UnlockLevel1", 1}, {"UnlockLevel2", 1}};
+  const std::string metaLine =
+      R"({"event": "meta", "version": "0.1.0", "seed": 7, "window": [1280, 720], "ads": "null", )"
+      R"("start": ["--level", "2"], "prefs": {"State": 2, "UnlockLevel1": 1, "UnlockLevel2": 1}})";
+  EXPECT_EQ(EncodeMeta(meta), metaLine);
+  auto decoded = DecodeLine(metaLine);
+  ASSERT_TRUE(std::holds_alternative<ReplayMeta>(decoded));
+  EXPECT_EQ(std::get<ReplayMeta>(decoded), meta);
+
+  RecordedEvent key{180, RecordedEvent::Kind::Input, KeyInput(Key::Up, true)};
+  EXPECT_EQ(EncodeEvent(key), R"({"frame": 180, "event": "key", "key": "Up", "down": true})");
+  RecordedEvent tap{300, RecordedEvent::Kind::Input, PointerInput(0, PointerPhase::Down, 160, 600)};
+  EXPECT_EQ(EncodeEvent(tap),
+            R"({"frame": 300, "event": "pointer", "phase": "down", "id": 0, "x": 160, "y": 600})");
+  RecordedEvent resize{12, RecordedEvent::Kind::Resize, {}, 1600, 900};
+  EXPECT_EQ(EncodeEvent(resize), R"({"frame": 12, "event": "resize", "window": [1600, 900]})");
+
+  // A sub-pixel position survives exactly.
+  RecordedEvent fine{1, RecordedEvent::Kind::Input,
+                     PointerInput(2, PointerPhase::Move, 10.3f, 0.1f)};
+  auto back = std::get<RecordedEvent>(DecodeLine(EncodeEvent(fine)));
+  EXPECT_EQ(back.input.pointer.position, (Vector2{10.3f, 0.1f}));
+  EXPECT_EQ(back.input.pointer.phase, PointerPhase::Move);
+  EXPECT_EQ(back.input.pointer.id, 2);
+}
+
+TEST(InputRecord, BrokenLinesAreLoggedAndSkipped) {
+  Log::SetEcho(false);
+  Log::Clear();
+  InputReplayer replay;
+  replay.LoadText(
+      "{\"frame\": 5, \"event\": \"key\", \"key\": \"Space\", \"down\": true}\n"
+      "{\"event\": \"meta\", \"seed\": 3}\n"                                    // 2: not first
+      "not json\n"                                                              // 3
+      "{\"frame\": 6, \"event\": \"key\", \"key\": \"F1\", \"down\": true}\n"   // 4
+      "{\"frame\": -1, \"event\": \"key\", \"key\": \"Up\", \"down\": true}\n"  // 5
+      "{\"frame\": 7, \"event\": \"pointer\", \"phase\": \"hover\", \"id\": 0, \"x\": 1, "
+      "\"y\": 1}\n"                                                             // 6
+      "{\"frame\": 7, \"event\": \"pointer\", \"phase\": \"up\", \"id\": 0}\n"  // 7
+      "{\"frame\": 8, \"event\": \"jump\"}\n"                                   // 8
+      "\r\n"
+      "{\"frame\": 2, \"event\": \"key\", \"key\": \"Space\", \"down\": false}\r\n",
+      "script");
+  EXPECT_FALSE(replay.Meta().has_value());
+  for (int line : {2, 3, 4, 5, 6, 7, 8})
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "script line " + std::to_string(line) + ": "))
+        << line;
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "out of frame order"));
+  auto events = replay.Take(100);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].frame, 2);  // sorted by frame
+  EXPECT_EQ(events[1].frame, 5);
+  EXPECT_TRUE(replay.Finished());
+  Log::SetEcho(true);
+}
+
+// What one frame of input looks like from the game's side.
+std::string Snapshot(const InputState& s) {
+  std::string out = std::to_string(Screen::Width()) + "x" + std::to_string(Screen::Height());
+  for (int k = 0; k < kKeyCount; ++k) {
+    Key key = static_cast<Key>(k);
+    if (s.Key(key)) out += " " + std::string(KeyName(key));
+    if (s.KeyDown(key)) out += "+";
+  }
+  for (const PointerEvent& p : s.PointerEvents()) {
+    out += " p" + std::to_string(p.id) + ":" + std::to_string(static_cast<int>(p.phase)) + "@" +
+           std::to_string(static_cast<int>(p.position.x)) + "," +
+           std::to_string(static_cast<int>(p.position.y));
+  }
+  return out;
+}
+
+// Runs 12 frames; `live` is called before each frame to push device input.
+std::vector<std::string> RunFrames(const std::function<void(InputFeed&)>& setUp,
+                                   const std::function<void(int, InputFeed&)>& live) {
+  Engine engine;
+  InputFeed feed(engine.GetInput());
+  setUp(feed);
+  std::vector<std::string> trace;
+  engine.AddHook(Engine::Hook::Input, [&] { trace.push_back(Snapshot(engine.GetInput())); });
+  for (int frame = 0; frame < 12; ++frame) {
+    live(frame, feed);
+    engine.Frame();
+  }
+  return trace;
+}
+
+TEST(InputRecord, ReplayTakesTheRecordedRunsPathFrameForFrame) {
+  const std::string recorded = testing::TempDir() + "/tb_record.jsonl";
+  const std::string again = testing::TempDir() + "/tb_record_again.jsonl";
+  ReplayMeta meta;
+  meta.version = "0.1.0";
+  meta.seed = 11;
+
+  auto device = [](int frame, InputFeed& feed) {
+    switch (frame) {
+      case 2:
+        feed.Push(KeyInput(Key::Up, true));
+        feed.Push(PointerInput(0, PointerPhase::Down, 100, 600));
+        break;
+      case 3:
+        feed.Push(PointerInput(1, PointerPhase::Down, 1200, 650));
+        feed.Push(PointerInput(0, PointerPhase::Move, 130, 590));
+        break;
+      case 5:
+        feed.Resize(1600, 900);
+        feed.Push(PointerInput(1, PointerPhase::Up, 1500, 820));
+        break;
+      case 7:
+        feed.Push(KeyInput(Key::Up, false));
+        feed.Push(KeyInput(Key::Space, true));
+        feed.Push(PointerInput(0, PointerPhase::Up, 160, 740));
+        break;
+      case 9:
+        feed.Push(KeyInput(Key::Space, false));
+        break;
+    }
+  };
+  std::vector<std::string> live = RunFrames(
+      [&](InputFeed& feed) {
+        std::string error;
+        ASSERT_TRUE(feed.StartRecording(recorded, meta, &error)) << error;
+      },
+      device);
+  EXPECT_EQ(live[2], "1280x720 Up+ p0:0@100,600");
+  EXPECT_EQ(live[5], "1600x900 Up p1:2@1500,820");
+
+  std::vector<std::string> replayed = RunFrames(
+      [&](InputFeed& feed) {
+        std::string error;
+        ASSERT_TRUE(feed.StartReplay(recorded, &error)) << error;
+        ASSERT_TRUE(feed.Replay()->Meta().has_value());
+        EXPECT_EQ(*feed.Replay()->Meta(), meta);
+        ASSERT_TRUE(feed.StartRecording(again, meta, &error)) << error;
+      },
+      [](int frame, InputFeed& feed) {
+        // The device is ignored while a replay runs.
+        feed.Push(KeyInput(Key::Left, frame % 2 == 0));
+        if (frame == 4) feed.Resize(800, 600);
+      });
+  EXPECT_EQ(replayed, live);
+  EXPECT_EQ(ReadAll(again), ReadAll(recorded));
+}
+
+}  // namespace
+}  // namespace tb
