@@ -415,10 +415,18 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
     Log::Error("DontDestroyOnLoad: " + root->_name + " is a template");
     return;
   }
-  if (root->_scene == _surviving.get()) return;
-  Unlink(*root);
-  Link(*root, nullptr, _surviving.get());
-  SyncActive(*root);
+  MoveToScene(*root, *_surviving);
+}
+
+void Engine::MoveToScene(GameObject& root, Scene& scene) {
+  if (root._parent) {
+    Log::Error("MoveToScene: " + root._name + " is not a root object");
+    return;
+  }
+  if (root._scene == &scene) return;
+  Unlink(root);
+  Link(root, nullptr, &scene);
+  SyncActive(root);
 }
 
 void Engine::ForEachLiveObject(const std::function<bool(GameObject&)>& fn) const {

@@ -70,6 +70,8 @@ class Engine {
   void Destroy(Component& component);
   // Moves the object's root into the scene that survives scene loads.
   void DontDestroyOnLoad(GameObject& object);
+  // Makes a root object a root of `scene` (the active scene, the surviving one).
+  void MoveToScene(GameObject& root, Scene& scene);
   EngineObject* Resolve(ObjectId id) const;
   // Active objects of the loaded scenes (active scene, then surviving objects), depth
   // first in tree order.
