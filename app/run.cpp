@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
+#include "engine/storage/app_storage.h"
 #include "engine/time/time.h"
 
 namespace tb {
@@ -24,7 +25,11 @@ int64_t FramesToRun(const Options& options) {
 }  // namespace
 
 int Run(const Options& options) {
+  AppStorage storage(StorageOptions{options.dataDir, options.assetsDir});
+  AppStorage::SetCurrent(&storage);
   Engine engine;
+  // The store commits what a frame wrote in one transaction at the end of that frame.
+  engine.AddHook(Engine::Hook::EndOfFrame, [&storage] { storage.Prefs().Flush(); });
   Random::Game().Seed(options.seed.value_or(0));
   // The scene list: index 0 "Home", 1 "GameScene", 2 "State"; the first load opens Home.
   if (engine.SceneListSize() > 0) engine.LoadScene(0);
@@ -56,6 +61,8 @@ int Run(const Options& options) {
     summary["sim_us_per_frame"] = state["sim_us_per_frame"];
     std::printf("summary: %s\n", summary.dump().c_str());
   }
+  storage.Prefs().Flush();
+  AppStorage::SetCurrent(nullptr);
   return 0;
 }
 

@@ -51,7 +51,7 @@ class Behaviour : public Component {
   void StopAllSequences();
 
  protected:
-  Behaviour() = default;
+  Behaviour() : Component(ComponentKind::Behaviour) {}
   Behaviour(const Behaviour& other) : Component(other) {}
 
   virtual void Awake() {}
@@ -84,5 +84,9 @@ class Behaviour : public Component {
   int32_t _updateIndex = -1;
   int32_t _fixedIndex = -1;
 };
+
+inline Behaviour* AsBehaviour(Component* c) {
+  return c && c->Kind() == ComponentKind::Behaviour ? static_cast<Behaviour*>(c) : nullptr;
+}
 
 }  // namespace tb

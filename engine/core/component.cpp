@@ -6,7 +6,7 @@
 namespace tb {
 
 Component::Component(const Component& other)
-    : EngineObject(other), _clone(other._clone), _enabled(other._enabled) {}
+    : EngineObject(other), _clone(other._clone), _kind(other._kind), _enabled(other._enabled) {}
 
 const std::string& Component::Tag() const {
   return _owner->Tag();

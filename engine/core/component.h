@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,9 @@
 namespace tb {
 
 class GameObject;
+
+// Kinds the engine itself dispatches on, so its hot loops need no dynamic_cast.
+enum class ComponentKind : uint8_t { Other, Behaviour, BoxCollider, Rigidbody };
 
 // Something attached to a game object. Components are created by
 // GameObject::AddComponent<T>() and copied, with their copy constructor, when their object
@@ -20,11 +24,14 @@ class Component : public EngineObject {
   ~Component() override = default;
 
   GameObject& Owner() const { return *_owner; }
+  ComponentKind Kind() const { return _kind; }
   const std::string& Tag() const;
   bool CompareTag(std::string_view tag) const;
 
   // Components without an enabled state of their own (plain data) ignore the flag.
   bool IsEnabled() const { return _enabled; }
+  // Destroy has been called on it (not on its object: see GameObject::Marked).
+  bool Marked() const { return _marked; }
   void SetEnabled(bool enabled);
 
   // List every Handle field that may point at objects or components, so copies of a tree
@@ -33,6 +40,7 @@ class Component : public EngineObject {
 
  protected:
   Component() = default;
+  explicit Component(ComponentKind kind) : _kind(kind) {}
   Component(const Component& other);
 
   // The owner's place in the live world may have changed: activation, deactivation,
@@ -45,7 +53,6 @@ class Component : public EngineObject {
 
   // Live: the owner is active in the hierarchy of a loaded scene and not destroyed.
   bool OwnerLive() const;
-  bool Marked() const { return _marked; }
 
  private:
   friend class GameObject;
@@ -54,6 +61,7 @@ class Component : public EngineObject {
 
   GameObject* _owner = nullptr;
   CloneFn _clone = nullptr;
+  ComponentKind _kind = ComponentKind::Other;
   bool _enabled = true;
   bool _marked = false;
   bool _released = false;

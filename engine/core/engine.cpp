@@ -1,11 +1,11 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/guarded_call.h"
 #include "engine/log/log.h"
+#include "engine/physics/physics_scene.h"
 #include "engine/time/sequence_scheduler.h"
 #include "engine/time/timer_queue.h"
 #include "engine/tween/tween_manager.h"
@@ -14,7 +14,6 @@ namespace tb {
 
 namespace {
 
-Engine* g_current = nullptr;
 uint32_t g_generation = 0;
 
 uint32_t NextGeneration() {
@@ -28,10 +27,6 @@ std::vector<std::function<void()>>& Resets() {
 }
 
 }  // namespace
-
-EngineObject* ResolveObject(ObjectId id) {
-  return g_current ? g_current->Resolve(id) : nullptr;
-}
 
 ClassWideReset::ClassWideReset(std::function<void()> reset) {
   Resets().push_back(std::move(reset));
@@ -53,10 +48,12 @@ Engine::Engine()
       _templates(new Scene("Templates", -1, true)),
       _timers(std::make_unique<TimerQueue>()),
       _sequences(std::make_unique<SequenceScheduler>()),
-      _tweens(std::make_unique<TweenManager>()) {
+      _tweens(std::make_unique<TweenManager>()),
+      _physics(std::make_unique<PhysicsScene>()) {
   _activeScene = _startup.get();
-  _previous = g_current;
-  g_current = this;
+  _previous = _current;
+  _current = this;
+  detail::currentSlots = &_slots;
   ClassWideReset::RunAll();
 }
 
@@ -75,16 +72,9 @@ Engine::~Engine() {
   _sequences.reset();
   _tweens.reset();
   _timers.reset();
-  g_current = _previous;
-}
-
-Engine& Engine::Current() {
-  assert(g_current && "no engine");
-  return *g_current;
-}
-
-Engine* Engine::CurrentOrNull() {
-  return g_current;
+  _physics.reset();
+  _current = _previous;
+  detail::currentSlots = _previous ? &_previous->_slots : nullptr;
 }
 
 // ---- identities ----
@@ -109,14 +99,6 @@ void Engine::Unregister(EngineObject& object) {
     _slots[index] = {};
     _freeSlots.push_back(index);
   }
-}
-
-EngineObject* Engine::Resolve(ObjectId id) const {
-  uint32_t generation = static_cast<uint32_t>(id >> 32);
-  uint32_t index = static_cast<uint32_t>(id);
-  if (generation == 0 || index >= _slots.size()) return nullptr;
-  const Slot& slot = _slots[index];
-  return slot.generation == generation ? slot.object : nullptr;
 }
 
 // ---- tree ----
@@ -423,10 +405,7 @@ void Engine::MoveToScene(GameObject& root, Scene& scene) {
     Log::Error("MoveToScene: " + root._name + " is not a root object");
     return;
   }
-  if (root._scene == &scene) return;
-  Unlink(root);
-  Link(root, nullptr, &scene);
-  SyncActive(root);
+  root.MakeRoot(scene);
 }
 
 void Engine::ForEachLiveObject(const std::function<bool(GameObject&)>& fn) const {
@@ -448,7 +427,7 @@ void Engine::ForEachLiveObject(const std::function<bool(GameObject&)>& fn) const
 // ---- behaviours ----
 
 void Engine::RegisterBehaviour(Behaviour& b) {
-  if (!_iteratingUpdates) CompactLists();
+  if (!_iteratingUpdates && (_updateHoles > 16 || _fixedHoles > 16)) CompactLists();
   if (b._updateIndex < 0) {
     b._updateIndex = static_cast<int32_t>(_updateList.size());
     _updateList.push_back(&b);
@@ -552,7 +531,7 @@ void Engine::ApplicationPause(bool paused) {
   std::vector<Behaviour*> live;
   ForEachLiveObject([&](GameObject& o) {
     for (Component* c : o._components) {
-      if (auto* b = dynamic_cast<Behaviour*>(c); b && b->_live) live.push_back(b);
+      if (auto* b = AsBehaviour(c); b && b->_live) live.push_back(b);
     }
     return true;
   });
@@ -612,7 +591,9 @@ void Engine::DoSceneLoad(int index) {
   std::string oldName = old->_name;
   DestroySceneObjects(*old);
   auto hooks = _unloadHooks;
-  for (auto& [id, hook] : hooks) GuardedCall("scene unloaded hook", [&] { hook(oldName); });
+  for (auto& entry : hooks) {
+    GuardedCall("scene unloaded hook", [&] { entry.second(oldName); });
+  }
 
   std::unique_ptr<Scene> scene(new Scene(_sceneList[index].name, index, true));
   _activeScene = scene.get();
@@ -656,7 +637,7 @@ void Engine::PhysicsStep() {
   _clock.BeginStep();
   _input.BeginStep();
   RunUpdates(true);
-  if (_physicsStep) _physicsStep();
+  _physics->Step();
   _sequences->Resume(SequenceWait::PhysicsStep, serial, _clock.NowTicks());
   _input.EndPhysicsStep();
   _clock.EndStep();

@@ -18,6 +18,7 @@ class Behaviour;
 class TimerQueue;
 class SequenceScheduler;
 class TweenManager;
+class PhysicsScene;
 
 // Owns everything of one run: objects, scenes, clocks, timers, sequences, tweens, the
 // physics world and the input state. Engine::Current() is the most recently constructed
@@ -51,8 +52,8 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  static Engine& Current();
-  static Engine* CurrentOrNull();
+  static Engine& Current() { return *_current; }
+  static Engine* CurrentOrNull() { return _current; }
 
   // Objects. CreateObject puts the object into the active scene (or under parent);
   // CreateTemplate into the template store. Both start active (their own flag).
@@ -72,7 +73,7 @@ class Engine {
   void DontDestroyOnLoad(GameObject& object);
   // Makes a root object a root of `scene` (the active scene, the surviving one).
   void MoveToScene(GameObject& root, Scene& scene);
-  EngineObject* Resolve(ObjectId id) const;
+  EngineObject* Resolve(ObjectId id) const { return ResolveObject(id); }
   // Active objects of the loaded scenes (active scene, then surviving objects), depth
   // first in tree order.
   template <class T>
@@ -121,6 +122,7 @@ class Engine {
   TimerQueue& GetTimers() { return *_timers; }
   SequenceScheduler& GetSequences() { return *_sequences; }
   TweenManager& GetTweens() { return *_tweens; }
+  PhysicsScene& GetPhysics() { return *_physics; }
 
   // Internal to the engine's own components.
   void RegisterBehaviour(Behaviour& behaviour);
@@ -131,17 +133,13 @@ class Engine {
   void RefreshComponent(Component& component);
   void CallMessage(Behaviour& behaviour, std::string_view name, Component* arg);
   void ReleaseComponent(Component& component);
-  // The physics integration's part of a physics step (moves and contacts).
-  void SetPhysicsStep(std::function<void()> step) { _physicsStep = std::move(step); }
   // Ids of objects whose transform changed since the last call, each once.
   void TakeDirtyTransforms(std::vector<ObjectId>& out);
 
  private:
   friend class GameObject;
-  struct Slot {
-    EngineObject* object = nullptr;
-    uint32_t generation = 0;  // 0 while free or marked
-  };
+  using Slot = ObjectSlot;
+  inline static Engine* _current = nullptr;
   struct SceneEntry {
     std::string name;
     std::function<void()> build;
@@ -206,7 +204,7 @@ class Engine {
   std::unique_ptr<TimerQueue> _timers;
   std::unique_ptr<SequenceScheduler> _sequences;
   std::unique_ptr<TweenManager> _tweens;
-  std::function<void()> _physicsStep;
+  std::unique_ptr<PhysicsScene> _physics;
 };
 
 // Short forms on the current engine.

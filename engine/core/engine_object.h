@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace tb {
 
@@ -28,8 +29,25 @@ class EngineObject {
   ObjectId _id = kNoObject;
 };
 
+struct ObjectSlot {
+  EngineObject* object = nullptr;
+  uint32_t generation = 0;  // 0 while free or marked
+};
+
+namespace detail {
+// The slot table of the current engine (set by Engine), read by every handle.
+inline const std::vector<ObjectSlot>* currentSlots = nullptr;
+}  // namespace detail
+
 // The live object behind `id`, or nullptr when it was destroyed (from the moment Destroy
 // marks it), never existed, or belongs to an engine that is gone.
-EngineObject* ResolveObject(ObjectId id);
+inline EngineObject* ResolveObject(ObjectId id) {
+  const std::vector<ObjectSlot>* slots = detail::currentSlots;
+  uint32_t generation = static_cast<uint32_t>(id >> 32);
+  uint32_t index = static_cast<uint32_t>(id);
+  if (!slots || generation == 0 || index >= slots->size()) return nullptr;
+  const ObjectSlot& slot = (*slots)[index];
+  return slot.generation == generation ? slot.object : nullptr;
+}
 
 }  // namespace tb

@@ -42,13 +42,17 @@ class FlatIdMap {
     }
   }
 
-  bool Erase(ObjectId key) {
+  bool Erase(ObjectId key) { return Take(key, nullptr); }
+
+  // Erases the key, handing its value out first.
+  bool Take(ObjectId key, V* value) {
     if (_slots.empty() || key == kNoObject) return false;
     size_t i = Home(key);
     while (_slots[i].key != key) {
       if (_slots[i].key == kNoObject) return false;
       i = (i + 1) & _mask;
     }
+    if (value) *value = _slots[i].value;
     // Shift later members of the probe run back so no tombstones are needed.
     size_t hole = i;
     for (size_t j = (hole + 1) & _mask; _slots[j].key != kNoObject; j = (j + 1) & _mask) {

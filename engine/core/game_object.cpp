@@ -4,34 +4,16 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/engine.h"
+#include "engine/core/rotation.h"
 #include "engine/log/log.h"
 
 namespace tb {
 
 namespace {
 
-// Sine and cosine with whole multiples of 90° exact, so turned boxes stay on the grid.
-void SinCos(float degrees, float& s, float& c) {
-  double d = std::fmod(static_cast<double>(degrees), 360.0);
-  if (d < 0) d += 360.0;
-  if (d == 0.0) {
-    s = 0, c = 1;
-  } else if (d == 90.0) {
-    s = 1, c = 0;
-  } else if (d == 180.0) {
-    s = 0, c = -1;
-  } else if (d == 270.0) {
-    s = -1, c = 0;
-  } else {
-    double r = d * 3.14159265358979323846 / 180.0;
-    s = static_cast<float>(std::sin(r));
-    c = static_cast<float>(std::cos(r));
-  }
-}
-
 Vector3 Rotate(Vector3 v, float degrees) {
   float s, c;
-  SinCos(degrees, s, c);
+  SinCosDegrees(degrees, s, c);
   return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
 
@@ -55,24 +37,43 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     Log::Error("SetParent: " + _name + " cannot become a child of its own descendant");
     return;
   }
-  Vector3 worldPosition = Position();
-  float worldRotation = Rotation();
-  Vector3 worldScale = LossyScale();
+  Reparent(parent, parent ? parent->_scene : _scene, keepWorldPosition);
+}
+
+void GameObject::MakeRoot(Scene& scene, bool keepWorldPosition) {
+  if (!_parent && _scene == &scene) return;
+  Reparent(nullptr, &scene, keepWorldPosition);
+}
+
+void GameObject::Reparent(GameObject* parent, Scene* scene, bool keepWorldPosition) {
+  Vector3 worldPosition, worldScale;
+  float worldRotation = 0;
+  if (keepWorldPosition) {
+    worldPosition = Position();
+    worldRotation = Rotation();
+    worldScale = LossyScale();
+  }
   Engine& engine = Engine::Current();
-  Scene* scene = parent ? parent->_scene : _scene;
   engine.Unlink(*this);
   engine.Link(*this, parent, scene);
   if (keepWorldPosition) {
-    Vector3 parentScale = parent ? parent->LossyScale() : Vector3{1, 1, 1};
-    auto divide = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-    _localScale = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
-                   divide(worldScale.z, parentScale.z)};
-    _localRotation = parent ? worldRotation - parent->Rotation() : worldRotation;
-    _localPosition = parent ? parent->InverseTransformPoint(worldPosition) : worldPosition;
+    if (parent) {
+      Vector3 parentScale = parent->LossyScale();
+      auto divide = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+      _localScale = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
+                     divide(worldScale.z, parentScale.z)};
+      _localRotation = worldRotation - parent->Rotation();
+      _localPosition = parent->InverseTransformPoint(worldPosition);
+    } else {
+      _localScale = worldScale;
+      _localRotation = worldRotation;
+      _localPosition = worldPosition;
+    }
   }
   if (parent && parent->_marked && !_marked) engine.Destroy(*this);
   TransformChanged();
-  engine.SyncActive(*this);
+  // An object switched off itself stays off wherever it goes.
+  if (_activeSelf || _activeInHierarchy) engine.SyncActive(*this);
 }
 
 GameObject* GameObject::GetChild(int index) const {
@@ -125,13 +126,15 @@ void GameObject::SetLocalScale(Vector3 scale) {
 
 Vector3 GameObject::TransformPoint(Vector3 local) const {
   Vector3 scaled{local.x * _localScale.x, local.y * _localScale.y, local.z * _localScale.z};
-  Vector3 inParent = Rotate(scaled, _localRotation) + _localPosition;
+  Vector3 inParent =
+      (_localRotation == 0 ? scaled : Rotate(scaled, _localRotation)) + _localPosition;
   return _parent ? _parent->TransformPoint(inParent) : inParent;
 }
 
 Vector3 GameObject::InverseTransformPoint(Vector3 world) const {
   Vector3 inParent = _parent ? _parent->InverseTransformPoint(world) : world;
-  Vector3 v = Rotate(inParent - _localPosition, -_localRotation);
+  Vector3 v = inParent - _localPosition;
+  if (_localRotation != 0) v = Rotate(v, -_localRotation);
   auto divide = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
   return {divide(v.x, _localScale.x), divide(v.y, _localScale.y), divide(v.z, _localScale.z)};
 }
@@ -197,7 +200,7 @@ void GameObject::SendMessageUpwards(std::string_view name, Component* arg) {
     for (size_t i = 0; i < o->_components.size(); ++i) {
       Component* c = o->_components[i];
       if (c->Marked()) continue;
-      if (auto* b = dynamic_cast<Behaviour*>(c)) Engine::Current().CallMessage(*b, name, arg);
+      if (auto* b = AsBehaviour(c)) Engine::Current().CallMessage(*b, name, arg);
     }
   }
 }

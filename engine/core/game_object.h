@@ -51,6 +51,8 @@ class GameObject : public EngineObject {
   // keepWorldPosition: the world position, rotation and scale stay; otherwise the local
   // values stay. nullptr makes it a root object of its scene.
   void SetParent(GameObject* parent, bool keepWorldPosition = true);
+  // Detaches it from its parent, if any, and makes it a root object of `scene`.
+  void MakeRoot(Scene& scene, bool keepWorldPosition = true);
   int ChildCount() const { return _childCount; }
   GameObject* FirstChild() const { return _firstChild; }
   GameObject* NextSibling() const { return _next; }
@@ -111,6 +113,12 @@ class GameObject : public EngineObject {
   }
   template <class T>
   T* GetComponent() const {
+    if constexpr (requires { T::kKind; }) {
+      for (Component* c : _components) {
+        if (!c->Marked() && c->Kind() == T::kKind) return static_cast<T*>(c);
+      }
+      return nullptr;
+    }
     for (Component* c : _components) {
       if (c->Marked()) continue;
       if (auto* t = dynamic_cast<T*>(c)) return t;
@@ -164,6 +172,7 @@ class GameObject : public EngineObject {
   friend class Scene;
   GameObject() = default;
   void Attach(Component* component, Component::CloneFn clone);
+  void Reparent(GameObject* parent, Scene* scene, bool keepWorldPosition);
   void TransformChanged();
 
   std::string _name;

@@ -19,6 +19,12 @@ struct Aabb {
   constexpr bool Overlaps(const Aabb& o) const {
     return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
   }
+  // Overlapping by more than `depth` on both axes (so neither box may be thinner than that).
+  constexpr bool OverlapsBy(const Aabb& o, float depth) const {
+    return max.x - o.min.x > depth && o.max.x - min.x > depth && max.y - o.min.y > depth &&
+           o.max.y - min.y > depth && max.x - min.x > depth && o.max.x - o.min.x > depth &&
+           max.y - min.y > depth && o.max.y - o.min.y > depth;
+  }
   constexpr bool operator==(const Aabb&) const = default;
 };
 

@@ -10,13 +10,12 @@ namespace tb {
 // An axis-aligned box collider: size and offset in the owner's local units. It follows
 // the owner's world transform: scaled, and turned by whole multiples of 90° (the offset
 // rotates, width and height swap at 90° and 270°). It takes part in physics while it is
-// enabled and its object is live. Box edges are rounded to 1e-5 units, so boxes that the
-// board places on the tile grid by different arithmetic meet exactly edge to edge.
-// Switching the object off or disabling the collider removes it from every contact
-// without an end event.
-class BoxCollider : public Component {
+// enabled and its object is live. Switching the object off or disabling the collider removes it
+// from every contact without an end event.
+class BoxCollider final : public Component {
  public:
-  BoxCollider() = default;
+  static constexpr ComponentKind kKind = ComponentKind::BoxCollider;
+  BoxCollider() : Component(kKind) {}
   BoxCollider(const BoxCollider& other)
       : Component(other), _size(other._size), _offset(other._offset), _trigger(other._trigger) {}
 
@@ -41,7 +40,9 @@ class BoxCollider : public Component {
   Vector2 _offset;
   bool _trigger = false;
   ProxyId _proxy = kNoProxy;
+  BodyId _body = kNoBody;
   bool _proxyEnabled = false;
+  Aabb _syncedBox;  // the box last derived from the transform
 };
 
 }  // namespace tb

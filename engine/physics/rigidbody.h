@@ -9,9 +9,10 @@ namespace tb {
 // A body moved by a set velocity (world units per second), swept each physics step.
 // Colliders on its object and on descendants without a body of their own belong to it:
 // they move with it and never contact each other. No forces, no gravity.
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
  public:
-  Rigidbody() = default;
+  static constexpr ComponentKind kKind = ComponentKind::Rigidbody;
+  Rigidbody() : Component(kKind) {}
   Rigidbody(const Rigidbody& other) : Component(other), _velocity(other._velocity) {}
 
   Vector2 Velocity() const { return _velocity; }

@@ -75,6 +75,7 @@ class Sequence {
 
 // Awaitables. Only valid inside a Sequence.
 struct WaitSeconds {
+  explicit WaitSeconds(float s) : seconds(s) {}
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Sequence::Handle handle) const;
@@ -94,6 +95,7 @@ struct WaitEndOfFrame {
 };
 
 struct WaitUntil {
+  explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
   std::function<bool()> condition;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Sequence::Handle handle);

@@ -1,7 +1,7 @@
 #include "engine/ui/button.h"
 
 #include "engine/core/game_object.h"
-#include "engine/ui/image.h"
+#include "engine/ui/ui_image.h"
 
 namespace tb {
 
@@ -39,7 +39,7 @@ void Button::UpdateLook() {
   if (!target) return;
   bool pressed = IsPressed() && IsActiveAndEnabled();
   target->SetTint(!_interactable ? disabledColor : pressed ? pressedColor : normalColor);
-  auto* image = dynamic_cast<Image*>(target);
+  auto* image = dynamic_cast<UiImage*>(target);
   if (!image || pressedPicture.empty()) return;
   if (pressed && !_swapped) {
     _normalPicture = image->picture;

@@ -37,18 +37,28 @@ UiRect RectTransform::Rect() const {
 }
 
 void RectTransform::Sync() const {
+  if (const Canvas* canvas = Owner().GetComponent<Canvas>()) {
+    SyncCanvas(*canvas);
+  } else {
+    SyncIn(ParentLocalRect());
+  }
+}
+
+void RectTransform::SyncCanvas(const Canvas& canvas) const {
+  // A canvas stands where its centre is, so world positions below it are canvas points.
+  GameObject& owner = Owner();
+  Vector3 local = owner.LocalPosition();
+  Vector2 centre = canvas.Size() * 0.5f;
+  if (local.XY() != centre) owner.SetLocalPosition({centre.x, centre.y, local.z});
+  _written = centre;
+  _placed = true;
+}
+
+void RectTransform::SyncIn(const UiRect& parentLocalRect) const {
   GameObject& owner = Owner();
   Vector3 local = owner.LocalPosition();
   Vector2 now = local.XY();
-  if (Canvas* canvas = owner.GetComponent<Canvas>()) {
-    // A canvas stands where its centre is, so world positions below it are canvas points.
-    Vector2 centre = canvas->Size() * 0.5f;
-    if (now != centre) owner.SetLocalPosition({centre.x, centre.y, local.z});
-    _written = centre;
-    _placed = true;
-    return;
-  }
-  Vector2 reference = _layout.AnchorReference(ParentLocalRect());
+  Vector2 reference = _layout.AnchorReference(parentLocalRect);
   if (!_placed) {
     _layout.anchoredPosition = now - reference;
     _placed = true;
@@ -111,12 +121,21 @@ RectLayout RectTransform::Layout() const {
 }
 
 UiFrame RectTransform::Frame() const {
-  Sync();
-  GameObject& owner = Owner();
-  if (Canvas* canvas = owner.GetComponent<Canvas>()) return UiFrame::Root(canvas->Size());
+  if (const Canvas* canvas = Owner().GetComponent<Canvas>()) {
+    SyncCanvas(*canvas);
+    return UiFrame::Root(canvas->Size());
+  }
   RectTransform* parent = ParentRect();
-  UiFrame parentFrame = parent ? parent->Frame() : UiFrame{};
-  return parentFrame.Child(Layout());
+  return FrameUnder(parent ? parent->Frame() : UiFrame{});
+}
+
+UiFrame RectTransform::FrameUnder(const UiFrame& parentFrame) const {
+  GameObject& owner = Owner();
+  SyncIn(parentFrame.local);
+  RectLayout layout = _layout;
+  Vector3 scale = owner.LocalScale();
+  layout.scale = {scale.x, scale.y};
+  return parentFrame.Child(layout);
 }
 
 Vector2 RectTransform::ScreenToCanvas(Vector2 screenPoint) const {

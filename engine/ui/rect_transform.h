@@ -42,6 +42,9 @@ class RectTransform : public Component {
   UiRect Rect() const;
   // Placement in canvas space, and the rectangle there.
   UiFrame Frame() const;
+  // The same for an object that is not a canvas, given its parent's frame (a tree walk
+  // that already knows it: O(1) whatever the depth).
+  UiFrame FrameUnder(const UiFrame& parentFrame) const;
   UiRect CanvasRect() const { return Frame().CanvasRect(); }
 
   // The canvas this rectangle belongs to (the nearest one above it or on it), or nullptr.
@@ -60,6 +63,8 @@ class RectTransform : public Component {
   void Sync() const;
 
  private:
+  void SyncIn(const UiRect& parentLocalRect) const;  // not a canvas
+  void SyncCanvas(const Canvas& canvas) const;
   Vector2 ParentSize() const;
   UiRect ParentLocalRect() const;
   CanvasSpace Space() const;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/render/draw_list.h"
 #include "engine/ui/graphic.h"
 
 namespace tb {
@@ -25,7 +26,7 @@ class Text : public Graphic {
   Text() { raycastTarget = false; }
 
   std::string text;
-  std::string font;   // empty: the default font
+  FontStyle font = FontStyle::Regular;
   int fontSize = 28;  // canvas units
   TextAnchor alignment = TextAnchor::MiddleCenter;
 };

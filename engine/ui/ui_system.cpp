@@ -1,7 +1,6 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/engine.h"
@@ -67,32 +66,62 @@ bool Live(const GameObject* o) {
   return o && o->ActiveInHierarchy() && !o->Marked();
 }
 
-void SyncTree(GameObject& o) {
-  if (!Live(&o)) return;
-  if (auto* rect = o.GetComponent<RectTransform>()) rect->Sync();
-  for (GameObject& child : o.Children()) SyncTree(child);
-}
+// What the walks need of one object, in one pass over its components.
+struct Parts {
+  RectTransform* rect = nullptr;
+  const Canvas* canvas = nullptr;
+  bool mask = false;
+  bool raycast = false;
+};
 
-void Collect(GameObject& o, const GameObject& root, Vector2 p, std::optional<UiRect> clip,
-             std::vector<GameObject*>& hits) {
-  if (!Live(&o)) return;
-  if (&o != &root && o.GetComponent<Canvas>()) return;  // a canvas of its own
-  if (auto* rect = o.GetComponent<RectTransform>()) {
-    UiRect r = rect->CanvasRect();
-    if (r.Contains(p)) {
-      std::vector<Graphic*> graphics;
-      o.GetComponents(graphics);
-      bool hit = std::any_of(graphics.begin(), graphics.end(),
-                             [](const Graphic* g) { return g->IsEnabled() && g->raycastTarget; });
-      if (hit) hits.push_back(&o);
-    }
-    const RectMask* mask = o.GetComponent<RectMask>();
-    if (mask && mask->IsEnabled()) {
-      if (!r.Contains(p)) return;  // everything below is clipped away
-      clip = clip ? clip->Intersect(r) : r;
+Parts PartsOf(const GameObject& o) {
+  Parts parts;
+  for (Component* c : o.Components()) {
+    if (!c->IsEnabled()) continue;
+    if (auto* rect = dynamic_cast<RectTransform*>(c)) {
+      parts.rect = rect;
+    } else if (auto* graphic = dynamic_cast<Graphic*>(c)) {
+      parts.raycast |= graphic->raycastTarget && ResolveObject(c->Id()) == c;
+    } else if (auto* canvas = dynamic_cast<Canvas*>(c)) {
+      parts.canvas = canvas;
+    } else if (dynamic_cast<RectMask*>(c)) {
+      parts.mask = true;
     }
   }
-  for (GameObject& child : o.Children()) Collect(child, root, p, clip, hits);
+  return parts;
+}
+
+// Walks keep the parent's frame at hand, so each object costs O(1) whatever its depth.
+// An object without a RectTransform gives its children an empty frame, as ParentRect does.
+// `root` is the canvas being walked; another canvas below it is walked on its own.
+UiFrame FrameOf(const GameObject& o, const GameObject& root, const Parts& parts,
+                const UiFrame& parentFrame) {
+  if (!parts.rect) return {};
+  return &o == &root ? parts.rect->Frame() : parts.rect->FrameUnder(parentFrame);
+}
+
+void SyncTree(GameObject& o, const GameObject& root, const UiFrame& parentFrame) {
+  if (!Live(&o)) return;
+  Parts parts = PartsOf(o);
+  if (&o != &root && parts.canvas) return;
+  UiFrame frame = FrameOf(o, root, parts, parentFrame);
+  for (GameObject& child : o.Children()) SyncTree(child, root, frame);
+}
+
+// Below a RectMask that does not hold the point nothing can be hit, so the walk stops
+// there: every object it reaches is inside all its masks.
+void Collect(GameObject& o, const GameObject& root, const UiFrame& parentFrame, Vector2 p,
+             std::vector<GameObject*>& hits) {
+  if (!Live(&o)) return;
+  Parts parts = PartsOf(o);
+  if (&o != &root && parts.canvas) return;
+  UiFrame frame = FrameOf(o, root, parts, parentFrame);
+  if (parts.rect) {
+    bool inside = frame.CanvasRect().Contains(p);
+    if (inside && parts.raycast) hits.push_back(&o);
+    if (parts.mask && !inside) return;
+  }
+  for (GameObject& child : o.Children()) Collect(child, root, frame, p, hits);
 }
 
 }  // namespace
@@ -160,7 +189,7 @@ GameObject* UiSystem::ObjectOf(UiNode node) {
 
 void UiSystem::CollectHits(GameObject& canvasRoot, Vector2 canvasPoint,
                            std::vector<GameObject*>& hits) {
-  Collect(canvasRoot, canvasRoot, canvasPoint, std::nullopt, hits);
+  Collect(canvasRoot, canvasRoot, UiFrame{}, canvasPoint, hits);
 }
 
 std::vector<GameObject*> UiSystem::RaycastAll(Vector2 screenPoint) const {
@@ -187,7 +216,9 @@ std::vector<int> UiSystem::GamePointers() const {
 }
 
 void UiSystem::Layout() {
-  for (Canvas* canvas : Canvas::LiveCanvases()) SyncTree(canvas->Owner());
+  for (Canvas* canvas : Canvas::LiveCanvases()) {
+    SyncTree(canvas->Owner(), canvas->Owner(), UiFrame{});
+  }
 }
 
 void UiSystem::Dispatch() {

@@ -23,14 +23,14 @@ void ObjectPool::IdleList::PushBack(Handle<GameObject> h) {
     ring.swap(grown);
     head = 0;
   }
-  ring[(head + count) % ring.size()] = h;
+  ring[(head + count) & (ring.size() - 1)] = h;
   ++count;
 }
 
 Handle<GameObject> ObjectPool::IdleList::PopFront() {
   Handle<GameObject> h = ring[head];
   ring[head].Reset();
-  head = (head + 1) % ring.size();
+  head = (head + 1) & (ring.size() - 1);
   --count;
   return h;
 }
@@ -123,12 +123,11 @@ void ObjectPool::AddLive(GameObject& copy, uint32_t record) {
 }
 
 bool ObjectPool::RemoveLive(GameObject& copy, uint32_t* record) {
-  uint32_t* index = _liveIndex.Find(copy.Id());
-  if (!index) return false;
-  Live& l = _live[*index];
+  uint32_t index;
+  if (!_liveIndex.Take(copy.Id(), &index)) return false;
+  Live& l = _live[index];
   if (record) *record = l.record;
   l.copy.Reset();
-  _liveIndex.Erase(copy.Id());
   --_liveCount;
   while (!_live.empty() && !_live.back().copy.Id()) _live.pop_back();
   return true;
@@ -169,19 +168,23 @@ GameObject* ObjectPool::Spawn(GameObject* template_, GameObject* parent, Vector3
   }
   ObjectPool& pool = instance();
   Engine& engine = Engine::Current();
-  Record* record = pool.RecordOf(template_);
-  GameObject* copy = record ? pool.TakeIdle(*record) : nullptr;
+  const uint32_t* found = pool._recordIndex.Find(template_->Id());
+  uint32_t index = found ? *found : 0;
+  GameObject* copy = found ? pool.TakeIdle(pool._records[index]) : nullptr;
   if (copy) {
-    copy->SetParent(parent);
-    if (!parent) engine.MoveToScene(*copy, engine.ActiveScene());
+    // Local values stay, as for a fresh copy; position and rotation are set just below.
+    if (parent) {
+      copy->SetParent(parent, false);
+    } else {
+      copy->MakeRoot(engine.ActiveScene(), false);
+    }
     copy->SetLocalPosition(position);
     copy->SetLocalRotation(rotation);
     copy->SetActive(true);
   } else {
     copy = &engine.Instantiate(*template_, position, rotation, parent);
   }
-  // Look the record up again: the copy's own Awake may have created pools.
-  if (record) pool.AddLive(*copy, *pool._recordIndex.Find(template_->Id()));
+  if (found) pool.AddLive(*copy, index);
   return copy;
 }
 
@@ -193,8 +196,10 @@ void ObjectPool::Recycle(GameObject* obj) {
     // Back to the pool it was spawned from, even if its template has gone since.
     pool._records[record].idle.PushBack(obj);
     // Off before the move, so a copy under an inactive parent is not switched on by it.
+    // Local values stay through the pool, so a reused copy has its template's scale under
+    // any parent, as a fresh copy does.
     obj->SetActive(false);
-    obj->SetParent(&pool.Owner());
+    obj->SetParent(&pool.Owner(), false);
     return;
   }
   Engine::Current().Destroy(*obj);
@@ -213,7 +218,7 @@ void ObjectPool::Recycle(GameObject* obj, GameObject* template_) {
   pool.RemoveLive(*obj, nullptr);
   record->idle.PushBack(obj);
   obj->SetActive(false);
-  obj->SetParent(&pool.Owner());
+  obj->SetParent(&pool.Owner(), false);
 }
 
 void ObjectPool::RecycleAll(GameObject* template_) {
@@ -227,8 +232,16 @@ void ObjectPool::RecycleAll(GameObject* template_) {
       if (GameObject* o = l.copy.Get()) tempList.push_back(o);
     }
   }
-  for (GameObject* o : tempList) Recycle(o);
-  tempList.clear();
+  RecycleTempList();
+}
+
+void ObjectPool::RecycleTempList() {
+  // A copy's OnDisable may itself recycle in bulk: work on a batch of our own.
+  std::vector<GameObject*> batch;
+  batch.swap(tempList);
+  for (GameObject* o : batch) Recycle(o);
+  batch.clear();
+  if (tempList.empty()) tempList.swap(batch);
 }
 
 void ObjectPool::RecycleAll() {
@@ -237,8 +250,7 @@ void ObjectPool::RecycleAll() {
   for (const Live& l : pool._live) {
     if (GameObject* o = l.copy.Get()) tempList.push_back(o);
   }
-  for (GameObject* o : tempList) Recycle(o);
-  tempList.clear();
+  RecycleTempList();
 }
 
 bool ObjectPool::IsSpawned(GameObject* obj) {

@@ -152,14 +152,14 @@ class ObjectPool : public Behaviour {
   void OnDestroy() override;
 
  private:
-  // Idle copies, oldest first, in a ring that keeps its storage.
+  // Idle copies, oldest first, in a ring that keeps its storage (a power of two long).
   struct IdleList {
     std::vector<Handle<GameObject>> ring;
     size_t head = 0;
     size_t count = 0;
     void PushBack(Handle<GameObject> h);
     Handle<GameObject> PopFront();
-    Handle<GameObject>& At(size_t i) { return ring[(head + i) % ring.size()]; }
+    Handle<GameObject>& At(size_t i) { return ring[(head + i) & (ring.size() - 1)]; }
     void Clear() {
       for (auto& h : ring) h.Reset();
       head = count = 0;
@@ -204,6 +204,7 @@ class ObjectPool : public Behaviour {
   void AddLive(GameObject& copy, uint32_t record);
   bool RemoveLive(GameObject& copy, uint32_t* record);
   void ForgetVanishedCopies();
+  static void RecycleTempList();
   GameObject* TakeIdle(Record& record);
 
   std::vector<Record> _records;      // in the order pools were created

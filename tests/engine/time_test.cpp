@@ -2,6 +2,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/input/input_state.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/time/sequence_scheduler.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
@@ -359,9 +361,19 @@ TEST_F(FrameOrderTest, OneFrameWorksInTheDocumentedOrder) {
   auto& seq = o.AddComponent<Seq>();
   seq.log = &log;
   seq.victim = &victim;
+  struct Toucher : Behaviour {
+    Lines* log;
+    void OnTriggerEnter(BoxCollider&) override { log->push_back("contact"); }
+  };
   auto& driver = o.AddComponent<OnceInUpdate>();
   driver.fn = [&](Behaviour& b) {
     victim.AddComponent<Noisy>().log = &log;  // Start in frame 2
+    GameObject& wall = engine.CreateObject("wall");
+    wall.AddComponent<BoxCollider>();
+    GameObject& touch = engine.CreateObject("touch");
+    touch.AddComponent<BoxCollider>().SetTrigger(true);
+    touch.AddComponent<Rigidbody>();
+    touch.AddComponent<Toucher>().log = &log;
     b.Invoke("timer", 1 / 60.0f, [&] { log.push_back("timer"); });
     seq.StartSequence(seq.Physics());
     seq.StartSequence(seq.Seconds());
@@ -374,8 +386,8 @@ TEST_F(FrameOrderTest, OneFrameWorksInTheDocumentedOrder) {
   engine.Frame();
   log.clear();
   engine.Frame();
-  EXPECT_EQ(log, (Lines{"input", "FixedUpdate", "physics wait", "Start", "Update", "timer",
-                        "seconds wait", "tween", "end-of-frame wait", "destroyed",
+  EXPECT_EQ(log, (Lines{"input", "FixedUpdate", "contact", "physics wait", "Start", "Update",
+                        "timer", "seconds wait", "tween", "end-of-frame wait", "destroyed",
                         "end-of-frame hook", "draw"}));
 }
 

@@ -167,6 +167,26 @@ TEST_F(ObjectPoolTest, RecycleAllAndDestroyAll) {
   EXPECT_NE(ObjectPool::Spawn(t), nullptr) << "the pool stays registered";
 }
 
+TEST_F(ObjectPoolTest, RecycleAllFromACopysOwnDisableIsSafe) {
+  struct Chain : Behaviour {
+    GameObject* other = nullptr;
+    void OnDisable() override {
+      if (other) ObjectPool::RecycleAll(other);
+    }
+  };
+  GameObject& t2 = engine.CreateTemplate("effect");
+  t->AddComponent<Chain>().other = &t2;
+  ObjectPool::CreatePool(t, 0);
+  ObjectPool::CreatePool(&t2, 0);
+  for (int i = 0; i < 3; ++i) {
+    ObjectPool::Spawn(t);
+    ObjectPool::Spawn(&t2);
+  }
+  ObjectPool::RecycleAll(t);
+  EXPECT_EQ(ObjectPool::CountPooled(t), 3);
+  EXPECT_EQ(ObjectPool::CountPooled(&t2), 3);
+}
+
 TEST_F(ObjectPoolTest, InstanceIsCreatedAtTheOriginAndSurvivesLoads) {
   engine.RegisterScene("Home", [] {});
   ObjectPool& pool = ObjectPool::instance();

@@ -131,6 +131,9 @@ TEST(SdlInput, LeftMouseButtonIsATouch) {
   f(MouseButton(true, 110, 205, 0, SDL_BUTTON_RIGHT));
   f(MouseButton(false, 120, 210));
   f(MouseMove(130, 210));
+  SDL_Event copy = Finger(SDL_FINGERDOWN, 0, 0.1f, 0.3f);  // SDL's touch made from the mouse
+  copy.tfinger.touchId = SDL_MOUSE_TOUCHID;
+  f(copy);
   EXPECT_EQ(f.sink.Take(), (Log{"p0 down 100,200", "p0 move 110,205", "p0 up 120,210"}));
 }
 

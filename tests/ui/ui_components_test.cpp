@@ -10,11 +10,11 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/image.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_system.h"
 
 namespace tb {
@@ -55,7 +55,7 @@ class UiTest : public testing::Test {
   Button& AddButton(GameObject& parent, const RectLayout& layout, int* clicks,
                     const char* name = "Button") {
     RectTransform& rect = CreateUiObject(name, parent, layout);
-    rect.Owner().AddComponent<Image>();
+    rect.Owner().AddComponent<UiImage>();
     Button& button = rect.Owner().AddComponent<Button>();
     if (clicks) button.onClick.AddListener([clicks] { ++*clicks; });
     return button;
@@ -85,19 +85,19 @@ TEST_F(UiTest, FrontButtonTakesTheTapAndShowsThePressedLook) {
   engine.Frame();
   EXPECT_TRUE(front.IsPressed());
   EXPECT_FALSE(back.IsPressed());
-  EXPECT_EQ(front.Owner().GetComponent<Image>()->Tint(), front.pressedColor);
+  EXPECT_EQ(front.Owner().GetComponent<UiImage>()->Tint(), front.pressedColor);
   Pointer(0, PointerPhase::Up, {700, 360});
   engine.Frame();
   EXPECT_EQ(frontClicks, 1);
   EXPECT_EQ(backClicks, 0);
-  EXPECT_EQ(front.Owner().GetComponent<Image>()->Tint(), front.normalColor);
+  EXPECT_EQ(front.Owner().GetComponent<UiImage>()->Tint(), front.normalColor);
 
   Tap({560, 360});  // only the back one is there
   EXPECT_EQ(backClicks, 1);
 
   // A dimmed button still covers what is behind it, and does not click.
   front.SetInteractable(false);
-  EXPECT_EQ(front.Owner().GetComponent<Image>()->Tint(), front.disabledColor);
+  EXPECT_EQ(front.Owner().GetComponent<UiImage>()->Tint(), front.disabledColor);
   Tap({700, 360});
   EXPECT_EQ(frontClicks, 1);
   EXPECT_EQ(backClicks, 1);
@@ -112,7 +112,7 @@ TEST_F(UiTest, TwoFingersOneOnTheStickOneOnTheFireButton) {
   std::vector<std::string> log;
   RectTransform& area =
       CreateUiObject("Stick", canvas->Owner(), At({0, 0}, {200, 200}, {400, 400}));
-  area.Owner().AddComponent<Image>().color.a = 0;  // invisible but hit
+  area.Owner().AddComponent<UiImage>().color.a = 0;  // invisible but hit
   area.Owner().AddComponent<StickArea>().log = &log;
   int fires = 0;
   AddButton(canvas->Owner(), At({1, 0}, {-150, 150}, {200, 200}), &fires, "Fire");
@@ -140,7 +140,7 @@ TEST_F(UiTest, ScrollViewDragsContentOneForOneAndCancelsTheItemClick) {
   Screen::SetSize(1920, 1080);  // 1.5 screen pixels per canvas unit
   RectTransform& view =
       CreateUiObject("Scroll", canvas->Owner(), At({0.5f, 0.5f}, {0, 0}, {600, 300}));
-  view.Owner().AddComponent<Image>();
+  view.Owner().AddComponent<UiImage>();
   view.Owner().AddComponent<RectMask>();
   ScrollView& scroll = view.Owner().AddComponent<ScrollView>();
   RectLayout contentLayout = At({0, 0.5f}, {0, 0}, {1800, 300});
@@ -193,18 +193,18 @@ TEST_F(UiTest, RaycastListsEverythingUnderAPointFrontFirst) {
   Canvas& top = CreateCanvas("Popup", 5, 0.5f);
   RectTransform& panel =
       CreateUiObject("Panel", canvas->Owner(), At({0.5f, 0.5f}, {0, 0}, {800, 600}));
-  panel.Owner().AddComponent<Image>();
+  panel.Owner().AddComponent<UiImage>();
   RectTransform& cell = CreateUiObject("Cell", panel.Owner(), At({0.5f, 0.5f}, {0, 0}, {100, 100}));
-  cell.Owner().AddComponent<Image>();
+  cell.Owner().AddComponent<UiImage>();
   RectTransform& label =
       CreateUiObject("Label", cell.Owner(), At({0.5f, 0.5f}, {0, 0}, {100, 100}));
   label.Owner().AddComponent<Text>().text = "#1";  // labels take no hits
   RectTransform& hidden =
       CreateUiObject("Hidden", panel.Owner(), At({0.5f, 0.5f}, {0, 0}, {100, 100}));
-  hidden.Owner().AddComponent<Image>();
+  hidden.Owner().AddComponent<UiImage>();
   hidden.Owner().SetActive(false);
   RectTransform& cover = CreateUiObject("Cover", top.Owner(), At({0.5f, 0.5f}, {0, 0}, {50, 50}));
-  cover.Owner().AddComponent<Image>();
+  cover.Owner().AddComponent<UiImage>();
   engine.Frame();
 
   auto names = [](const std::vector<GameObject*>& hits) {

@@ -179,16 +179,20 @@ bool SdlInputTranslator::Translate(const SDL_Event& event, InputSink& sink) {
       }
       return true;
     case SDL_FINGERDOWN:
-      PointerDown(FingerContact(event.tfinger.touchId, event.tfinger.fingerId),
-                  FingerPosition(event.tfinger.x, event.tfinger.y), sink);
-      return true;
     case SDL_FINGERMOTION:
-      PointerMove(FingerContact(event.tfinger.touchId, event.tfinger.fingerId),
-                  FingerPosition(event.tfinger.x, event.tfinger.y), sink);
-      return true;
     case SDL_FINGERUP:
-      PointerUp(FingerContact(event.tfinger.touchId, event.tfinger.fingerId),
-                FingerPosition(event.tfinger.x, event.tfinger.y), sink);
+      // Touches SDL makes from the mouse (a hint some platforms set) would double it.
+      if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return true;
+      if (event.type == SDL_FINGERDOWN) {
+        PointerDown(FingerContact(event.tfinger.touchId, event.tfinger.fingerId),
+                    FingerPosition(event.tfinger.x, event.tfinger.y), sink);
+      } else if (event.type == SDL_FINGERMOTION) {
+        PointerMove(FingerContact(event.tfinger.touchId, event.tfinger.fingerId),
+                    FingerPosition(event.tfinger.x, event.tfinger.y), sink);
+      } else {
+        PointerUp(FingerContact(event.tfinger.touchId, event.tfinger.fingerId),
+                  FingerPosition(event.tfinger.x, event.tfinger.y), sink);
+      }
       return true;
     case SDL_CONTROLLERDEVICEADDED: {
       if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) return true;

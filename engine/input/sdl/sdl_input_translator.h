@@ -17,8 +17,9 @@ namespace tb {
 // Rules:
 // - Fingers and the left mouse button are pointers. Each new contact takes the lowest
 //   free pointer id, so ids stay small and a lifted finger's id is reused. Mouse events
-//   SDL synthesises from touches are ignored (a tap is one pointer, not two); the mouse
-//   without a button down moves nothing, as a finger that is not touching.
+//   SDL synthesises from touches are ignored (a tap is one pointer, not two), and so are
+//   touches it synthesises from the mouse; the mouse without a button down moves nothing,
+//   as a finger that is not touching.
 // - Pointer positions are whole window pixels, origin top-left.
 // - Arrow keys, Space and Escape (and the Android back key, as Escape) are keys; an OS
 //   key repeat is not a new press.

@@ -8,7 +8,7 @@ namespace tb {
 
 // A picture stretched over its object's rectangle. No picture draws a plain rectangle
 // in the colour; a transparent colour draws nothing but still takes hits.
-class Image : public Graphic {
+class UiImage : public Graphic {
  public:
   std::string picture;
 };

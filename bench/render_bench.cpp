@@ -1,0 +1,117 @@
+// Cost of drawing a full battle board with the software renderer (the screenshot path).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "art/picture.h"
+#include "engine/log/log.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sdl/sdl_software_backend.h"
+
+namespace tb {
+namespace {
+
+Picture Solid(std::string name, int w, int h, uint32_t argb, float ppu) {
+  Picture p;
+  p.name = std::move(name);
+  p.width = w;
+  p.height = h;
+  p.pixels.assign(static_cast<size_t>(w) * h, argb);
+  // A little pattern so blits are not trivially uniform.
+  for (int i = 0; i < w * h; i += 3) p.pixels[i] ^= 0x00202020u;
+  p.pixelsPerUnit = ppu;
+  return p;
+}
+
+struct Board {
+  explicit Board(bool cached) : renderer(CreateSoftwareBackend({1280, 720})) {
+    Log::SetEcho(false);
+    std::vector<Picture> pictures = {Solid("brick", 8, 8, 0xFFB04020u, kWorldPixelsPerUnit),
+                                     Solid("tank", 24, 24, 0xFFE0C040u, kWorldPixelsPerUnit),
+                                     Solid("bullet", 4, 4, 0xFFFFFFFFu, kWorldPixelsPerUnit),
+                                     Solid("button", 40, 40, 0xC0808080u, 0.25f),
+                                     Solid("icon", 4, 4, 0xFF404040u, 0.25f)};
+    renderer.SetPictures(pictures);
+    for (int r = 0; r < 56; ++r) {
+      for (int c = 0; c < 56; ++c) {
+        WorldSprite s = renderer.MakeSprite(*renderer.FindPicture("brick"));
+        s.position = {0.12f * c - 3.30f, 3.30f - 0.12f * r};
+        bricks.push_back(s);
+      }
+    }
+    if (cached) {
+      ground = renderer.CreateLayer(0);
+      renderer.SetLayerSprites(ground, bricks);
+    }
+    renderer.AddWorldSource([this, cached](Renderer& r) {
+      if (!cached) {
+        for (const WorldSprite& s : bricks) r.Draw(s, 0);
+      }
+      WorldSprite tank = r.MakeSprite(*r.FindPicture("tank"));
+      for (int i = 0; i < 8; ++i) {
+        tank.position = {-3.0f + 0.72f * i, 0.6f * (i % 3) - 0.6f};
+        tank.rotation = 90.0f * (i % 4);
+        r.Draw(tank, 1);
+      }
+      WorldSprite bullet = r.MakeSprite(*r.FindPicture("bullet"));
+      for (int i = 0; i < 20; ++i) {
+        bullet.position = {-3.0f + 0.3f * i, 1.5f - 0.1f * i};
+        r.Draw(bullet, 1);
+      }
+    });
+    renderer.AddOverlaySource([this](DrawPass& pass, const WorldView&) {
+      DrawQuad q;
+      q.source = renderer.Region(*renderer.FindPicture("button"));
+      q.w = q.h = 160;
+      q.x = 40;
+      q.y = 520;
+      pass.Add(q, 0);
+      q.x = 1080;
+      pass.Add(q, 0);
+      q.source = renderer.Region(*renderer.FindPicture("icon"));
+      q.w = q.h = 16;
+      for (int i = 0; i < 20; ++i) {
+        q.x = 1180.0f + 20 * (i % 2);
+        q.y = 40.0f + 20 * (i / 2);
+        pass.Add(q, 0);
+      }
+    });
+  }
+  Renderer renderer;
+  std::vector<WorldSprite> bricks;
+  Renderer::LayerId ground = 0;
+};
+
+// Every brick quarter as its own quad, every frame.
+void BM_FullBoardEveryQuad(benchmark::State& state) {
+  Board board(false);
+  for (auto _ : state) board.renderer.DrawFrame();
+}
+BENCHMARK(BM_FullBoardEveryQuad)->Unit(benchmark::kMillisecond);
+
+// Bricks in the cached ground layer, nothing changing: the usual frame.
+void BM_FullBoardCachedLayer(benchmark::State& state) {
+  Board board(true);
+  board.renderer.DrawFrame();
+  for (auto _ : state) board.renderer.DrawFrame();
+}
+BENCHMARK(BM_FullBoardCachedLayer)->Unit(benchmark::kMillisecond);
+
+// A brick shot away every frame: the layer is redrawn each time.
+void BM_FullBoardLayerRedrawEachFrame(benchmark::State& state) {
+  Board board(true);
+  size_t n = board.bricks.size();
+  for (auto _ : state) {
+    if (n == 0) n = board.bricks.size();
+    std::vector<WorldSprite> left(board.bricks.begin(), board.bricks.begin() + --n);
+    board.renderer.SetLayerSprites(board.ground, std::move(left));
+    board.renderer.DrawFrame();
+  }
+}
+BENCHMARK(BM_FullBoardLayerRedrawEachFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tb
+
+BENCHMARK_MAIN();

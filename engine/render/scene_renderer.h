@@ -1,0 +1,37 @@
+#pragma once
+
+#include <map>
+
+#include "engine/render/renderer.h"
+
+namespace tb {
+
+class Engine;
+
+// Draws the engine's live world through a renderer: the camera, the cached layers of
+// static sprites, then every other sprite and world text, each by sorting order and,
+// within one order, in the order they became live. Each engine frame ends by drawing
+// (the engine's draw hook); screenshots compose the same way.
+//
+// Construct after the engine and the renderer; destroy before either.
+class SceneRenderer {
+ public:
+  SceneRenderer(Engine& engine, Renderer& renderer);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+ private:
+  void Prepare();
+  void DrawWorld();
+
+  Engine& _engine;
+  Renderer& _renderer;
+  int _hook = 0;
+  int _prepareSource = 0;
+  int _worldSource = 0;
+  uint32_t _picturesSerial = 0;
+  std::map<int, Renderer::LayerId> _layers;  // by sorting order
+};
+
+}  // namespace tb

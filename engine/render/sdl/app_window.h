@@ -1,0 +1,83 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/frame_pacer.h"
+#include "engine/render/render_backend.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace tb {
+
+struct WindowSettings {
+  std::string title = "Tank Bastion";
+  int width = 1280;  // window size as the desktop counts it
+  int height = 720;
+  bool fullscreen = false;  // the desktop's own resolution, no mode switch
+  bool vsync = true;
+};
+
+// The desktop window: resizable, HiDPI aware (drawing uses every drawable pixel), F11
+// toggles full screen, and frames are paced at 60 a second by vsync plus a limiter.
+//
+// A frame of the game loop:   window.PumpEvents(); engine.Frame(); window.PaceFrame();
+// where the engine's draw hook draws and presents through the backend this window made.
+//
+// Mouse and touch events arrive in window points; multiply by PixelScale() for drawable
+// pixels (the renderer's output and the UI's screen space).
+class AppWindow {
+ public:
+  using EventListener = std::function<void(const SDL_Event&)>;
+
+  // Starts SDL's video and opens the window; null with the reason logged when it cannot.
+  static std::unique_ptr<AppWindow> Open(const WindowSettings& settings);
+  ~AppWindow();
+  AppWindow(const AppWindow&) = delete;
+  AppWindow& operator=(const AppWindow&) = delete;
+
+  SDL_Window* Window() const { return _window; }
+  // The backend that draws on this window (the renderer takes it over); null on failure.
+  std::unique_ptr<RenderBackend> CreateBackend();
+
+  // Hands every pending event to the listeners, in the order they were added. A quit
+  // request (closing the window) is noted; F11 toggles full screen.
+  void PumpEvents();
+  int AddEventListener(EventListener listener);
+  void RemoveEventListener(int id);
+  bool QuitRequested() const { return _quit; }
+  void RequestQuit() { _quit = true; }
+
+  void SetFullscreen(bool fullscreen);
+  bool IsFullscreen() const;
+  void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
+
+  PixelSize WindowSize() const;    // points, as events count them
+  PixelSize DrawableSize() const;  // pixels
+  float PixelScale() const;        // drawable pixels per point
+
+  // The desktop's icon for the window: pixels 0xAARRGGBB, top row first.
+  void SetIcon(int width, int height, const uint32_t* pixels);
+
+  // Call after the frame is presented: waits until the next frame is due.
+  void PaceFrame();
+
+ private:
+  explicit AppWindow(SDL_Window* window, bool vsync);
+
+  SDL_Window* _window = nullptr;
+  bool _vsync = true;
+  bool _quit = false;
+  struct Listener {
+    int id;
+    EventListener fn;
+  };
+  std::vector<Listener> _listeners;
+  int _nextListener = 1;
+  FramePacer _pacer;
+};
+
+}  // namespace tb

@@ -1,0 +1,358 @@
+#include "engine/render/sdl/sdl_render_backend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/log/log.h"
+
+namespace tb {
+
+namespace {
+
+Uint8 Channel(float v) {
+  return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+
+// Text textures not drawn for this many frames are dropped.
+constexpr uint64_t kTextKeepFrames = 120;
+constexpr size_t kTextCacheLimit = 1024;
+
+}  // namespace
+
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window)
+    : _renderer(renderer), _surface(surface), _window(window) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) == 0 && info.name) _rendererName = info.name;
+}
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window, bool vsync) {
+  Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+  if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+  if (!renderer) {
+    Log::Info(std::string("render: no accelerated renderer (") + SDL_GetError() +
+              "), using the software one");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
+  if (!renderer) {
+    Log::Error(std::string("render: cannot create a renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  auto backend = std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(renderer, nullptr, window));
+  Log::Info("render: using the " + backend->_rendererName + " renderer");
+  return backend;
+}
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::Software(PixelSize size) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
+      0, std::max(1, size.width), std::max(1, size.height), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) {
+    Log::Error(std::string("render: cannot create a surface: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  if (!renderer) {
+    Log::Error(std::string("render: cannot create the software renderer: ") + SDL_GetError());
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(renderer, surface, nullptr));
+}
+
+SdlRenderBackend::~SdlRenderBackend() {
+  for (auto& [key, text] : _texts) SDL_DestroyTexture(text.texture);
+  for (Texture& t : _textures) {
+    if (t.texture) SDL_DestroyTexture(t.texture);
+  }
+  if (_worldTarget) SDL_DestroyTexture(_worldTarget);
+  SDL_DestroyRenderer(_renderer);
+  if (_surface) SDL_FreeSurface(_surface);
+}
+
+PixelSize SdlRenderBackend::OutputSize() const {
+  if (_surface) return {_surface->w, _surface->h};
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(_renderer, &w, &h);
+  return {w, h};
+}
+
+SdlRenderBackend::Texture* SdlRenderBackend::Find(TextureId id) {
+  if (id <= 0 || id >= static_cast<TextureId>(_textures.size())) return nullptr;
+  Texture* t = &_textures[id];
+  return t->texture ? t : nullptr;
+}
+
+void SdlRenderBackend::Put(TextureId id, SDL_Texture* texture) {
+  if (id <= 0) {
+    if (texture) SDL_DestroyTexture(texture);
+    return;
+  }
+  DestroyTexture(id);
+  if (id >= static_cast<TextureId>(_textures.size())) _textures.resize(id + 1);
+  _textures[id] = {texture, SDL_ScaleModeNearest};
+  if (texture) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  }
+}
+
+void SdlRenderBackend::CreateTexture(TextureId id, int width, int height, const uint32_t* pixels) {
+  SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STATIC, width, height);
+  if (!texture) {
+    Log::Error(std::string("render: cannot create a texture: ") + SDL_GetError());
+  } else if (pixels) {
+    SDL_UpdateTexture(texture, nullptr, pixels, width * 4);
+  }
+  Put(id, texture);
+}
+
+void SdlRenderBackend::CreateTarget(TextureId id, int width, int height) {
+  SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!texture) Log::Error(std::string("render: cannot create a target: ") + SDL_GetError());
+  Put(id, texture);
+}
+
+void SdlRenderBackend::DestroyTexture(TextureId id) {
+  if (Texture* t = Find(id)) {
+    SDL_DestroyTexture(t->texture);
+    *t = {};
+  }
+}
+
+void SdlRenderBackend::DrawToTarget(TextureId target, const tb::DrawPass& pass) {
+  Texture* t = Find(target);
+  if (!t) return;
+  SDL_SetRenderTarget(_renderer, t->texture);
+  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+  SDL_RenderClear(_renderer);
+  Submit(pass);
+  SDL_SetRenderTarget(_renderer, nullptr);
+}
+
+void SdlRenderBackend::DrawFrame(const FrameDraw& frame) {
+  ++_frame;
+  const WorldView& view = frame.view;
+  if (!_worldTarget || _worldWidth != view.targetWidth || _worldHeight != view.targetHeight) {
+    if (_worldTarget) SDL_DestroyTexture(_worldTarget);
+    _worldTarget = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                     view.targetWidth, view.targetHeight);
+    _worldWidth = view.targetWidth;
+    _worldHeight = view.targetHeight;
+    if (!_worldTarget) {
+      Log::Error(std::string("render: cannot create the world target: ") + SDL_GetError());
+    } else {
+      // The one scaling of the frame: smooth, over whole-pixel art.
+      SDL_SetTextureScaleMode(_worldTarget, SDL_ScaleModeLinear);
+    }
+  }
+  const Color& clear = frame.worldClear;
+  SDL_SetRenderDrawColor(_renderer, Channel(clear.r), Channel(clear.g), Channel(clear.b), 255);
+  SDL_RenderClear(_renderer);
+  // Only the part of the target that something is drawn on is cleared and scaled: the
+  // board is a third of the view, and a software renderer pays for every pixel it touches.
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (_worldTarget && frame.world && Bounds(*frame.world, x0, y0, x1, y1)) {
+    // The filter reads a pixel or so past the copied rectangle: clear a wider one.
+    auto clamp = [&](int v, int hi) { return std::clamp(v, 0, hi); };
+    const int pad = 2;
+    x0 = clamp(x0 - pad, view.targetWidth);
+    y0 = clamp(y0 - pad, view.targetHeight);
+    x1 = clamp(x1 + pad, view.targetWidth);
+    y1 = clamp(y1 + pad, view.targetHeight);
+    SDL_SetRenderTarget(_renderer, _worldTarget);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, Channel(clear.r), Channel(clear.g), Channel(clear.b),
+                           Channel(clear.a));
+    const SDL_Rect wide{clamp(x0 - pad, view.targetWidth), clamp(y0 - pad, view.targetHeight),
+                        clamp(x1 + pad, view.targetWidth) - clamp(x0 - pad, view.targetWidth),
+                        clamp(y1 + pad, view.targetHeight) - clamp(y0 - pad, view.targetHeight)};
+    SDL_RenderFillRect(_renderer, &wide);
+    Submit(*frame.world);
+    SDL_SetRenderTarget(_renderer, nullptr);
+    // An opaque world replaces what is beneath, which is also the fast path for scaling.
+    SDL_SetTextureBlendMode(_worldTarget, clear.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    // Whole output pixels, so every backend places the world identically.
+    const float dx0 = std::round(view.destX + x0 * view.scale);
+    const float dy0 = std::round(view.destY + y0 * view.scale);
+    const float dx1 = std::round(view.destX + x1 * view.scale);
+    const float dy1 = std::round(view.destY + y1 * view.scale);
+    const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
+    const SDL_FRect dest{dx0, dy0, dx1 - dx0, dy1 - dy0};
+    if (src.w > 0 && src.h > 0) SDL_RenderCopyF(_renderer, _worldTarget, &src, &dest);
+  }
+  if (frame.overlay) Submit(*frame.overlay);
+  SDL_RenderPresent(_renderer);
+  TrimTextCache();
+}
+
+bool SdlRenderBackend::Bounds(const DrawPass& pass, int& x0, int& y0, int& x1, int& y1) {
+  float minX = 0, minY = 0, maxX = 0, maxY = 0;
+  bool any = false;
+  auto add = [&](float ax, float ay, float bx, float by) {
+    if (!any) {
+      minX = ax, minY = ay, maxX = bx, maxY = by;
+      any = true;
+      return;
+    }
+    minX = std::min(minX, ax), minY = std::min(minY, ay);
+    maxX = std::max(maxX, bx), maxY = std::max(maxY, by);
+  };
+  for (const DrawQuad& q : pass.Quads()) {
+    if (q.w <= 0 || q.h <= 0) continue;
+    if (q.rotation == 0) {
+      add(q.x, q.y, q.x + q.w, q.y + q.h);
+    } else {
+      const float reach =
+          std::hypot(std::max(q.pivotX, q.w - q.pivotX), std::max(q.pivotY, q.h - q.pivotY));
+      add(q.x + q.pivotX - reach, q.y + q.pivotY - reach, q.x + q.pivotX + reach,
+          q.y + q.pivotY + reach);
+    }
+  }
+  for (const DrawText& t : pass.Texts()) {
+    if (t.text.empty()) continue;
+    const int size = std::max(1, static_cast<int>(std::lround(t.size)));
+    if (CachedText* cached = Text(t.text, size, t.style)) {
+      const float left = std::round(t.x - t.alignX * cached->width);
+      const float top = std::round(t.y - t.alignY * cached->height);
+      add(left, top, left + cached->width, top + cached->height);
+    }
+  }
+  if (!any) return false;
+  x0 = static_cast<int>(std::floor(minX));
+  y0 = static_cast<int>(std::floor(minY));
+  x1 = static_cast<int>(std::ceil(maxX));
+  y1 = static_cast<int>(std::ceil(maxY));
+  return x1 > x0 && y1 > y0;
+}
+
+void SdlRenderBackend::Submit(const DrawPass& pass) {
+  for (const DrawPass::Command& c : pass.Commands()) {
+    if (c.isText) {
+      SubmitText(pass.Texts()[c.index]);
+    } else {
+      SubmitQuad(pass.Quads()[c.index]);
+    }
+  }
+}
+
+void SdlRenderBackend::SubmitQuad(const DrawQuad& q) {
+  if (q.w <= 0 || q.h <= 0 || q.tint.a <= 0) return;
+  const SDL_FRect dest{q.x, q.y, q.w, q.h};
+  if (q.source.texture == 0) {
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(_renderer, Channel(q.tint.r), Channel(q.tint.g), Channel(q.tint.b),
+                           Channel(q.tint.a));
+    SDL_RenderFillRectF(_renderer, &dest);
+    return;
+  }
+  Texture* t = Find(q.source.texture);
+  if (!t || q.source.w <= 0 || q.source.h <= 0) return;
+  const int mode = q.filter == TextureFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+  if (t->scaleMode != mode) {
+    // Draws already queued must keep the mode they were queued with.
+    SDL_RenderFlush(_renderer);
+    SDL_SetTextureScaleMode(t->texture, static_cast<SDL_ScaleMode>(mode));
+    t->scaleMode = mode;
+  }
+  SDL_SetTextureColorMod(t->texture, Channel(q.tint.r), Channel(q.tint.g), Channel(q.tint.b));
+  SDL_SetTextureAlphaMod(t->texture, Channel(q.tint.a));
+  const SDL_Rect src{q.source.x, q.source.y, q.source.w, q.source.h};
+  if (q.rotation == 0 && !q.flipX && !q.flipY) {
+    SDL_RenderCopyF(_renderer, t->texture, &src, &dest);
+    return;
+  }
+  const SDL_FPoint centre{q.pivotX, q.pivotY};
+  const int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
+  // SDL turns clockwise on screen; our angles turn counter-clockwise.
+  SDL_RenderCopyExF(_renderer, t->texture, &src, &dest, -static_cast<double>(q.rotation), &centre,
+                    static_cast<SDL_RendererFlip>(flip));
+}
+
+SdlRenderBackend::CachedText* SdlRenderBackend::Text(const std::string& text, int size,
+                                                     FontStyle style) {
+  auto key = std::make_tuple(text, size, style);
+  auto it = _texts.find(key);
+  if (it != _texts.end()) {
+    it->second.lastUsed = _frame;
+    return &it->second;
+  }
+  TTF_Font* font = _fonts.Get(size, style);
+  if (!font) return nullptr;
+  // Drawn white once; the colour comes from the texture's colour modulation.
+  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+  if (!surface) return nullptr;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
+  CachedText cached{texture, surface->w, surface->h, _frame};
+  SDL_FreeSurface(surface);
+  if (!texture) return nullptr;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  return &_texts.emplace(std::move(key), cached).first->second;
+}
+
+void SdlRenderBackend::SubmitText(const DrawText& t) {
+  if (t.text.empty() || t.color.a <= 0) return;
+  const int size = std::max(1, static_cast<int>(std::lround(t.size)));
+  CachedText* cached = Text(t.text, size, t.style);
+  if (!cached) return;
+  SDL_SetTextureColorMod(cached->texture, Channel(t.color.r), Channel(t.color.g),
+                         Channel(t.color.b));
+  SDL_SetTextureAlphaMod(cached->texture, Channel(t.color.a));
+  const SDL_FRect dest{std::round(t.x - t.alignX * cached->width),
+                       std::round(t.y - t.alignY * cached->height),
+                       static_cast<float>(cached->width), static_cast<float>(cached->height)};
+  SDL_RenderCopyF(_renderer, cached->texture, nullptr, &dest);
+}
+
+void SdlRenderBackend::TrimTextCache() {
+  if (_texts.size() < 64) return;
+  const bool full = _texts.size() > kTextCacheLimit;
+  for (auto it = _texts.begin(); it != _texts.end();) {
+    if (_frame - it->second.lastUsed > kTextKeepFrames || (full && it->second.lastUsed != _frame)) {
+      SDL_DestroyTexture(it->second.texture);
+      it = _texts.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+Vector2 SdlRenderBackend::MeasureText(std::string_view text, float size, FontStyle style) {
+  return _fonts.Measure(text, std::max(1, static_cast<int>(std::lround(size))), style);
+}
+
+bool SdlRenderBackend::ReadPixels(Image& out) {
+  if (!_surface) return false;
+  SDL_RenderFlush(_renderer);
+  out.width = _surface->w;
+  out.height = _surface->h;
+  out.pixels.resize(static_cast<size_t>(out.width) * out.height);
+  SDL_LockSurface(_surface);
+  for (int y = 0; y < out.height; ++y) {
+    std::memcpy(
+        out.pixels.data() + static_cast<size_t>(y) * out.width,
+        static_cast<const uint8_t*>(_surface->pixels) + static_cast<size_t>(y) * _surface->pitch,
+        static_cast<size_t>(out.width) * 4);
+  }
+  SDL_UnlockSurface(_surface);
+  return true;
+}
+
+bool SdlRenderBackend::SavePng(const std::string& path) {
+  if (!_surface) return false;
+  SDL_RenderFlush(_renderer);
+  if (IMG_SavePNG(_surface, path.c_str()) != 0) {
+    Log::Error(std::string("render: cannot write ") + path + ": " + IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tb

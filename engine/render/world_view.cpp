@@ -1,0 +1,49 @@
+#include "engine/render/world_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tb {
+
+namespace {
+
+int EvenCeil(double v) {
+  int n = static_cast<int>(std::ceil(v - 1e-6));
+  return std::max(2, n + (n & 1));
+}
+
+}  // namespace
+
+WorldView ComputeWorldView(int outputWidth, int outputHeight, Vector2 camera, float halfHeight,
+                           float tileSize, int artPixelsPerTile) {
+  WorldView view;
+  view.outputWidth = std::max(1, outputWidth);
+  view.outputHeight = std::max(1, outputHeight);
+  view.halfHeight = halfHeight;
+  const double outPpu = view.outputHeight / (2.0 * halfHeight);
+  const double outPixelsPerTile = outPpu * tileSize;
+  int factor = std::max(1, static_cast<int>(std::ceil(outPixelsPerTile / artPixelsPerTile - 1e-6)));
+  for (;; --factor) {
+    const double tpu = factor * artPixelsPerTile / static_cast<double>(tileSize);
+    const double scale = outPpu / tpu;
+    view.targetWidth = EvenCeil(view.outputWidth / scale);
+    view.targetHeight = EvenCeil(view.outputHeight / scale);
+    if (factor == 1 ||
+        (view.targetWidth <= kMaxTargetSide && view.targetHeight <= kMaxTargetSide)) {
+      view.targetPixelsPerTile = factor * artPixelsPerTile;
+      view.targetPixelsPerUnit = static_cast<float>(tpu);
+      view.scale = static_cast<float>(scale);
+      break;
+    }
+  }
+  view.outputPixelsPerUnit = static_cast<float>(outPpu);
+  const float tpu = view.targetPixelsPerUnit;
+  view.camera = {std::round(camera.x * tpu) / tpu, std::round(camera.y * tpu) / tpu};
+  view.destW = view.targetWidth * view.scale;
+  view.destH = view.targetHeight * view.scale;
+  view.destX = (view.outputWidth - view.destW) * 0.5f;
+  view.destY = (view.outputHeight - view.destH) * 0.5f;
+  return view;
+}
+
+}  // namespace tb

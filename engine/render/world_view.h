@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/math/vector2.h"
+
+namespace tb {
+
+// How the world reaches the screen. The camera shows `halfHeight` world units above and
+// below its centre whatever the output's shape. The world is drawn into an offscreen
+// target at a whole number of pixels per tile (the art's pixels per tile times a whole
+// factor, picked so the target is at least as sharp as the output), and that target is
+// scaled onto the output once. Tile edges therefore fall on whole target pixels: every
+// tile is the same size and neighbouring bricks never seam, at any window size.
+struct WorldView {
+  int outputWidth = 1;
+  int outputHeight = 1;
+  Vector2 camera;  // snapped to whole target pixels
+  float halfHeight = 5;
+  float outputPixelsPerUnit = 72;
+  int targetPixelsPerTile = 8;
+  float targetPixelsPerUnit = 8 / 0.12f;
+  int targetWidth = 2;  // even, so the camera centre sits on a pixel corner
+  int targetHeight = 2;
+  float scale = 1;  // output pixels per target pixel
+  // Where the target lands on the output: centred, possibly a fraction of a pixel larger.
+  float destX = 0;
+  float destY = 0;
+  float destW = 0;
+  float destH = 0;
+
+  Vector2 WorldToTarget(Vector2 world) const {
+    return {targetWidth * 0.5f + (world.x - camera.x) * targetPixelsPerUnit,
+            targetHeight * 0.5f - (world.y - camera.y) * targetPixelsPerUnit};
+  }
+  Vector2 WorldToOutput(Vector2 world) const {
+    return {outputWidth * 0.5f + (world.x - camera.x) * outputPixelsPerUnit,
+            outputHeight * 0.5f - (world.y - camera.y) * outputPixelsPerUnit};
+  }
+  Vector2 OutputToWorld(Vector2 output) const {
+    return {camera.x + (output.x - outputWidth * 0.5f) / outputPixelsPerUnit,
+            camera.y - (output.y - outputHeight * 0.5f) / outputPixelsPerUnit};
+  }
+};
+
+inline constexpr float kTileSize = 0.12f;
+inline constexpr float kCameraHalfHeight = 5;
+// No side of the offscreen target grows past this (textures larger than this are not
+// portable); the whole factor shrinks instead.
+inline constexpr int kMaxTargetSide = 4096;
+
+WorldView ComputeWorldView(int outputWidth, int outputHeight, Vector2 camera,
+                           float halfHeight = kCameraHalfHeight, float tileSize = kTileSize,
+                           int artPixelsPerTile = 8);
+
+}  // namespace tb

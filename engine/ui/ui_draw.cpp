@@ -1,0 +1,152 @@
+#include "engine/ui/ui_draw.h"
+
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/input/screen.h"
+#include "engine/log/log.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
+
+namespace tb {
+namespace {
+
+struct Pass {
+  DrawPass& overlay;
+  const PictureLookup& lookup;
+  const Canvas& canvas;
+  CanvasSpace space;
+  Vector2 outputScale;  // output pixels per screen pixel
+  int order;
+};
+
+// Canvas rectangle → output pixels (origin top-left).
+UiRect ToOutput(const Pass& pass, const UiRect& r) {
+  Vector2 topLeft = pass.space.CanvasToScreen({r.min.x, r.Max().y});
+  Vector2 size = r.size * pass.space.scaleFactor;
+  return {{topLeft.x * pass.outputScale.x, topLeft.y * pass.outputScale.y},
+          {size.x * pass.outputScale.x, size.y * pass.outputScale.y}};
+}
+
+void WarnMissing(const std::string& picture) {
+  static std::set<std::string> warned;
+  if (warned.insert(picture).second) Log::Error("UI picture not found: " + picture);
+}
+
+void DrawImage(const Pass& pass, const UiImage& image, const UiRect& rect,
+               const std::optional<UiRect>& clip) {
+  Color tint = image.DrawColor();
+  if (tint.a <= 0) return;
+  UiRect shown = clip ? rect.Intersect(*clip) : rect;
+  if (shown.size.x <= 0 || shown.size.y <= 0) return;
+  DrawQuad quad;
+  quad.tint = tint;
+  if (!image.picture.empty()) {
+    std::optional<TextureRegion> region = pass.lookup(image.picture);
+    if (!region) {
+      WarnMissing(image.picture);
+      return;
+    }
+    quad.source = *region;
+    if (shown != rect) {
+      // Cut the same share off the picture (texture rows run top down, canvas y up).
+      float fx0 = (shown.min.x - rect.min.x) / rect.size.x;
+      float fx1 = (shown.Max().x - rect.min.x) / rect.size.x;
+      float fy0 = (rect.Max().y - shown.Max().y) / rect.size.y;
+      float fy1 = (rect.Max().y - shown.min.y) / rect.size.y;
+      int x0 = region->x + static_cast<int>(std::lround(fx0 * region->w));
+      int x1 = region->x + static_cast<int>(std::lround(fx1 * region->w));
+      int y0 = region->y + static_cast<int>(std::lround(fy0 * region->h));
+      int y1 = region->y + static_cast<int>(std::lround(fy1 * region->h));
+      if (x1 <= x0 || y1 <= y0) return;
+      quad.source.x = x0;
+      quad.source.y = y0;
+      quad.source.w = x1 - x0;
+      quad.source.h = y1 - y0;
+    }
+  }
+  UiRect out = ToOutput(pass, shown);
+  quad.x = out.min.x;
+  quad.y = out.min.y;
+  quad.w = out.size.x;
+  quad.h = out.size.y;
+  pass.overlay.Add(quad, pass.order);
+}
+
+void DrawLabel(const Pass& pass, const Text& text, const UiRect& rect,
+               const std::optional<UiRect>& clip) {
+  if (text.text.empty()) return;
+  Color color = text.DrawColor();
+  if (color.a <= 0) return;
+  int a = static_cast<int>(text.alignment);
+  float ax = (a % 3) * 0.5f;  // 0 left, 0.5 centre, 1 right
+  float ay = (a / 3) * 0.5f;  // 0 upper, 0.5 middle, 1 lower
+  Vector2 anchor{rect.min.x + rect.size.x * ax, rect.Max().y - rect.size.y * ay};
+  if (clip && !clip->Contains(anchor)) return;
+  Vector2 screen = pass.space.CanvasToScreen(anchor);
+  DrawText draw;
+  draw.text = text.text;
+  draw.size = static_cast<float>(text.fontSize) * pass.space.scaleFactor * pass.outputScale.y;
+  draw.x = screen.x * pass.outputScale.x;
+  draw.y = screen.y * pass.outputScale.y;
+  draw.alignX = ax;
+  draw.alignY = ay;
+  draw.style = text.font;
+  draw.color = color;
+  pass.overlay.Add(std::move(draw), pass.order);
+}
+
+// The parent's frame is passed down so each object costs O(1) whatever its depth.
+void DrawTree(const Pass& pass, GameObject& o, const UiFrame& parentFrame,
+              std::optional<UiRect> clip) {
+  if (!o.ActiveInHierarchy() || o.Marked()) return;
+  if (&o != &pass.canvas.Owner() && o.GetComponent<Canvas>()) return;  // drawn on its own
+  const RectTransform* rt = o.GetComponent<RectTransform>();
+  bool root = &o == &pass.canvas.Owner();
+  UiFrame frame = !rt ? UiFrame{} : root ? rt->Frame() : rt->FrameUnder(parentFrame);
+  if (rt) {
+    UiRect rect = frame.CanvasRect();
+    for (Component* c : o.Components()) {
+      if (ResolveObject(c->Id()) != c || !c->IsEnabled()) continue;  // destroyed or off
+      if (auto* image = dynamic_cast<UiImage*>(c)) DrawImage(pass, *image, rect, clip);
+      if (auto* text = dynamic_cast<Text*>(c)) DrawLabel(pass, *text, rect, clip);
+    }
+    const RectMask* mask = o.GetComponent<RectMask>();
+    if (mask && mask->IsEnabled()) {
+      clip = clip ? clip->Intersect(rect) : rect;
+      if (clip->size.x <= 0 || clip->size.y <= 0) return;
+    }
+  }
+  for (GameObject& child : o.Children()) DrawTree(pass, child, frame, clip);
+}
+
+}  // namespace
+
+void DrawUi(DrawPass& overlay, int outputWidth, int outputHeight, const PictureLookup& lookup) {
+  Vector2 outputScale{static_cast<float>(outputWidth) / static_cast<float>(Screen::Width()),
+                      static_cast<float>(outputHeight) / static_cast<float>(Screen::Height())};
+  for (Canvas* canvas : Canvas::LiveCanvases()) {
+    Pass pass{overlay, lookup, *canvas, canvas->Space(), outputScale, canvas->sortingOrder};
+    DrawTree(pass, canvas->Owner(), UiFrame{}, std::nullopt);
+  }
+}
+
+int AttachUiToRenderer(Renderer& renderer) {
+  Renderer* r = &renderer;
+  PictureLookup lookup = [r](std::string_view name) -> std::optional<TextureRegion> {
+    const AtlasEntry* entry = r->FindPicture(name);
+    if (!entry) return std::nullopt;
+    return r->Region(*entry);
+  };
+  return renderer.AddOverlaySource([lookup](DrawPass& overlay, const WorldView& view) {
+    DrawUi(overlay, view.outputWidth, view.outputHeight, lookup);
+  });
+}
+
+}  // namespace tb

@@ -1,0 +1,60 @@
+#include "game/screen/canvas_follow_device.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/input/screen.h"
+#include "engine/log/log.h"
+
+namespace tb {
+
+CanvasFollowDevice::CanvasFollowDevice(const CanvasFollowDevice& other)
+    : Behaviour(other),
+      IsUseCame(other.IsUseCame),
+      MaxAspect(other.MaxAspect),
+      MinAspect(other.MinAspect),
+      MaxCamSize(other.MaxCamSize),
+      MinCamSize(other.MinCamSize),
+      _canvasScaler(other._canvasScaler),
+      _cam(other._cam) {}
+
+void CanvasFollowDevice::Awake() {
+  _canvasScaler = Owner().GetComponent<CanvasScaler>();
+  _cam = Camera::Main();
+  FixCamSizeFollowScreen();
+  Handle<CanvasFollowDevice> self(this);
+  _resizeListener = Screen::AddResizeListener([self] {
+    if (CanvasFollowDevice* fit = self.Get()) fit->FixCamSizeFollowScreen();
+  });
+}
+
+void CanvasFollowDevice::OnDestroy() {
+  if (_resizeListener) Screen::RemoveResizeListener(_resizeListener);
+  _resizeListener = 0;
+}
+
+float CanvasFollowDevice::MatchFor(int screenWidth, int screenHeight) const {
+  float longSide = static_cast<float>(std::max(screenWidth, screenHeight));
+  float shortSide = static_cast<float>(std::max(std::min(screenWidth, screenHeight), 1));
+  return (longSide / shortSide - MinAspect) / (MaxAspect - MinAspect);
+}
+
+float CanvasFollowDevice::CamSizeFor(float match) const {
+  // At MinAspect the size is MinCamSize and it moves away from MaxCamSize as the match
+  // grows; with both sizes equal (the defaults) it never changes.
+  return MinCamSize + match * (MinCamSize - MaxCamSize);
+}
+
+void CanvasFollowDevice::FixCamSizeFollowScreen() {
+  if (MaxAspect == MinAspect) {
+    Log::Error("CanvasFollowDevice: MaxAspect equals MinAspect; the canvas keeps its match");
+    return;
+  }
+  float match = MatchFor(Screen::Width(), Screen::Height());
+  if (CanvasScaler* scaler = _canvasScaler.Get()) scaler->matchWidthOrHeight = match;
+  if (IsUseCame) {
+    if (Camera* cam = _cam.Get()) cam->SetOrthographicSize(CamSizeFor(match));
+  }
+}
+
+}  // namespace tb

@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/log/log.h"
+#include "engine/render/null_render_backend.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sdl/sdl_fonts.h"
+#include "engine/render/sdl/sdl_render_backend.h"
+#include "engine/render/sdl/sdl_software_backend.h"
+#include "tests/render/render_test_util.h"
+
+namespace tb {
+namespace {
+
+using testing::Blue;
+using testing::Green;
+using testing::Red;
+using testing::SolidPicture;
+
+constexpr uint32_t kRed = 0xFFFF0000u;
+constexpr uint32_t kGreen = 0xFF00FF00u;
+constexpr uint32_t kBlue = 0xFF0000FFu;
+
+// A 3 × 3 tile tank body pointing up: grey hull, a white barrel up the top middle.
+Picture ArrowUp() {
+  Picture p = SolidPicture("arrow", 24, 24, 0xFF808080u);
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 10; x < 14; ++x) p.pixels[y * 24 + x] = 0xFFFFFFFFu;
+  }
+  return p;
+}
+
+class SoftwareRender : public ::testing::Test {
+ protected:
+  SoftwareRender() : renderer(CreateSoftwareBackend({1280, 720})) {
+    Log::SetEcho(false);
+    UseSoftwareScreenshots(renderer);
+  }
+  ~SoftwareRender() override { Log::SetEcho(true); }
+
+  Image Draw() {
+    renderer.DrawFrame();
+    Image image;
+    EXPECT_TRUE(renderer.Backend().ReadPixels(image));
+    return image;
+  }
+  WorldSprite Sprite(std::string_view name, Vector2 position) {
+    const AtlasEntry* entry = renderer.FindPicture(name);
+    EXPECT_NE(entry, nullptr) << name;
+    WorldSprite s = renderer.MakeSprite(*entry);
+    s.position = position;
+    return s;
+  }
+  // Output pixel of a world point.
+  std::pair<int, int> At(Vector2 world) {
+    const Vector2 p = renderer.CurrentView().WorldToOutput(world);
+    return {static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y))};
+  }
+
+  Renderer renderer;
+};
+
+TEST_F(SoftwareRender, SpriteLandsWhereTheCameraPutsIt) {
+  renderer.SetPictures({SolidPicture("tile", 8, 8, kRed)});
+  const Vector2 position{1.2f - 0.06f, -0.6f + 0.06f};  // the centre of a tile
+  renderer.AddWorldSource([&](Renderer& r) { r.Draw(Sprite("tile", position), 0); });
+  const Image image = Draw();
+  // 640 + 1.14 × 72 = 722.08, 360 + 0.54 × 72 = 398.88; a tile is 8.64 pixels.
+  auto [x, y] = At(position);
+  EXPECT_EQ(x, 722);
+  EXPECT_EQ(y, 398);
+  EXPECT_EQ(image.At(x, y), kRed);
+  EXPECT_EQ(image.At(x - 3, y - 3), kRed);
+  EXPECT_EQ(image.At(x + 3, y + 3), kRed);
+  EXPECT_EQ(image.At(x - 6, y), 0xFF000000u);
+  EXPECT_EQ(image.At(x + 6, y), 0xFF000000u);
+  EXPECT_EQ(image.At(x, y - 6), 0xFF000000u);
+  EXPECT_EQ(image.At(x, y + 6), 0xFF000000u);
+}
+
+TEST_F(SoftwareRender, CounterClockwiseRotationTurnsAnUpFacingTankToFaceLeft) {
+  renderer.SetPictures({ArrowUp()});
+  struct Case {
+    float rotation;
+    int dx, dy;  // direction the barrel must point on screen
+  };
+  const Case cases[] = {{0, 0, -1}, {90, -1, 0}, {180, 0, 1}, {-90, 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rotation);
+    renderer.RemoveSource(1);
+    renderer.RemoveSource(2);
+    renderer.RemoveSource(3);
+    renderer.RemoveSource(4);
+    renderer.AddWorldSource([&](Renderer& r) {
+      WorldSprite s = Sprite("arrow", {0.48f, 0.24f});
+      s.rotation = c.rotation;
+      r.Draw(s, 1);
+    });
+    const Image image = Draw();
+    auto [x, y] = At({0.48f, 0.24f});
+    // 1.3 tiles from the centre: barrel on the facing side, hull on the others.
+    const int reach = 11;
+    EXPECT_EQ(image.At(x + c.dx * reach, y + c.dy * reach), 0xFFFFFFFFu);
+    EXPECT_EQ(image.At(x - c.dx * reach, y - c.dy * reach), 0xFF808080u);
+    EXPECT_EQ(image.At(x + c.dy * reach, y + c.dx * reach), 0xFF808080u);
+  }
+}
+
+TEST_F(SoftwareRender, SortingOrderThenSubmissionOrderDecidesWhatIsOnTop) {
+  renderer.SetPictures({SolidPicture("red", 8, 8, kRed), SolidPicture("green", 8, 8, kGreen),
+                        SolidPicture("blue", 8, 8, kBlue)});
+  renderer.AddWorldSource([&](Renderer& r) {
+    r.Draw(Sprite("blue", {0.06f, 0.06f}), 2);  // on top despite coming first
+    r.Draw(Sprite("red", {0.06f, 0.06f}), 0);
+    r.Draw(Sprite("green", {0.06f, 0.06f}), 0);  // later than red in the same order
+    r.Draw(Sprite("red", {0.30f, 0.06f}), 1);
+    r.Draw(Sprite("green", {0.30f, 0.06f}), 0);
+  });
+  const Image image = Draw();
+  auto [x0, y0] = At({0.06f, 0.06f});
+  auto [x1, y1] = At({0.30f, 0.06f});
+  EXPECT_EQ(image.At(x0, y0), kBlue);
+  EXPECT_EQ(image.At(x1, y1), kRed);
+}
+
+TEST_F(SoftwareRender, TintAndPivotApply) {
+  Picture stone = SolidPicture("stone", 16, 16, 0xFFFFFFFFu);
+  stone.pivot = {0.25f, 0.75f};  // a quarter in from the top-left: the anchor tile's centre
+  renderer.SetPictures({stone});
+  renderer.AddWorldSource([&](Renderer& r) {
+    WorldSprite s = Sprite("stone", {0.06f, -0.06f});
+    s.tint = {1, 0, 0, 1};
+    r.Draw(s, 0);
+  });
+  const Image image = Draw();
+  // The picture spans tiles [0, 0.24] × [-0.24, 0]: anchored at its top-left tile.
+  auto [xa, ya] = At({0.01f, -0.01f});
+  auto [xb, yb] = At({0.23f, -0.23f});
+  auto [xc, yc] = At({-0.01f, 0.01f});
+  auto [xd, yd] = At({0.25f, -0.25f});
+  EXPECT_EQ(image.At(xa, ya), kRed);
+  EXPECT_EQ(image.At(xb, yb), kRed);
+  EXPECT_EQ(image.At(xc, yc), 0xFF000000u);
+  EXPECT_EQ(image.At(xd, yd), 0xFF000000u);
+}
+
+TEST_F(SoftwareRender, CachedLayerIsRedrawnOnlyWhenItsSpritesChange) {
+  renderer.SetPictures({SolidPicture("brick", 8, 8, kRed), SolidPicture("tree", 8, 8, kGreen),
+                        SolidPicture("tank", 8, 8, kBlue)});
+  const auto ground = renderer.CreateLayer(0);
+  const auto cover = renderer.CreateLayer(2);
+  std::vector<WorldSprite> bricks;
+  for (int c = 0; c < 4; ++c) bricks.push_back(Sprite("brick", {0.06f + 0.12f * c, 0.06f}));
+  renderer.SetLayerSprites(ground, bricks);
+  renderer.SetLayerSprites(cover, {Sprite("tree", {0.18f, 0.06f})});
+  renderer.AddWorldSource([&](Renderer& r) {
+    r.Draw(Sprite("tank", {0.18f, 0.06f}), 1);
+    r.Draw(Sprite("tank", {0.30f, 0.06f}), 1);
+  });
+  Image image = Draw();
+  EXPECT_EQ(renderer.LayerRedraws(), 2);
+  auto at = [&](int column) {
+    auto [x, y] = At({0.06f + 0.12f * column, 0.06f});
+    return image.At(x, y);
+  };
+  EXPECT_EQ(at(0), kRed);
+  EXPECT_EQ(at(1), kGreen);  // the cover layer hides the tank
+  EXPECT_EQ(at(2), kBlue);   // the tank is above the ground layer
+  EXPECT_EQ(at(3), kRed);
+  Draw();
+  Draw();
+  EXPECT_EQ(renderer.LayerRedraws(), 2);
+  bricks.pop_back();  // a brick is shot away
+  renderer.SetLayerSprites(ground, bricks);
+  image = Draw();
+  EXPECT_EQ(renderer.LayerRedraws(), 3);
+  EXPECT_EQ(at(3), 0xFF000000u);
+  // A new resolution redraws both layers, and they still line up with the sprites.
+  renderer.SetBackend(CreateSoftwareBackend({1920, 1080}));
+  image = Draw();
+  EXPECT_EQ(renderer.LayerRedraws(), 5);
+  EXPECT_EQ(at(0), kRed);
+  EXPECT_EQ(at(1), kGreen);
+  EXPECT_EQ(at(2), kBlue);
+}
+
+TEST_F(SoftwareRender, HeadlessScreenshotMatchesTheDrawnFrame) {
+  std::vector<Picture> pictures = {SolidPicture("brick", 8, 8, kRed), ArrowUp()};
+  auto build = [&](Renderer& r) {
+    r.SetPictures(pictures);
+    const auto layer = r.CreateLayer(0);
+    r.SetLayerSprites(layer, {r.MakeSprite(*r.FindPicture("brick"))});
+    r.AddWorldSource([](Renderer& self) {
+      WorldSprite s = self.MakeSprite(*self.FindPicture("arrow"));
+      s.position = {1, 1};
+      s.rotation = 90;
+      self.Draw(s, 1);
+      WorldText text;
+      text.text = "100";
+      text.position = {-1, 1};
+      text.color = {1, 1, 0, 1};
+      self.Draw(text, 3);
+    });
+    r.AddOverlaySource([](DrawPass& pass, const WorldView&) {
+      DrawQuad q;
+      q.x = 10;
+      q.y = 10;
+      q.w = 50;
+      q.h = 20;
+      q.tint = {0, 0, 1, 0.5f};
+      pass.Add(q, 0);
+    });
+  };
+  build(renderer);
+  const Image window = Draw();
+
+  Renderer headless(std::make_unique<NullRenderBackend>());
+  UseSoftwareScreenshots(headless);
+  build(headless);
+  headless.DrawFrame();  // draws nothing
+  Image offscreen;
+  ASSERT_TRUE(headless.RenderOffscreen(offscreen));
+  ASSERT_EQ(offscreen.width, 1280);
+  ASSERT_EQ(offscreen.height, 720);
+  EXPECT_TRUE(offscreen.pixels == window.pixels);
+
+  const std::string path =
+      (std::filesystem::temp_directory_path() / "tb_render_screenshot_test.png").string();
+  ASSERT_TRUE(headless.SaveScreenshot(path));
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  ASSERT_NE(loaded, nullptr);
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  ASSERT_NE(argb, nullptr);
+  EXPECT_EQ(argb->w, 1280);
+  EXPECT_EQ(argb->h, 720);
+  auto* pixels = static_cast<const uint32_t*>(argb->pixels);
+  EXPECT_EQ(pixels[(argb->pitch / 4) * 15 + 20], window.At(20, 15));
+  auto [x, y] = At({0, 0});
+  EXPECT_EQ(pixels[(argb->pitch / 4) * (y - 2) + x + 2], kRed);
+  SDL_FreeSurface(argb);
+  SDL_FreeSurface(loaded);
+  std::remove(path.c_str());
+}
+
+TEST_F(SoftwareRender, WorldTextIsDrawnAtItsAnchor) {
+  if (SdlFonts::FindFontFile(FontStyle::Regular).empty()) GTEST_SKIP() << "no font installed";
+  renderer.AddWorldSource([](Renderer& r) {
+    WorldText text;
+    text.text = "888";
+    text.size = 0.4f;
+    text.position = {2, 0};
+    text.color = {1, 1, 0, 1};
+    r.Draw(text, 3);
+  });
+  const Image image = Draw();
+  auto [cx, cy] = At({2, 0});
+  int lit = 0;
+  int far = 0;
+  for (int y = 0; y < 720; ++y) {
+    for (int x = 0; x < 1280; ++x) {
+      if (Red(image.At(x, y)) < 128) continue;
+      const bool near = std::abs(x - cx) < 40 && std::abs(y - cy) < 20;
+      (near ? lit : far)++;
+    }
+  }
+  EXPECT_GT(lit, 50);
+  EXPECT_EQ(far, 0);
+  EXPECT_EQ(Green(image.At(0, 0)), 0);
+}
+
+// The window draws through SDL's renderer; the software renderer must show the same thing.
+// SDL's own software renderer stands in for the window here.
+TEST_F(SoftwareRender, AgreesWithTheSdlRendererOnTheSameFrame) {
+  Picture tank = ArrowUp();
+  tank.pixels[5] = 0x00000000u;  // some transparency
+  Picture tree = SolidPicture("tree", 16, 16, 0xFF20A020u);
+  for (int i = 0; i < 256; i += 5) tree.pixels[i] = 0;
+  tree.pivot = {0.25f, 0.75f};
+  std::vector<Picture> pictures = {tank, tree, SolidPicture("brick", 8, 8, 0xFFB04020u),
+                                   SolidPicture("button", 10, 10, 0xFF8080F0u, 0.25f)};
+  auto build = [&](Renderer& r) {
+    r.SetPictures(pictures);
+    std::vector<WorldSprite> bricks;
+    for (int i = 0; i < 40; ++i) {
+      WorldSprite b = r.MakeSprite(*r.FindPicture("brick"));
+      b.position = {-2.34f + 0.12f * (i % 10), 1.02f - 0.12f * (i / 10)};
+      bricks.push_back(b);
+    }
+    r.SetLayerSprites(r.CreateLayer(0), bricks);
+    r.AddWorldSource([](Renderer& self) {
+      const float turns[] = {0, 90, 180, -90};
+      for (int i = 0; i < 4; ++i) {
+        WorldSprite s = self.MakeSprite(*self.FindPicture("arrow"));
+        s.position = {-1.44f + 0.48f * i, 0.24f};
+        s.rotation = turns[i];
+        s.scale = {i == 1 ? -1.0f : 1.0f, 1};
+        s.tint = {1, i == 2 ? 0.5f : 1.0f, 1, 1};
+        self.Draw(s, 1);
+      }
+      WorldSprite tree = self.MakeSprite(*self.FindPicture("tree"));
+      tree.position = {-1.38f, 0.30f};
+      self.Draw(tree, 2);
+    });
+    r.AddOverlaySource([&r](DrawPass& pass, const WorldView&) {
+      DrawQuad q;
+      q.source = r.Region(*r.FindPicture("button"));
+      q.x = 1000;
+      q.y = 500;
+      q.w = q.h = 40;
+      pass.Add(q, 0);
+    });
+  };
+  build(renderer);
+  const Image ours = Draw();
+  Renderer sdl(SdlRenderBackend::Software({1280, 720}));
+  build(sdl);
+  sdl.DrawFrame();
+  Image theirs;
+  ASSERT_TRUE(sdl.Backend().ReadPixels(theirs));
+  ASSERT_EQ(theirs.pixels.size(), ours.pixels.size());
+  // Filtering may round differently; what is drawn where must agree.
+  int differ = 0;
+  int drawn = 0;
+  for (size_t i = 0; i < ours.pixels.size(); ++i) {
+    const uint32_t a = ours.pixels[i];
+    const uint32_t b = theirs.pixels[i];
+    drawn += a != 0xFF000000u;
+    const bool close = std::abs(Red(a) - Red(b)) <= 24 && std::abs(Green(a) - Green(b)) <= 24 &&
+                       std::abs(Blue(a) - Blue(b)) <= 24;
+    differ += !close;
+  }
+  EXPECT_GT(drawn, 5000);
+  EXPECT_LE(differ, drawn / 1000) << differ << " of " << drawn;
+}
+
+}  // namespace
+}  // namespace tb

@@ -1,0 +1,60 @@
+#include "engine/render/world_view.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace tb {
+namespace {
+
+TEST(WorldView, ReferenceWindowShowsTenUnitsAndTilesOfEightPointSixFourPixels) {
+  const WorldView v = ComputeWorldView(1280, 720, {0, 0});
+  EXPECT_FLOAT_EQ(v.outputPixelsPerUnit, 72);
+  EXPECT_NEAR(v.outputPixelsPerUnit * kTileSize, 8.64, 1e-4);
+  EXPECT_EQ(v.targetPixelsPerTile, 16);  // the art doubled: at least as sharp as the window
+  const Vector2 top = v.WorldToOutput({0, 5});
+  EXPECT_NEAR(top.y, 0, 1e-3);
+  const Vector2 world = v.OutputToWorld({1280, 720});
+  EXPECT_NEAR(world.x, 1280.0 / 144, 1e-4);
+  EXPECT_NEAR(world.y, -5, 1e-4);
+}
+
+TEST(WorldView, TileEdgesLandOnWholeTargetPixelsAndTheTargetCoversTheOutput) {
+  struct Case {
+    int w, h;
+    Vector2 camera;
+  };
+  const Case cases[] = {{1280, 720, {0, 0}},           {1920, 1080, {0, 0}},   {640, 360, {0, 0}},
+                        {3840, 2160, {0, 0}},          {1000, 1000, {0, 0}},   {1281, 719, {0, 0}},
+                        {2560, 1440, {0.05f, -0.07f}}, {321, 181, {1.234f, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    const WorldView v = ComputeWorldView(c.w, c.h, c.camera);
+    EXPECT_EQ(v.targetWidth % 2, 0);
+    EXPECT_EQ(v.targetHeight % 2, 0);
+    EXPECT_EQ(v.targetPixelsPerTile % 8, 0);
+    EXPECT_LE(v.targetWidth, kMaxTargetSide);
+    EXPECT_LE(v.destX, 0.0f);
+    EXPECT_LE(v.destY, 0.0f);
+    EXPECT_GE(v.destX + v.destW, c.w - 1e-3f);
+    EXPECT_GE(v.destY + v.destH, c.h - 1e-3f);
+    for (int tile = -28; tile <= 28; tile += 7) {
+      const Vector2 p = v.WorldToTarget({tile * kTileSize, tile * kTileSize});
+      EXPECT_NEAR(p.x, std::round(p.x), 2e-3) << tile;
+      EXPECT_NEAR(p.y, std::round(p.y), 2e-3) << tile;
+    }
+    // The camera centre is the output's centre.
+    const Vector2 centre = v.WorldToOutput(v.camera);
+    EXPECT_NEAR(centre.x, c.w / 2.0, 1e-3);
+    EXPECT_NEAR(centre.y, c.h / 2.0, 1e-3);
+    // Target and output agree on where a world point is.
+    const Vector2 world{1.5f, -2.25f};
+    const Vector2 t = v.WorldToTarget(world);
+    const Vector2 o = v.WorldToOutput(world);
+    EXPECT_NEAR(v.destX + t.x * v.scale, o.x, 1e-2);
+    EXPECT_NEAR(v.destY + t.y * v.scale, o.y, 1e-2);
+  }
+}
+
+}  // namespace
+}  // namespace tb

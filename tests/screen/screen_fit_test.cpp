@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/input/input_feed.h"
+#include "engine/input/screen.h"
+#include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_image.h"
+#include "game/screen/canvas_follow_device.h"
+#include "game/screen/change_font.h"
+
+namespace tb {
+namespace {
+
+TEST(CanvasFollowDevice, MatchFollowsTheAspectUnclampedInEitherOrientation) {
+  Engine engine;
+  CanvasFollowDevice fit;
+  struct Case {
+    int w, h;
+    float match;
+  };
+  const Case cases[] =
+      {
+          {1920, 1080, 7.0f / 9}, {1080, 1920, 7.0f / 9}, {1000, 1000, 0},
+          {1024, 768, 1.0f / 3},  {2000, 1000, 1},        {1950, 900, 7.0f / 6},
+          {2560, 1080, 1.37037f},  // wider than 2:1: above 1
+      };
+  for (const Case& c : cases)
+    EXPECT_NEAR(fit.MatchFor(c.w, c.h), c.match, 1e-4) << c.w << "x" << c.h;
+}
+
+struct Fixture {
+  Fixture() {
+    Screen::SetSize(1920, 1080);
+    canvas = &CreateCanvas("Canvas", 0, 0.5f);
+  }
+  Engine engine;
+  Canvas* canvas = nullptr;
+};
+
+TEST(CanvasFollowDevice, FitsAtCreationAndAgainOnEveryResize) {
+  Fixture f;
+  CanvasScaler* scaler = f.canvas->Owner().GetComponent<CanvasScaler>();
+  f.canvas->Owner().AddComponent<CanvasFollowDevice>();
+  EXPECT_NEAR(scaler->matchWidthOrHeight, 7.0f / 9, 1e-5);
+  Screen::SetSize(1000, 1000);
+  EXPECT_NEAR(scaler->matchWidthOrHeight, 0, 1e-5);
+  EXPECT_NEAR(f.canvas->Size().x, 1280, 1e-2);  // a square screen keeps the reference width
+  Screen::SetSize(2400, 1000);
+  EXPECT_NEAR(scaler->matchWidthOrHeight, 1.4f, 1e-5);
+}
+
+TEST(CanvasFollowDevice, CameraSizeMovesAwayFromMaxCamSizeWhenAsked) {
+  Fixture f;
+  Camera& camera = f.engine.CreateObject("Main Camera").AddComponent<Camera>();
+  camera.SetOrthographicSize(4.5f);
+  CanvasFollowDevice& fit = f.canvas->Owner().AddComponent<CanvasFollowDevice>();
+  EXPECT_FLOAT_EQ(camera.OrthographicSize(), 4.5f);  // off by default
+  fit.IsUseCame = true;
+  fit.FixCamSizeFollowScreen();
+  EXPECT_FLOAT_EQ(camera.OrthographicSize(), 5);  // both sizes 5: 5 at every aspect
+  fit.MaxCamSize = 4;
+  Screen::SetSize(1280, 720);  // a resize refits the camera too
+  EXPECT_NEAR(camera.OrthographicSize(), 5 + 7.0f / 9, 1e-4);
+}
+
+TEST(CanvasFollowDevice, AResizedFrameRoutesItsTapsThroughTheNewFit) {
+  Fixture f;
+  Screen::SetSize(1280, 720);
+  f.canvas->Owner().AddComponent<CanvasFollowDevice>();
+  RectLayout corner;
+  corner.anchorMin = corner.anchorMax = {1, 0};
+  corner.anchoredPosition = {-100, 100};
+  corner.sizeDelta = {100, 100};
+  RectTransform& rect = CreateUiObject("Fire", f.canvas->Owner(), corner);
+  rect.Owner().AddComponent<UiImage>();
+  int clicks = 0;
+  rect.Owner().AddComponent<Button>().onClick.AddListener([&] { ++clicks; });
+  InputFeed feed(f.engine.GetInput());
+  f.engine.Frame();
+
+  // The window becomes square: the match drops to 0 and the canvas keeps 1280 units
+  // across 900 pixels. The button's centre moves to screen (900 - 100·900/1280, 900 - ...).
+  feed.Resize(900, 900);
+  float s = 900.0f / 1280;
+  Vector2 centre{900 - 100 * s, 900 - 100 * s};
+  feed.Push({InputEvent::Kind::Pointer, Key::Up, false, {0, PointerPhase::Down, centre}});
+  feed.Push({InputEvent::Kind::Pointer, Key::Up, false, {0, PointerPhase::Up, centre}});
+  f.engine.Frame();
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST(ChangeFont, SetsTheFontOnActiveTextsBelow) {
+  Fixture f;
+  ChangeFont& change = f.canvas->Owner().AddComponent<ChangeFont>();
+  Text& shown = CreateUiObject("Shown", f.canvas->Owner()).Owner().AddComponent<Text>();
+  RectTransform& panel = CreateUiObject("Panel", f.canvas->Owner());
+  Text& nested = CreateUiObject("Nested", panel.Owner()).Owner().AddComponent<Text>();
+  Text& hidden = CreateUiObject("Hidden", f.canvas->Owner()).Owner().AddComponent<Text>();
+  hidden.Owner().SetActive(false);
+  change.font = FontStyle::Bold;
+  change.Change();
+  EXPECT_EQ(shown.font, FontStyle::Bold);
+  EXPECT_EQ(nested.font, FontStyle::Bold);
+  EXPECT_EQ(hidden.font, FontStyle::Regular);
+}
+
+}  // namespace
+}  // namespace tb
