@@ -3,9 +3,9 @@
 #include "art/art_names.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
-#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_image.h"
 #include "game/battle/manager_controller.h"
 #include "game/editor/editor_grid.h"
 #include "game/editor/title_ui_info.h"
@@ -35,7 +35,7 @@ GameObject& BuildBoard(GameObject& panel) {
         At({0.5f, 1}, {0, -kCell / 2 - kCell * static_cast<float>(r)}, {kBoardSide, kCell}));
     for (int k = 0; k < kEditorCells; ++k) {
       const bool fixed = IsFixedEditorCell(r, k);
-      Image& cell =
+      UiImage& cell =
           AddImage(row.Owner(), "Cell" + std::to_string(k),
                    At({0, 0.5f}, {kCell / 2 + kCell * static_cast<float>(k), 0}, {kCell, kCell}),
                    art::kEditorEmpty, fixed ? kFixedTint : Color{1, 1, 1, 1});
@@ -56,9 +56,10 @@ GameObject& BuildPalette(GameObject& panel) {
                                art::kEditorPalette[i]);
     TitleUIInfo& info = button.Owner().AddComponent<TitleUIInfo>();
     info.id = static_cast<int>(i);
-    info.img = button.Owner().GetComponent<Image>();
+    info.img = button.Owner().GetComponent<UiImage>();
     info.btn = button;
-    Image& mark = AddImage(button.Owner(), "Mark", At(kCentre, {0, 0}, {88, 88}), art::kModeSelect);
+    UiImage& mark =
+        AddImage(button.Owner(), "Mark", At(kCentre, {0, 0}, {88, 88}), art::kModeSelect);
     mark.raycastTarget = false;
     mark.Owner().SetActive(i == 0);
     marks.emplace_back(mark.Owner());
@@ -88,14 +89,14 @@ void BuildEditorParts(ManagerController& controller, GameObject& canvas) {
   // meant for the stick and the fire button.
   MoreGame::HideMoreGame();
 
-  Image& backdrop = AddImage(canvas, "UIDrawMap", Fill(), art::kBackdrop);
+  UiImage& backdrop = AddImage(canvas, "UIDrawMap", Fill(), art::kBackdrop);
   GameObject& panel = backdrop.Owner();
   UIDrawMap& editor = panel.AddComponent<UIDrawMap>();
   AddText(panel, "Heading", At({0, 1}, {150, -50}, {280, 40}), "MAP EDITOR", 30);
   editor.boardMid = BuildBoard(panel);
   // Over the castle's 2 x 2 cells (tiles 52..55, 26..29), beside the board so the board's
   // children stay its rows.
-  Image& castle =
+  UiImage& castle =
       AddImage(panel, "Castle",
                At(kCentre, {0, kBoardSide / 2 - 27 * kCell}, {2 * kCell, 2 * kCell}), art::kCastle);
   castle.raycastTarget = false;

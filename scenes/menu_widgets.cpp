@@ -2,9 +2,9 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
-#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_image.h"
 
 namespace tb::widgets {
 
@@ -24,10 +24,10 @@ RectLayout Fill() {
   return layout;
 }
 
-Image& AddImage(GameObject& parent, std::string name, const RectLayout& layout,
-                std::string_view picture, Color color) {
+UiImage& AddImage(GameObject& parent, std::string name, const RectLayout& layout,
+                  std::string_view picture, Color color) {
   RectTransform& rect = CreateUiObject(std::move(name), parent, layout);
-  Image& image = rect.Owner().AddComponent<Image>();
+  UiImage& image = rect.Owner().AddComponent<UiImage>();
   image.picture = std::string(picture);
   image.color = color;
   return image;
@@ -45,7 +45,7 @@ Text& AddText(GameObject& parent, std::string name, const RectLayout& layout, st
 Button& AddButton(GameObject& parent, std::string name, const RectLayout& layout,
                   std::string_view picture, std::string_view pressed, std::string label,
                   int fontSize) {
-  Image& image = AddImage(parent, std::move(name), layout, picture);
+  UiImage& image = AddImage(parent, std::move(name), layout, picture);
   Button& button = image.Owner().AddComponent<Button>();
   button.pressedPicture = std::string(pressed);
   if (!label.empty()) AddText(image.Owner(), "Label", Fill(), std::move(label), fontSize);

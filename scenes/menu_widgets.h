@@ -10,7 +10,7 @@ namespace tb {
 
 class Button;
 class GameObject;
-class Image;
+class UiImage;
 class Text;
 
 // Small layout helpers for the scenes' interface, in reference-canvas units.
@@ -22,8 +22,8 @@ RectLayout At(Vector2 anchor, Vector2 position, Vector2 size);
 // The parent's whole rectangle.
 RectLayout Fill();
 
-Image& AddImage(GameObject& parent, std::string name, const RectLayout& layout,
-                std::string_view picture, Color color = Color{1, 1, 1, 1});
+UiImage& AddImage(GameObject& parent, std::string name, const RectLayout& layout,
+                  std::string_view picture, Color color = Color{1, 1, 1, 1});
 Text& AddText(GameObject& parent, std::string name, const RectLayout& layout, std::string text,
               int fontSize = 28);
 // A button drawn with `picture` (its pressed look `pressed` when given), with an optional

@@ -7,11 +7,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
-#include "engine/ui/image.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_image.h"
 #include "game/menus/confirm_panel.h"
 #include "game/menus/horizontal_scroll.h"
 #include "game/menus/item_level.h"
@@ -52,7 +52,7 @@ void OnClick(Button& button, T& target, Fn fn) {
 // A modal panel: a dim layer over everything that takes the taps, with a framed panel on
 // it. Starts hidden.
 GameObject& AddModal(GameObject& parent, std::string name, GameObject*& panel) {
-  Image& dim = AddImage(parent, std::move(name), Fill(), "", kDim);
+  UiImage& dim = AddImage(parent, std::move(name), Fill(), "", kDim);
   panel =
       &AddImage(dim.Owner(), "Panel", At(kCentre, {0, 0}, {640, 448}), art::kPopupPanel).Owner();
   dim.Owner().SetActive(false);
@@ -74,7 +74,7 @@ void AddItem(GameObject& page, int slot) {
 }
 
 void BuildMainMenu(GameObject& canvas, UIMain*& mainMenu) {
-  Image& backdrop = AddImage(canvas, "MainMenu", Fill(), art::kBackdrop);
+  UiImage& backdrop = AddImage(canvas, "MainMenu", Fill(), art::kBackdrop);
   GameObject& panel = backdrop.Owner();
   AddImage(panel, "Logo", At(kCentre, {0, 170}, {640, 240}), art::kTitleLogo);
   Button& play = AddButton(panel, "Play", At(kCentre, {0, -10}, kWideSize), art::kButtonWide,
@@ -89,14 +89,14 @@ void BuildMainMenu(GameObject& canvas, UIMain*& mainMenu) {
   // The second promotion panel: invisible pictures until the feed brings them.
   RectTransform& strip = CreateUiObject("MoreGame2", panel, At({0.5f, 0}, {0, 100}, {720, 150}));
   MoreGame2& promo = strip.Owner().AddComponent<MoreGame2>();
-  Image& frame = AddImage(strip.Owner(), "Decor", Fill(), art::kPromoPanel);
+  UiImage& frame = AddImage(strip.Owner(), "Decor", Fill(), art::kPromoPanel);
   Button& close =
       AddButton(frame.Owner(), "Close", At({1, 1}, {-10, -10}, {56, 56}), art::kButtonClose);
   OnClick(close, promo, [](MoreGame2& m) { m.OnButtonQuitClick(); });
   frame.Owner().SetActive(false);
   promo.Decor = frame.Owner();
   for (int i = 0; i < 3; ++i) {
-    Image& picture =
+    UiImage& picture =
         AddImage(strip.Owner(), "Picture" + std::to_string(i),
                  At(kCentre, {static_cast<float>(i - 1) * 220.0f, 0}, {200, 120}), "", kClear);
     picture.Owner().AddComponent<Button>();
@@ -132,7 +132,7 @@ Button& BuildMenuBar(GameObject& canvas, UIMain& mainMenu, SettingLevel& pages, 
         AddButton(bar.Owner(), entry.name, At({1, 1}, {x, -70}, kIconSize), entry.picture);
     OnClick(button, menu, entry.click);
     if (std::string_view(entry.name) == "Sound") {
-      menu.ImgSound = button.Owner().GetComponent<Image>();
+      menu.ImgSound = button.Owner().GetComponent<UiImage>();
     }
     x -= 100;
   }
@@ -199,7 +199,8 @@ LevelPages BuildLevelPages(GameObject& parent, const std::vector<int>& itemsPerP
   AddText(select.Owner(), "Heading", At({0.5f, 1}, {0, -150}, {800, 60}), "SELECT LEVEL", 40);
 
   // The pages' viewport: it takes the drags (a transparent image) and clips the pages.
-  Image& viewport = AddImage(select.Owner(), "Pages", At(kCentre, {0, -40}, kPageSize), "", kClear);
+  UiImage& viewport =
+      AddImage(select.Owner(), "Pages", At(kCentre, {0, -40}, kPageSize), "", kClear);
   GameObject& pagesObject = viewport.Owner();
   pagesObject.AddComponent<RectMask>();
   const int pageCount = static_cast<int>(itemsPerPage.size());
@@ -246,7 +247,7 @@ GameObject& BuildMoreGameTemplate() {
   const Vector2 corners[] = {{0, 0}, {1, 0}};
   const Vector2 offsets[] = {{90, 90}, {-90, 90}};
   for (int i = 0; i < 2; ++i) {
-    Image& tile =
+    UiImage& tile =
         AddImage(root, "Tile" + std::to_string(i), At(corners[i], offsets[i], {140, 140}), "");
     panel.Moregames.push_back(tile.Owner().AddComponent<MoreGameItem>());
   }

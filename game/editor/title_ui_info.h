@@ -6,14 +6,14 @@
 namespace tb {
 
 class Button;
-class Image;
+class UiImage;
 
 // One palette entry of the map editor: the selection value it answers to, the picture it
 // paints and its button.
 class TitleUIInfo : public Component {
  public:
   int id = 0;
-  Handle<Image> img;
+  Handle<UiImage> img;
   Handle<Button> btn;
 
   void VisitRefs(RefVisitor& v) override {

@@ -8,7 +8,7 @@
 #include "engine/input/input_state.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/image.h"
+#include "engine/ui/ui_image.h"
 #include "game/battle/game_popup.h"
 #include "game/battle/manager_controller.h"
 #include "game/board/object_pool.h"
@@ -117,7 +117,7 @@ void UIDrawMap::Update() {
   const std::string icon = FindIcon();
   for (GameObject* hit : canvas->Raycast(m_PointerEventData.position)) {
     if (!hit || !hit->CompareTag(kCellTag)) continue;
-    if (Image* image = hit->GetComponent<Image>()) image->picture = icon;
+    if (UiImage* image = hit->GetComponent<UiImage>()) image->picture = icon;
   }
 }
 
@@ -145,7 +145,7 @@ void UIDrawMap::OnClickEase() {
   for (GameObject& row : board->Children()) {
     for (GameObject& cell : row.Children()) {
       if (!cell.CompareTag(kCellTag)) continue;
-      if (Image* image = cell.GetComponent<Image>()) image->picture = empty;
+      if (UiImage* image = cell.GetComponent<UiImage>()) image->picture = empty;
     }
   }
 }
@@ -171,7 +171,7 @@ TitleMap UIDrawMap::GenMap() {
       int k = 0;
       for (GameObject& cell : row.Children()) {
         if (k >= kMapSize / 2) break;
-        const Image* image = cell.GetComponent<Image>();
+        const UiImage* image = cell.GetComponent<UiImage>();
         if (image && cell.CompareTag(kCellTag)) {
           const std::string& picture = image->picture;
           // Independent tests, in this order; a later match overwrites "Terrain".

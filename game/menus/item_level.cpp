@@ -2,8 +2,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
-#include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
 #include "game/battle/manager_controller.h"
 #include "game/battle/sound_controller.h"
 #include "game/menus/menu_scene_load.h"
@@ -30,7 +30,8 @@ void ItemLevel::SetLevel(int n) {
 void ItemLevel::SetOpen(bool open) {
   if (Button* button = OwnButton()) button->SetInteractable(open);
   const std::string& face = open ? PictureOpen : PictureLocked;
-  if (Image* image = Owner().GetComponent<Image>(); image && !face.empty()) image->picture = face;
+  if (UiImage* image = Owner().GetComponent<UiImage>(); image && !face.empty())
+    image->picture = face;
 }
 
 void ItemLevel::LevelClick() {

@@ -8,7 +8,7 @@
 namespace tb {
 
 class Button;
-class Image;
+class UiImage;
 class Text;
 
 // One level button of the level pages. Its object carries the Button it works through.

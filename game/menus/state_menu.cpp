@@ -4,8 +4,8 @@
 #include "engine/input/input_state.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
-#include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
 #include "game/battle/run_control.h"
 #include "game/menus/setting_level.h"
 #include "game/progress/prefs.h"
@@ -73,7 +73,7 @@ void StateMenu::Clear() {
 }
 
 void StateMenu::ChangeSoundImg() {
-  Image* image = ImgSound.Get();
+  UiImage* image = ImgSound.Get();
   if (!image) return;
   image->picture = Prefs::Current().GetOnSound() != 0 ? ImgSoundOff : ImgSoundOn;
 }

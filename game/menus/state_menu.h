@@ -9,7 +9,7 @@ namespace tb {
 
 class Button;
 class GameObject;
-class Image;
+class UiImage;
 class SettingLevel;
 class Text;
 
@@ -20,7 +20,7 @@ class StateMenu : public Behaviour {
  public:
   std::string ImgSoundOn;  // picture names: the sound button's two faces
   std::string ImgSoundOff;
-  Handle<Image> ImgSound;
+  Handle<UiImage> ImgSound;
   Handle<Button> btnBack;
   Handle<GameObject> goUIMain;
   // The level pages, refreshed at once after UnlockLevel and Clear; may be absent.

@@ -5,7 +5,7 @@
 #include "engine/net/http_client.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/button.h"
-#include "engine/ui/image.h"
+#include "engine/ui/ui_image.h"
 #include "game/progress/prefs.h"
 #include "game/store/more_game2_feed.h"
 #include "game/store/printable.h"
@@ -48,7 +48,7 @@ void MoreGame2::OnEnable() {
   _handlersAdded = true;
   Handle<MoreGame2> self(this);
   for (size_t i = 0; i < MoreGameItemsUi.size(); ++i) {
-    Image* image = MoreGameItemsUi[i].Get();
+    UiImage* image = MoreGameItemsUi[i].Get();
     if (!image) continue;
     if (Button* button = image->Owner().GetComponent<Button>()) {
       button->onClick.AddListener([self, i] {
@@ -106,22 +106,22 @@ void MoreGame2::OnFeed(const HttpTextResult& result) {
   MoregameInfor.clear();
   for (size_t i = 0; i < feed.entries.size() && i < MoreGameItemsUi.size(); ++i) {
     MoregameInfor.push_back(feed.entries[i].link);
-    Image* image = MoreGameItemsUi[i].Get();
+    UiImage* image = MoreGameItemsUi[i].Get();
     if (image && !feed.entries[i].image.empty()) LoadImage(*image, feed.entries[i].image);
   }
   _isLoaded = true;
 }
 
-void MoreGame2::LoadImage(Image& image, const std::string& address) {
+void MoreGame2::LoadImage(UiImage& image, const std::string& address) {
   Log::Info("MoreGame2 picture: " + Printable(address));
-  Handle<Image> target(image);
+  Handle<UiImage> target(image);
   Handle<GameObject> decor = Decor;
   _client->GetPicture(address, [target, decor, address](const HttpPictureResult& result) {
     if (!result.ok) {
       Log::Error("MoreGame2 picture failed: " + Printable(address) + ": " + result.error);
       return;
     }
-    Image* image = target.Get();
+    UiImage* image = target.Get();
     if (!image) return;
     Picture picture = result.picture;
     picture.pivot = {0.5f, 0.5f};

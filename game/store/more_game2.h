@@ -11,7 +11,7 @@ namespace tb {
 
 class GameObject;
 class HttpClient;
-class Image;
+class UiImage;
 struct HttpTextResult;
 
 // The second promotion panel: up to three pictures from the JSON feed, each opening its
@@ -26,14 +26,14 @@ class MoreGame2 : public Behaviour {
   // The feed's address; the store settings' when the scene leaves it empty.
   std::string _moregamelink;
   // The pictures by position; each object carries a Button.
-  std::vector<Handle<Image>> MoreGameItemsUi;
+  std::vector<Handle<UiImage>> MoreGameItemsUi;
   std::vector<std::string> MoregameInfor;  // the link of each picture, by position
   // Shown once the first picture has arrived (a frame, a close button); may be absent.
   Handle<GameObject> Decor;
 
   void LoadMoregameData();
   void OnButtonQuitClick();
-  void LoadImage(Image& image, const std::string& address);
+  void LoadImage(UiImage& image, const std::string& address);
 
   bool IsLoaded() const { return _isLoaded; }
   bool Loading() const;

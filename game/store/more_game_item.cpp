@@ -7,8 +7,8 @@
 #include "engine/net/http_client.h"
 #include "engine/platform/platform.h"
 #include "engine/tween/tween.h"
-#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
 #include "game/store/printable.h"
 #include "game/store/web_pictures.h"
 
@@ -40,8 +40,8 @@ MoreGameItem::MoreGameItem(const MoreGameItem& other)
 
 MoreGameItem::~MoreGameItem() = default;
 
-Image* MoreGameItem::TileImage() const {
-  return Owner().GetComponent<Image>();
+UiImage* MoreGameItem::TileImage() const {
+  return Owner().GetComponent<UiImage>();
 }
 
 bool MoreGameItem::Loading() const {
@@ -50,12 +50,12 @@ bool MoreGameItem::Loading() const {
 
 void MoreGameItem::Awake() {
   if (RectTransform* rect = Owner().GetComponent<RectTransform>()) _slot = rect->SizeDelta();
-  if (Image* image = TileImage()) image->raycastTarget = _hasPicture;
+  if (UiImage* image = TileImage()) image->raycastTarget = _hasPicture;
 }
 
 void MoreGameItem::Start() {
   if (_hasPicture) return;
-  if (Image* image = TileImage()) image->color = kHidden;
+  if (UiImage* image = TileImage()) image->color = kHidden;
 }
 
 void MoreGameItem::Update() {
@@ -82,7 +82,7 @@ void MoreGameItem::OnPicture(const HttpPictureResult& result) {
     Log::Error("Moregame picture failed: " + Printable(_imgLink) + ": " + result.error);
     return;
   }
-  Image* image = TileImage();
+  UiImage* image = TileImage();
   if (!image) return;
   Picture picture = result.picture;
   picture.pivot = {0, 0};
@@ -100,13 +100,13 @@ void MoreGameItem::OnPicture(const HttpPictureResult& result) {
 }
 
 void MoreGameItem::PlayerAnimation() {
-  Image* image = TileImage();
+  UiImage* image = TileImage();
   if (!image) return;
   GameObject& owner = Owner();
   KillTweens(owner);
   image->color = kHidden;
   owner.SetLocalScale({kStartScale, kStartScale, 1});
-  Handle<Image> target(image);
+  Handle<UiImage> target(image);
   DoColor(
       owner, [target] { return target ? target->color : kHidden; },
       [target](Color c) {

@@ -10,7 +10,7 @@
 namespace tb {
 
 class HttpClient;
-class Image;
+class UiImage;
 struct HttpPictureResult;
 
 // One tile of the first promotion panel: a picture that opens its game's link when
@@ -43,7 +43,7 @@ class MoreGameItem : public Behaviour, public PointerClickHandler {
   void Update() override;
 
  private:
-  Image* TileImage() const;
+  UiImage* TileImage() const;
   void LoadPicture();
   void OnPicture(const HttpPictureResult& result);
 

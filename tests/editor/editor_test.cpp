@@ -7,8 +7,8 @@
 #include "art/art_names.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/image.h"
 #include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_image.h"
 #include "game/battle/manager_controller.h"
 #include "game/board/map_load.h"
 #include "game/editor/editor_grid.h"
@@ -43,7 +43,7 @@ class EditorTest : public testing::SceneTest {
   }
 
   GameObject& Cell(int r, int k) { return *editor->boardMid->GetChild(r)->GetChild(k); }
-  std::string& Picture(int r, int k) { return Cell(r, k).GetComponent<Image>()->picture; }
+  std::string& Picture(int r, int k) { return Cell(r, k).GetComponent<UiImage>()->picture; }
   GameObject& Entry(int i) { return *editor->gridButtonDraw->GetChild(i); }
 
   TitleMap SavedMap() {
@@ -162,7 +162,7 @@ TEST_F(EditorTest, ADragPaintsEveryCellItCrosses) {
   EXPECT_EQ(Picture(26, 13), art::kEditorEmpty);
   // A palette entry under the pointer is not painted either.
   Tap(&Entry(3));
-  EXPECT_EQ(Entry(3).GetComponent<Image>()->picture, art::kEditorTree);
+  EXPECT_EQ(Entry(3).GetComponent<UiImage>()->picture, art::kEditorTree);
 }
 
 TEST_F(EditorTest, ClearAllThenPlaySavesAnEmptyMapAndClosesThePanel) {

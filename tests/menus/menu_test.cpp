@@ -8,10 +8,10 @@
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/image.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_image.h"
 #include "game/battle/manager_controller.h"
 #include "game/battle/run_control.h"
 #include "game/menus/home_menu.h"
@@ -187,7 +187,7 @@ TEST_F(MenuTest, SoundButtonTogglesAndSevenCountsAsOff) {
                         Case{7, 0, art::kButtonSoundOff, art::kButtonSoundOn}}) {
     prefs().SetOnSound(c.stored);
     OpenMenu();
-    auto* image = FindComponent<Image>("Canvas/MenuBar/Sound");
+    auto* image = FindComponent<UiImage>("Canvas/MenuBar/Sound");
     EXPECT_EQ(image->picture, c.before) << c.stored;
     Tap("Canvas/MenuBar/Sound");
     EXPECT_EQ(prefs().GetOnSound(), c.written) << c.stored;
@@ -215,7 +215,7 @@ TEST_F(MenuTest, ClearAsksFirstThenWipesAndShowsTheFreshState) {
   EXPECT_FALSE(Find("Canvas/Confirm")->ActiveSelf());
   EXPECT_EQ(prefs().GetHighScore(), 0);
   EXPECT_EQ(prefs().GetOnSound(), 0);
-  EXPECT_EQ(FindComponent<Image>("Canvas/MenuBar/Sound")->picture, art::kButtonSoundOn);
+  EXPECT_EQ(FindComponent<UiImage>("Canvas/MenuBar/Sound")->picture, art::kButtonSoundOn);
   EXPECT_EQ(prefs().GetUnlockLevel(1), 1);
   EXPECT_TRUE(Pressable(1));
   EXPECT_FALSE(Pressable(2));

@@ -15,8 +15,8 @@
 #include "engine/platform/app_info.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
-#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
 #include "game/menus/state_menu.h"
 #include "game/store/more_game.h"
 #include "game/store/more_game2.h"
@@ -97,7 +97,7 @@ class PromoTest : public testing::SceneTest {
     ASSERT_TRUE(done());
   }
   MoreGameItem& Tile(int i) { return *MoreGame::Instance->Moregames[static_cast<size_t>(i)]; }
-  Image& TileImage(int i) { return *Tile(i).Owner().GetComponent<Image>(); }
+  UiImage& TileImage(int i) { return *Tile(i).Owner().GetComponent<UiImage>(); }
   bool PanelSettled() {
     MoreGame* panel = MoreGame::Instance.Get();
     if (!panel) return false;
@@ -295,8 +295,8 @@ TEST_F(MoreGame2Test, ShownTwiceMakesOneRequestAndOneSetOfHandlers) {
   EXPECT_EQ(prefs().GetMoreGame(), JsonFeed(server.Origin(), 2));
   EXPECT_TRUE(Find("Canvas/MainMenu/MoreGame2/Decor")->ActiveSelf());
   for (int i = 0; i < 3; ++i) EXPECT_EQ(PictureButton(i).onClick.ListenerCount(), 1) << i;
-  EXPECT_FALSE(FindComponent<Image>("Canvas/MainMenu/MoreGame2/Picture1")->picture.empty());
-  EXPECT_TRUE(FindComponent<Image>("Canvas/MainMenu/MoreGame2/Picture2")->picture.empty());
+  EXPECT_FALSE(FindComponent<UiImage>("Canvas/MainMenu/MoreGame2/Picture1")->picture.empty());
+  EXPECT_TRUE(FindComponent<UiImage>("Canvas/MainMenu/MoreGame2/Picture2")->picture.empty());
 
   Tap("Canvas/MainMenu/MoreGame2/Picture1");
   Tap("Canvas/MainMenu/MoreGame2/Picture2");  // nothing behind it
