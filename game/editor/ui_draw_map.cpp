@@ -12,6 +12,7 @@
 #include "game/battle/game_popup.h"
 #include "game/battle/manager_controller.h"
 #include "game/board/object_pool.h"
+#include "game/combat/player.h"
 #include "game/editor/title_ui_info.h"
 #include "game/progress/utils.h"
 
@@ -89,10 +90,41 @@ void UIDrawMap::Awake() {
 
 void UIDrawMap::OnEnable() {
   ++_openPanels;
+  HoldBattleControls();
 }
 
 void UIDrawMap::OnDisable() {
   if (_openPanels > 0) --_openPanels;
+}
+
+void UIDrawMap::HoldBattleControls() {
+  ManagerController* controller = ManagerController::Instance.Get();
+  if (!controller) return;
+  // The battle shows its controls once the curtain is open, whatever the editor does.
+  if (GameObject* stick = controller->ButtonJoytickObj.Get(); stick && stick->ActiveSelf()) {
+    stick->SetActive(false);
+  }
+  if (GameObject* fire = controller->ButtonFireObj.Get(); fire && fire->ActiveSelf()) {
+    fire->SetActive(false);
+  }
+  if (Player* player = controller->Player1.Get(); player && player->IsEnabled()) {
+    player->SetEnabled(false);
+    _holdingPlayer = true;
+  }
+}
+
+void UIDrawMap::ReleaseBattleControls() {
+  ManagerController* controller = ManagerController::Instance.Get();
+  if (!controller) return;
+  if (Player* player = controller->Player1.Get(); player && _holdingPlayer) {
+    player->SetEnabled(true);
+  }
+  _holdingPlayer = false;
+  // Before the curtain is open the battle shows them itself.
+  if (controller->GameState == 0) {
+    if (GameObject* stick = controller->ButtonJoytickObj.Get()) stick->SetActive(true);
+    if (GameObject* fire = controller->ButtonFireObj.Get()) fire->SetActive(true);
+  }
 }
 
 bool UIDrawMap::PopupOpen() const {
@@ -103,6 +135,7 @@ bool UIDrawMap::PopupOpen() const {
 }
 
 void UIDrawMap::Update() {
+  HoldBattleControls();
   // Held, not pressed this frame: a finger dragged across the board paints every cell
   // it passes over.
   const auto& pointers = Input::State().Pointers();
@@ -206,12 +239,7 @@ void UIDrawMap::OnClickPlay() {
   }
   controller->LoadMapPlayer();
   controller->canSpawnEnemy = true;
-  // Steering and fire stayed hidden while the panel was up; once the curtain is open the
-  // battle is already running, so they come now.
-  if (controller->GameState == 0) {
-    if (GameObject* stick = controller->ButtonJoytickObj.Get()) stick->SetActive(true);
-    if (GameObject* fire = controller->ButtonFireObj.Get()) fire->SetActive(true);
-  }
+  ReleaseBattleControls();
 }
 
 void UIDrawMap::CreateMap() {

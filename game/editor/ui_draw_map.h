@@ -57,7 +57,8 @@ class UIDrawMap : public Behaviour {
   // to boardMid through the object pool.
   void CreateMap();
 
-  // Whether an editor panel is up: the battle's steering and fire stay off meanwhile.
+  // Whether an editor panel is up. Meanwhile the battle's steering and fire controls stay
+  // hidden and the player's tank takes no keys; Play brings them.
   static bool IsEditing();
 
   void VisitRefs(RefVisitor& v) override;
@@ -71,6 +72,11 @@ class UIDrawMap : public Behaviour {
  private:
   std::string PaletteImage(int position) const;
   bool PopupOpen() const;
+  // Steering, fire and the tank itself wait while the panel is up.
+  void HoldBattleControls();
+  void ReleaseBattleControls();
+
+  bool _holdingPlayer = false;
 
   static int _openPanels;
   static ClassWideReset _reset;
