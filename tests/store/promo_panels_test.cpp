@@ -161,6 +161,9 @@ TEST_F(PromoTest, FeedOfFiveItemsFillsTheTwoTilesWithFittedPictures) {
     EXPECT_EQ(TileImage(i).color, (Color{1, 1, 1, 1}));
     EXPECT_EQ(Tile(i).Owner().LocalScale().x, 1);
   }
+  // Kept small in memory whatever the feed serves.
+  EXPECT_EQ(WebPictures::Find(TileImage(1).picture)->width, WebPictures::kMaxSide);
+  EXPECT_EQ(WebPictures::Find(TileImage(1).picture)->height, WebPictures::kMaxSide / 4);
   std::vector<std::string> asked = Requested();
   EXPECT_EQ(asked.size(), 3u);  // the feed and two pictures, nothing of items 3 to 5
 
