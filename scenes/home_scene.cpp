@@ -6,11 +6,13 @@
 #include "game/menus/home_menu.h"
 #include "scenes/menu_scenes.h"
 #include "scenes/menu_widgets.h"
+#include "scenes/scene_list.h"
 
 namespace tb {
 
 void BuildHomeScene() {
   using namespace widgets;
+  BuildSoundController();
   Canvas& canvas = CreateCanvas("Canvas", 0, 0.5f);
   GameObject& root = canvas.Owner();
   HomeMenu& home = root.AddComponent<HomeMenu>();

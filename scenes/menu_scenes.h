@@ -10,10 +10,9 @@ class GameObject;
 class HorizontalScroll;
 class SettingLevel;
 
-// Builders of the menus' scenes for the scene list: "Home" (index 0, the first scene of
-// a run) and "State" (index 2, the main menu and the level pages).
-void BuildHomeScene();
-void BuildStateScene();
+// The menus' scenes, "Home" (index 0, the first scene of a run) and "State" (index 2, the
+// main menu and the level pages), are built by BuildHomeScene and BuildStateScene of
+// scene_list.h. These are their parts.
 
 // The level pages as the menu scene lays them out: 99 levels, 15 to a page.
 inline constexpr int kLevelCount = 99;

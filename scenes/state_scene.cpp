@@ -25,6 +25,7 @@
 #include "game/store/version_check.h"
 #include "scenes/menu_scenes.h"
 #include "scenes/menu_widgets.h"
+#include "scenes/scene_list.h"
 
 namespace tb {
 namespace {
@@ -255,6 +256,7 @@ GameObject& BuildMoreGameTemplate() {
 }
 
 void BuildStateScene() {
+  BuildSoundController();
   Canvas& canvas = CreateCanvas("Canvas", 0, 0.5f);
   GameObject& root = canvas.Owner();
   AddImage(root, "Backdrop", Fill(), art::kBackdrop);

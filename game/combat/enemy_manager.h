@@ -24,6 +24,8 @@ class EnemyManager : public Behaviour {
 
   bool Look = false;
   std::vector<Handle<Enemy>> Enemys;
+  // Tanks spawned so far in this battle.
+  int Count = 0;
 
   void CheckLevelComplete();
 };

@@ -22,6 +22,7 @@
 #include "game/menus/ui_main.h"
 #include "game/progress/map_control.h"
 #include "scenes/menu_scenes.h"
+#include "scenes/scene_list.h"
 #include "tests/menus/scene_fixture.h"
 
 namespace tb {

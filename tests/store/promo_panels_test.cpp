@@ -25,6 +25,7 @@
 #include "game/store/version_check.h"
 #include "game/store/web_pictures.h"
 #include "scenes/menu_scenes.h"
+#include "scenes/scene_list.h"
 #include "tests/menus/scene_fixture.h"
 #include "tests/support/loopback_server.h"
 
