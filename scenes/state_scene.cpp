@@ -139,7 +139,7 @@ Button& BuildMenuBar(GameObject& canvas, UIMain& mainMenu, SettingLevel& pages, 
   }
   Button& settings =
       AddButton(bar.Owner(), "Settings", At({1, 1}, {x, -70}, kIconSize), art::kButtonMenu);
-  menu.TxtNotice = AddText(bar.Owner(), "Notice", At({0.5f, 0}, {0, 40}, {1000, 40}), "", 26);
+  menu.TxtNotice = AddText(canvas, "Notice", At({0.5f, 0}, {0, 40}, {1000, 40}), "", 26);
   out = &menu;
   return settings;
 }
