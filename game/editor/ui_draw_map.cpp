@@ -149,7 +149,10 @@ void UIDrawMap::Update() {
   m_PointerEventData.position = pointers.front().position;
   const std::string icon = FindIcon();
   for (GameObject* hit : canvas->Raycast(m_PointerEventData.position)) {
-    if (!hit || !hit->CompareTag(kCellTag)) continue;
+    if (!hit) continue;
+    // Something in front of the panel (the closed curtain, a popup) covers the board here.
+    if (!hit->IsChildOf(Owner())) break;
+    if (!hit->CompareTag(kCellTag)) continue;
     if (UiImage* image = hit->GetComponent<UiImage>()) image->picture = icon;
   }
 }

@@ -32,10 +32,9 @@ class EditorBattleTest : public testing::SceneTest {
     editor = controller->goUIDrawMap->GetComponent<UIDrawMap>();
   }
   GameObject& Cell(int r, int k) { return *editor->boardMid->GetChild(r)->GetChild(k); }
-  GameObject& Entry(int i) { return *editor->gridButtonDraw->GetChild(i); }
   // A stroke along row r from column k0 to k1 with palette entry `entry`.
   void Stroke(int entry, int r, int k0, int k1) {
-    Tap(&Entry(entry));
+    editor->OnClickBtnDraw(entry);
     Pointer(PointerPhase::Down, ScreenCentre(Cell(r, k0)));
     Frames(1);
     for (int k = k0 + 1; k <= k1; ++k) {
@@ -56,6 +55,9 @@ TEST_F(EditorBattleTest, PaintPlayAndFightOnThePaintedBoard) {
   EXPECT_TRUE(Shown(controller->goUIDrawMap));
   EXPECT_FALSE(controller->canSpawnEnemy);
   EXPECT_FALSE(controller->BoardBuilt());
+  // The closed curtain covers the board: nothing is painted through it.
+  Stroke(1, 0, 0, 3);
+  EXPECT_EQ(Cell(0, 0).GetComponent<UiImage>()->picture, art::kEditorEmpty);
   Frames(200);  // the curtain opens; the battle clock runs, but the editor holds it back
   EXPECT_EQ(controller->GameState, 0);
   EXPECT_TRUE(UIDrawMap::IsEditing());
