@@ -14,6 +14,7 @@
 #include "engine/ui/ui_image.h"
 #include "game/battle/manager_controller.h"
 #include "game/battle/run_control.h"
+#include "game/battle/sound_controller.h"
 #include "game/menus/home_menu.h"
 #include "game/menus/horizontal_scroll.h"
 #include "game/menus/item_level.h"
@@ -121,8 +122,13 @@ TEST_F(MenuTest, LevelClickStoresTheLevelZeroesTheScoreAndLoadsTheBattleOnce) {
   EXPECT_EQ(prefs().GetState(), 2);
   EXPECT_EQ(ManagerController::Score(), 0);
   EXPECT_EQ(battles, 0);  // the background load takes a frame more
+  SoundController* sound = SoundController::Intance.Get();
+  ASSERT_NE(sound, nullptr);
+  EXPECT_TRUE(sound->IsStartSoundPlaying());
+  sound->StopStartSound();
   ManagerController::SetScore(55);
   Item(1)->LevelClick();
+  EXPECT_FALSE(sound->IsStartSoundPlaying());
   Frames(2);
   EXPECT_EQ(battles, 1);
   EXPECT_EQ(battleLevel, 2);
@@ -131,9 +137,13 @@ TEST_F(MenuTest, LevelClickStoresTheLevelZeroesTheScoreAndLoadsTheBattleOnce) {
   EXPECT_EQ(engine().ActiveScene().Name(), "GameScene");
 
   // Back in the menu the buttons work again.
+  // With sound off there is no jingle.
+  prefs().SetOnSound(1);
   OpenMenu();
   ShowLevel(1);
+  SoundController::Intance->StopStartSound();
   Tap(&Item(1)->Owner());
+  EXPECT_FALSE(SoundController::Intance->IsStartSoundPlaying());
   Frames(2);
   EXPECT_EQ(battles, 2);
   EXPECT_EQ(battleLevel, 1);
