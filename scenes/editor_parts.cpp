@@ -93,6 +93,10 @@ void BuildEditorParts(ManagerController& controller, GameObject& canvas) {
   GameObject& panel = backdrop.Owner();
   UIDrawMap& editor = panel.AddComponent<UIDrawMap>();
   AddText(panel, "Heading", At({0, 1}, {150, -50}, {280, 40}), "MAP EDITOR", 30);
+  UiImage& frame =
+      AddImage(panel, "BoardFrame", At(kCentre, {0, 0}, {kBoardSide + 8, kBoardSide + 8}), "",
+               Color{0.32f, 0.34f, 0.4f, 1});
+  frame.raycastTarget = false;
   editor.boardMid = BuildBoard(panel);
   // Over the castle's 2 x 2 cells (tiles 52..55, 26..29), beside the board so the board's
   // children stay its rows.

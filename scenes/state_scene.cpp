@@ -67,7 +67,7 @@ void AddItem(GameObject& page, int slot) {
                          kItemStep.y - static_cast<float>(row) * kItemStep.y};
   Button& button = AddButton(page, "Level" + std::to_string(slot), At(kCentre, position, kItemSize),
                              art::kLevelButton, art::kLevelButtonPressed);
-  Text& label = AddText(button.Owner(), "Label", Fill(), "", 30);
+  Text& label = AddText(button.Owner(), "Label", At({0.5f, 0}, {0, 28}, {96, 40}), "", 28);
   ItemLevel& item = button.Owner().AddComponent<ItemLevel>();
   item.TxtLevel = label;
   item.PictureOpen = std::string(art::kLevelButton);
@@ -77,7 +77,7 @@ void AddItem(GameObject& page, int slot) {
 void BuildMainMenu(GameObject& canvas, UIMain*& mainMenu) {
   UiImage& backdrop = AddImage(canvas, "MainMenu", Fill(), art::kBackdrop);
   GameObject& panel = backdrop.Owner();
-  AddImage(panel, "Logo", At(kCentre, {0, 170}, {640, 240}), art::kTitleLogo);
+  AddImage(panel, "Logo", At(kCentre, {0, 150}, {480, 180}), art::kTitleLogo);
   Button& play = AddButton(panel, "Play", At(kCentre, {0, -10}, kWideSize), art::kButtonWide,
                            art::kButtonWidePressed, "PLAY", 40);
   Button& editor = AddButton(panel, "MapEditor", At(kCentre, {0, -125}, kWideSize),
