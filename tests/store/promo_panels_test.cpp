@@ -172,11 +172,18 @@ TEST_F(PromoTest, FeedOfFiveItemsFillsTheTwoTilesWithFittedPictures) {
   ASSERT_EQ(opener.Opened().size(), 1u);
   EXPECT_EQ(opener.Opened()[0], "https://games.example/1");
 
-  // Hidden in the battle, back with its animation in the menu.
-  MoreGame::HideMoreGame();
+  // Hidden in the battle, where it would take the taps meant for the controls; back with
+  // its animation in the menu.
+  RegisterScenes();
+  engine().LoadScene("GameScene");
+  Frames(1);
+  EXPECT_FALSE(Tile(0).Owner().ActiveSelf());
+  EXPECT_FALSE(Tile(1).Owner().ActiveSelf());
   Tap(&Tile(1).Owner());
   EXPECT_EQ(opener.Opened().size(), 1u);
-  MoreGame::ShowMoreGame();
+  engine().LoadScene("State");
+  Frames(1);
+  EXPECT_EQ(Requested().size(), 3u);  // the same panel, not loaded again
   EXPECT_TRUE(Tile(0).Owner().ActiveSelf());
   EXPECT_EQ(Tile(0).Owner().LocalScale().x, MoreGameItem::kStartScale);
   Frames(20);
