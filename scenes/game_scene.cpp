@@ -8,7 +8,6 @@
 #include "art/art_names.h"
 #include "art/picture.h"
 #include "engine/core/engine.h"
-#include "engine/storage/app_storage.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -17,7 +16,7 @@
 #include "engine/ui/ui_image.h"
 #include "game/battle/manager_controller.h"
 #include "game/battle/ui_build.h"
-#include "game/progress/prefs.h"
+#include "game/battle/ui_flipbook.h"
 #include "scenes/battle_parts.h"
 #include "scenes/game_scene_world.h"
 #include "scenes/scene_list.h"
@@ -78,9 +77,8 @@ void BuildButtons(ManagerController& c, GameObject& canvas) {
   Button& sound = ui::AddButton(canvas, "ButtonSound", At({0, 1}, {150, y}, {80, 80}),
                                 art::kButtonSoundOn, bind(&ManagerController::ButtonSoundClick));
   c.ButtonSound = &sound.Owner();
-  const bool joystickHidden = AppStorage::CurrentOrNull() && Prefs::Current().GetIsJoytick() != 0;
-  ui::AddButton(canvas, "ButtonJoytick", At({0, 1}, {240, y}, {80, 80}),
-                joystickHidden ? art::kButtonJoystickOff : art::kButtonJoystickOn,
+  // The battle starts with the joystick picture shown, whatever "IsJoytick" holds.
+  ui::AddButton(canvas, "ButtonJoytick", At({0, 1}, {240, y}, {80, 80}), art::kButtonJoystickOn,
                 bind(&ManagerController::ButtonJoytickClick));
   ui::AddButton(canvas, "ButtonMenu", At({0, 1}, {330, y}, {80, 80}), art::kButtonMenu,
                 bind(&ManagerController::ButtonMenuClick));
@@ -108,6 +106,7 @@ void BuildGameOverSign(ManagerController& c, GameObject& canvas) {
   UiImage& sign = ui::AddImage(canvas, "GameOverAni",
                                At({0.5f, 0.5f}, {0, 0}, UiSize(first, {320, 200})), first);
   sign.raycastTarget = false;
+  sign.Owner().AddComponent<UiFlipbook>().clip = FindAnimation(art::kGameOverAni);
   sign.Owner().SetActive(false);
   c.GameOverAni = &sign.Owner();
 }

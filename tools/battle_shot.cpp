@@ -1,7 +1,8 @@
 // Draws the battle screen of a level as the game shows it after some seconds, into a PNG,
 // with no window: for looking at a board and the battle layout by eye.
 //
-//   battle_shot LEVEL OUT.png [SECONDS]
+//   battle_shot LEVEL OUT.png [SECONDS [card|clip|banner]]
+// The last word shows one of the game's own advertisements over the battle for a look.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,8 @@
 #include "engine/render/sdl/sdl_software_backend.h"
 #include "engine/storage/app_storage.h"
 #include "engine/ui/ui_draw.h"
+#include "game/ads/ad_mediation.h"
+#include "game/ads/advertisements.h"
 #include "scenes/battle_state.h"
 #include "scenes/scene_list.h"
 
@@ -26,6 +29,7 @@ int main(int argc, char** argv) {
   const int level = std::atoi(argv[1]);
   const std::string out = argv[2];
   const double seconds = argc > 3 ? std::atof(argv[3]) : 3.0;
+  const std::string ad = argc > 4 ? argv[4] : "";
   using namespace tb;
   const auto data =
       std::filesystem::temp_directory_path() / ("battle_shot_" + std::to_string(level));
@@ -44,6 +48,21 @@ int main(int argc, char** argv) {
     options.headless = true;
     if (!StartRun(options)) return 2;
     engine.RunFrames(static_cast<int64_t>(seconds * 60 + 0.5));
+    if (!ad.empty()) {
+      Advertisements& ads = Advertisements::Instance();
+      ads.SetupFromAssets(ad == "card"   ? "sponsor_card"
+                          : ad == "clip" ? "sponsor_clip"
+                                         : "house_banner");
+      if (ad == "card") {
+        // The configuration may skip the first requests; ask until one shows.
+        for (int i = 0; i < 10 && !ads.Mediation().IsShowing(); ++i) ads.ShowInterstitial([] {});
+      } else if (ad == "clip") {
+        ads.ShowRewardedVideo([](bool) {});
+      } else {
+        ads.ShowBanner(AdPosition::Bot, BannerType::SmartBanner, 2);
+      }
+      engine.RunFrames(240);
+    }
     if (!renderer.SaveScreenshot(out)) {
       std::fprintf(stderr, "battle_shot: cannot write %s\n", out.c_str());
       return 1;

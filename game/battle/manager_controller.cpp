@@ -147,10 +147,7 @@ void ManagerController::Start() {
     CreateMap(n);
   }
   if (EnemyManager* waves = EnemyManager::Instance.Get()) waves->SetEnabled(false);
-  if (!_boardError.empty()) {
-    LeaveRefusedBattle();
-    return;
-  }
+  if (!_boardError.empty()) return;  // the battle is being left
   Invoke("StartGame", kCurtainDelay, [this] { StartGame(); });
 }
 

@@ -23,18 +23,19 @@ namespace {
 
 constexpr const char* kPlayerMapFile = "MapCreate.json";
 
-void SetOrder(Block& block, int order) {
-  if (SpriteRenderer* sprite = block.Sprite()) sprite->SetSortingOrder(order);
+// A reused block usually comes back with the box it needs; only changes reach physics.
+void SetBox(GameObject& o, bool enabled, Vector2 size, Vector2 offset) {
+  BoxCollider* box = o.GetComponent<BoxCollider>();
+  if (!box) return;
+  if (enabled) {
+    if (!(box->Size() == size)) box->SetSize(size);
+    if (!(box->Offset() == offset)) box->SetOffset(offset);
+  }
+  if (box->IsEnabled() != enabled) box->SetEnabled(enabled);
 }
 
-void SetBox(GameObject& o, bool enabled, Vector2 size, Vector2 offset) {
-  if (BoxCollider* box = o.GetComponent<BoxCollider>()) {
-    if (enabled) {
-      box->SetSize(size);
-      box->SetOffset(offset);
-    }
-    box->SetEnabled(enabled);
-  }
+void SetOrder(Block& block, int order) {
+  if (SpriteRenderer* sprite = block.Sprite()) sprite->SetSortingOrder(order);
 }
 
 // Codes that would read past the picture list build nothing; one line per layer says so.
@@ -125,7 +126,14 @@ void ManagerController::BuildBoard(const MapLoad& load) {
 }
 
 Block* ManagerController::SpawnBlock(int row, int col, int code, const char* tag) {
-  GameObject* o = ObjectPool::Spawn(BlockTemplate.Get());
+  // Spawned straight into its place under GameMap: the same end state as spawning at the
+  // origin, moving it and then reparenting it with its world position kept, but a reused
+  // block's collider then reaches the physics world once, at its tile.
+  GameObject* map = GameMap.Get();
+  const Vector2 at = TilePosition(row, col);
+  const Vector3 local =
+      map ? map->InverseTransformPoint(Vector3(at.x, at.y, 0)) : Vector3(at.x, at.y, 0);
+  GameObject* o = ObjectPool::Spawn(BlockTemplate.Get(), map, local);
   if (!o) return nullptr;
   Block* block = o->GetComponent<Block>();
   if (!block) {
@@ -133,9 +141,7 @@ Block* ManagerController::SpawnBlock(int row, int col, int code, const char* tag
     ObjectPool::Recycle(o);
     return nullptr;
   }
-  o->SetPosition(TilePosition(row, col));
   block->Init(code, row, col, tag);
-  o->SetParent(GameMap.Get(), true);
   return block;
 }
 
@@ -203,6 +209,7 @@ void ManagerController::CreateStone(const std::vector<int>& stone) {
 void ManagerController::RefuseBoard(const std::string& error) {
   _boardError = error;
   Log::Error(error);
+  LeaveRefusedBattle();
 }
 
 // ---- player and gift ----

@@ -357,3 +357,56 @@ TEST_F(BattleFlowTest, TheStateReportCountsTheBoard) {
 
 }  // namespace
 }  // namespace tb
+
+namespace tb {
+namespace {
+
+TEST_F(BattleFlowTest, TheRunStartsOnALevelTheEditorOrTheHomeScreen) {
+  auto level = [](int n, bool headless) {
+    StartOptions options;
+    options.level = n;
+    options.headless = headless;
+    return options;
+  };
+  EXPECT_FALSE(StartRun(level(0, false)));
+  EXPECT_FALSE(StartRun(level(100, false)));
+  WriteSmallMap(4);
+  ASSERT_TRUE(StartRun(level(4, true)));
+  Frames(2);
+  EXPECT_EQ(engine.ActiveScene().Name(), "GameScene");
+  EXPECT_EQ(P().GetState(), 4);
+  EXPECT_EQ(UIMain::gameMode, GameMode::level);
+  EXPECT_EQ(Advertisements::Instance().ProviderNames(), "null");
+  EXPECT_TRUE(C().BoardBuilt());
+  StartOptions editor;
+  editor.editor = true;
+  ASSERT_TRUE(StartRun(editor));
+  Frames(1);
+  EXPECT_EQ(UIMain::gameMode, GameMode::contruct);
+  EXPECT_EQ(engine.ActiveScene().Name(), "GameScene");
+  ASSERT_TRUE(StartRun(StartOptions{}));
+  Frames(1);
+  EXPECT_EQ(engine.ActiveScene().Name(), "Home");
+}
+
+TEST_F(BattleFlowTest, ThePlayersOwnMapIsBuiltWhenTheEditorSaysPlay) {
+  UIMain::gameMode = GameMode::contruct;
+  ManagerController& c = Battle(0);
+  Frames(1);
+  testing::WriteText(Data("MapCreate.json"), WriteTitleMap(MakeMap({{"Terrain", Only(6, 6, 13)}})));
+  c.LoadMapPlayer();
+  EXPECT_TRUE(c.BoardBuilt());
+  ASSERT_NE(c.BlockAt(6, 6), nullptr);
+  EXPECT_EQ(c.BlockAt(6, 6)->Owner().Tag(), "Water");
+
+  ManagerController& next = Battle(0);
+  Frames(1);
+  std::filesystem::remove(Data("MapCreate.json"));
+  next.LoadMapPlayer();
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "map MapCreate.json is missing"));
+  Frames(1);
+  EXPECT_EQ(engine.ActiveScene().Name(), "State");
+}
+
+}  // namespace
+}  // namespace tb

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/input/input_state.h"
+#include "engine/time/time.h"
+#include "game/board/block.h"
+#include "game/combat/player.h"
+#include "game/combat/tank_grid.h"
+#include "tests/combat/combat_fixture.h"
+
+namespace tb {
+namespace {
+
+using testing::CombatTest;
+using testing::Meet;
+using testing::Tile;
+
+const Vector3 kAt = testing::Meet(30, 27);
+
+class PlayerTest : public CombatTest {
+ protected:
+  // An enemy bullet that reaches the tank's right side about 0.1 s from now.
+  Bullet& EnemyShotFromRight(const Player& p) {
+    return Shoot("EnemyBullet", p.Owner().Position() + Vector3{0.5f, 0, 0}, MoveDirection::Left, 3);
+  }
+  Bullet& EnemyShotFromLeft(const Player& p) {
+    return Shoot("EnemyBullet", p.Owner().Position() - Vector3{0.5f, 0, 0}, MoveDirection::Right,
+                 3);
+  }
+  // Seconds of game time from now until the predicate holds (at most `limit`), frame by frame.
+  template <class Pred>
+  double Until(Pred pred, double limit = 5) {
+    const double start = Time::GameTime();
+    while (!pred() && Time::GameTime() - start < limit) engine.Frame();
+    return Time::GameTime() - start;
+  }
+};
+
+TEST_F(PlayerTest, AHeldFireTriesEveryFourTenthsOfASecondAndFiresOnlyWithAShotLeft) {
+  Player& p = AddPlayer(kAt);
+  // A bullet (speed 4) lands on the first of these rows half a second after it leaves;
+  // each shot opens one row.
+  for (int r = 10; r <= 13; ++r) {
+    for (int c = 25; c <= 30; ++c) Quarter("Brick", r, c);
+  }
+  engine.GetInput().QueueKey(Key::Space, true);
+  std::vector<double> shots;
+  int last = p.NumBullet;
+  while (Time::GameTime() < 2.5) {
+    engine.Frame();
+    if (p.NumBullet < last) shots.push_back(Time::GameTime());
+    last = p.NumBullet;
+  }
+  // Tries at 0, 0.4 (the bullet still flies), 0.8, 1.2 (flies), 1.6, 2.0 (flies), 2.4.
+  ASSERT_EQ(shots.size(), 4u);
+  EXPECT_NEAR(shots[1] - shots[0], 0.8, 1e-3);
+  EXPECT_NEAR(shots[2] - shots[0], 1.6, 1e-3);
+  EXPECT_NEAR(shots[3] - shots[0], 2.4, 1e-3);
+}
+
+TEST_F(PlayerTest, FiringBeforeTheBattleOrWhileDeadDoesNothing) {
+  Player& p = AddPlayer(kAt);
+  controller->GameState = -10;
+  p.Fire();
+  EXPECT_EQ(p.NumBullet, 1);
+  controller->GameState = 0;
+  p.CanAttack = false;
+  p.Fire();
+  EXPECT_EQ(p.NumBullet, 1);
+  EXPECT_EQ(Spawned(controller->BulletTemplate), 0);
+  p.CanAttack = true;
+  p.Fire();
+  EXPECT_EQ(p.NumBullet, 0);
+  p.Fire();
+  EXPECT_EQ(Spawned(controller->BulletTemplate), 1) << "no shot left";
+}
+
+TEST_F(PlayerTest, BulletSpeedAndStonePowerFollowTheLevel) {
+  Player& p = AddPlayer(kAt);
+  const struct {
+    int level;
+    float speed;
+    bool stone;
+  } table[] = {{1, 4, false}, {2, 8, false}, {3, 8, false}, {4, 8, true}};
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.level);
+    p.Level = row.level;
+    p.Move(MoveDirection::Left);
+    p.NumBullet = 1;
+    p.Fire();
+    std::vector<GameObject*> live;
+    ObjectPool::GetSpawned(controller->BulletTemplate.Get(), live, false);
+    ASSERT_FALSE(live.empty());
+    GameObject& shot = *live.back();
+    const Bullet& b = *shot.GetComponent<Bullet>();
+    EXPECT_EQ(shot.Tag(), "PlayerBullet");
+    EXPECT_EQ(b.Child->Tag(), "PlayerBullet");
+    EXPECT_EQ(b.CanDestroyStone, row.stone);
+    EXPECT_EQ(b.Direct, MoveDirection::Left);
+    EXPECT_EQ(shot.GetComponent<Rigidbody>()->Velocity(), (Vector2{-row.speed, 0}));
+    EXPECT_FLOAT_EQ(shot.Rotation(), 90);
+    EXPECT_EQ(shot.Position(), p.Owner().Position());
+    ObjectPool::Recycle(&shot);
+  }
+}
+
+TEST_F(PlayerTest, AShieldAbsorbsAHitWhileTheExplosionStillShows) {
+  Player& p = AddPlayer(kAt);
+  ASSERT_TRUE(p.IsProtecting);
+  Bullet& shot = EnemyShotFromRight(p);
+  Until([&] { return Spawned(controller->BuzzEffect2) > 0; }, 1);
+  EXPECT_EQ(Spawned(controller->BuzzEffect2), 1);
+  Seconds(0.2);
+  EXPECT_FALSE(shot.InFlight());
+  EXPECT_EQ(p.Life, 3);
+  EXPECT_TRUE(p.Owner().ActiveSelf());
+}
+
+TEST_F(PlayerTest, AGunHitCostsTheGunAndALevelAndTheTankKeepsGoing) {
+  Player& p = AddPlayer(kAt);
+  p.DisableProtect();
+  const struct { int lives, livesAfter, shotsAfter; } table[] = {{3, 2, 1}, {4, 3, 2}};
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.lives);
+    p.Life = row.lives;
+    p.HasGun = true;
+    p.Level = 4;
+    p.NumBullet = p.MaxNumBullet = 2;
+    EnemyShotFromRight(p);
+    Seconds(0.4);
+    EXPECT_EQ(p.Life, row.livesAfter);
+    EXPECT_FALSE(p.HasGun);
+    EXPECT_EQ(p.Level, 3);
+    EXPECT_EQ(p.AnimationState(), "Tank1-3");
+    EXPECT_EQ(p.MaxNumBullet, row.shotsAfter);
+    EXPECT_TRUE(p.Owner().ActiveSelf());
+    EXPECT_TRUE(p.CanAttack);
+    EXPECT_EQ(p.Owner().Position(), kAt);
+  }
+  EXPECT_TRUE(p.Move(MoveDirection::Left));
+}
+
+TEST_F(PlayerTest, TwoHitsInOnePhysicsStepCostTwoLives) {
+  Player& p = AddPlayer(kAt);
+  p.DisableProtect();
+  EnemyShotFromRight(p);
+  EnemyShotFromLeft(p);
+  Seconds(0.4);
+  EXPECT_EQ(p.Life, 1);
+  EXPECT_FALSE(p.Owner().ActiveSelf());
+  EXPECT_EQ(p.MaxNumBullet, 1);
+}
+
+TEST_F(PlayerTest, ADestroyedTankComesBackAfterOneSecondOfGameTimeWithAFiveSecondShield) {
+  Player& p = AddPlayer(kAt);
+  p.DisableProtect();
+  p.Level = 3;
+  p.Move(MoveDirection::Right);
+  Seconds(0.1);
+  const Vector3 died = p.Owner().Position();
+  EnemyShotFromRight(p);
+  Until([&] { return !p.Owner().ActiveSelf(); }, 1);
+  ASSERT_FALSE(p.Owner().ActiveSelf());
+  EXPECT_FALSE(p.CanAttack);
+  EXPECT_EQ(p.Level, 1);
+  EXPECT_EQ(p.Life, 2);
+  EXPECT_TRUE(p._collitions.empty());
+  (void)died;
+  // The delay runs on game time: a pause in between holds it.
+  Seconds(0.5);
+  Time::SetTimeScale(0);
+  Seconds(2);
+  EXPECT_FALSE(p.Owner().ActiveSelf());
+  Time::SetTimeScale(1);
+  const double back = Until([&] { return p.Owner().ActiveSelf(); }, 2);
+  EXPECT_NEAR(back, 0.5, 0.04);
+  EXPECT_EQ(p.Owner().Position(), Vector3(controller->PlayerPos));
+  EXPECT_TRUE(p.CanAttack);
+  EXPECT_TRUE(p.IsProtecting);
+  EXPECT_TRUE(p.moving);
+  EXPECT_FLOAT_EQ(p._ani->LocalRotation(), -90) << "the body keeps its facing";
+  EXPECT_EQ(p.CurrentDirection, MoveDirection::Right);
+  const double shield = Until([&] { return !p.IsProtecting; }, 6);
+  EXPECT_NEAR(shield, 5, 0.04);
+  EXPECT_FALSE(p.Owner().FindChild("Protect")->ActiveSelf());
+}
+
+TEST_F(PlayerTest, ACancelledRevivalNeverBringsTheTankBack) {
+  Player& p = AddPlayer(kAt);
+  p.DisableProtect();
+  EnemyShotFromRight(p);
+  Until([&] { return !p.Owner().ActiveSelf(); }, 1);
+  p.CancelRevival();
+  Seconds(3);
+  EXPECT_FALSE(p.Owner().ActiveSelf());
+  EXPECT_FALSE(p.CanAttack);
+}
+
+TEST_F(PlayerTest, TheLastLifeWithoutAVideoEndsTheGame) {
+  Player& p = AddPlayer(kAt);
+  p.DisableProtect();
+  p.Life = 1;
+  EnemyShotFromRight(p);
+  Seconds(0.4);
+  EXPECT_EQ(p.Life, 0);
+  EXPECT_FALSE(p.Owner().ActiveSelf());
+  EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
+  Seconds(2);
+  EXPECT_FALSE(p.Owner().ActiveSelf()) << "no revival";
+}
+
+}  // namespace
+}  // namespace tb
