@@ -3,10 +3,13 @@
 #include <string>
 
 #include "art/art_names.h"
+#include "engine/random/random.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_image.h"
+#include "game/battle/game_popup.h"
 #include "game/battle/manager_controller.h"
 #include "game/board/block.h"
+#include "game/combat/enemy_manager.h"
 #include "game/combat/player.h"
 #include "game/editor/ui_draw_map.h"
 #include "game/menus/ui_main.h"
@@ -21,6 +24,7 @@ class EditorBattleTest : public testing::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
+    Random::Game().Seed(7);
     RegisterScenes();
     engine().LoadScene("State");
     Frames(2);
@@ -61,14 +65,24 @@ TEST_F(EditorBattleTest, PaintPlayAndFightOnThePaintedBoard) {
   Frames(200);  // the curtain opens; the battle clock runs, but the editor holds it back
   EXPECT_EQ(controller->GameState, 0);
   EXPECT_TRUE(UIDrawMap::IsEditing());
-  const bool controls = controller->ButtonJoytickObj && controller->ButtonFireObj;
-  if (controls) {
-    EXPECT_FALSE(Shown(controller->ButtonJoytickObj));
-    EXPECT_FALSE(Shown(controller->ButtonFireObj));
-  }
-  if (controller->Player1) {
-    EXPECT_FALSE(controller->Player1->IsEnabled());
-  }
+  EXPECT_FALSE(Shown(controller->ButtonJoytickObj));
+  EXPECT_FALSE(Shown(controller->ButtonFireObj));
+  Player& player = *controller->Player1;
+  EXPECT_FALSE(player.IsEnabled());
+  engine().GetInput().QueueKey(Key::Space, true);
+  Frames(5);
+  engine().GetInput().QueueKey(Key::Space, false);
+  Frames(1);
+  EXPECT_EQ(player.NumBullet, player.MaxNumBullet);  // Space does nothing meanwhile
+  EXPECT_EQ(EnemyManager::Instance->Count, 0);
+
+  // A popup over the editor stops the painting.
+  controller->GamePopup->ShowPause();
+  Frames(1);
+  Stroke(1, 4, 0, 2);
+  EXPECT_EQ(Cell(4, 1).GetComponent<UiImage>()->picture, art::kEditorEmpty);
+  controller->GamePopup->HidePoupup();
+  Frames(1);
 
   Stroke(1, 10, 2, 9);    // bricks
   Stroke(4, 14, 20, 23);  // water
@@ -79,13 +93,9 @@ TEST_F(EditorBattleTest, PaintPlayAndFightOnThePaintedBoard) {
   EXPECT_FALSE(UIDrawMap::IsEditing());
   EXPECT_TRUE(controller->canSpawnEnemy);
   EXPECT_TRUE(controller->BoardBuilt()) << controller->BoardError();
-  if (controls) {
-    EXPECT_TRUE(Shown(controller->ButtonJoytickObj));
-    EXPECT_TRUE(Shown(controller->ButtonFireObj));
-  }
-  if (controller->Player1) {
-    EXPECT_TRUE(controller->Player1->IsEnabled());
-  }
+  EXPECT_TRUE(Shown(controller->ButtonJoytickObj));
+  EXPECT_TRUE(Shown(controller->ButtonFireObj));
+  EXPECT_TRUE(player.IsEnabled());
   EXPECT_TRUE(std::filesystem::exists(DataFile("MapCreate.json")));
 
   // The board holds what was painted, tile for tile: cell (r, k) anchors tile (2r, 2k).
@@ -102,12 +112,14 @@ TEST_F(EditorBattleTest, PaintPlayAndFightOnThePaintedBoard) {
   EXPECT_EQ(tagAt(12, 0), "Tree");
   EXPECT_EQ(tagAt(40, 40), "");
 
-  // And the battle runs on it: waves come, the tank moves.
-  Frames(600);
-  EXPECT_EQ(controller->GameState, 0);
-  if (controller->Player1) {
-    EXPECT_TRUE(controller->Player1->Owner().ActiveInHierarchy());
-  }
+  // And the battle runs on it: the waves come and the tank fires.
+  engine().GetInput().QueueKey(Key::Space, true);
+  Frames(2);
+  engine().GetInput().QueueKey(Key::Space, false);
+  EXPECT_LT(player.NumBullet, player.MaxNumBullet);
+  Frames(240);
+  EXPECT_GT(EnemyManager::Instance->Count, 0);
+  EXPECT_FALSE(EnemyManager::Instance->Enemys.empty());
 }
 
 TEST_F(EditorBattleTest, TheHomeButtonGoesBackToTheMenu) {
