@@ -317,6 +317,7 @@ TEST_F(PagerTest, NumberingRunsOnAcrossPages) {
   EXPECT_EQ(first->Level, 25);
   EXPECT_EQ(first->TxtLevel->text, "#25");
   EXPECT_EQ(Pager().Pages(), 3);
+  EXPECT_FLOAT_EQ(Pager().PageWidth(), 900);  // the viewport's width
 }
 
 TEST_F(PagerTest, DragEndSnapsToTheNearestPageWithinRange) {
