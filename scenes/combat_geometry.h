@@ -20,8 +20,5 @@ inline constexpr Vector2 kBlastOffset{0, 0.045f + 0.05f};
 // so walls and tanks flush beside it are not in its way.
 inline constexpr Vector2 kFrontProbeBox{0.22f, 0.22f};
 inline constexpr Vector2 kFrontProbeOffset{0, 0.24f};
-// The icons of the tanks still to come, beside the board's right edge.
-inline constexpr Vector3 kEnemysViewOrigin{3.72f, 3.12f, 0};
-inline constexpr float kIconStep = 0.24f;
 
 }  // namespace tb::combat_geometry

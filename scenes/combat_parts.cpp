@@ -201,15 +201,8 @@ void BuildCombatParts(ManagerController& controller, GameObject& gameMap) {
   GameObject& managerObject = engine.CreateObject("EnemyManager");
   EnemyManager& manager = managerObject.AddComponent<EnemyManager>();
   for (const Handle<GameObject>& e : t.enemies) manager.EnemysTemplate.push_back(e);
-  // The tanks still to come, in two columns beside the board; they vanish from the last.
-  GameObject& view = engine.CreateObject("EnemysView");
-  view.SetPosition(combat_geometry::kEnemysViewOrigin);
-  for (int i = 0; i < manager._max; ++i) {
-    GameObject& icon = engine.CreateObject("EnemyIcon" + std::to_string(i), &view);
-    icon.SetLocalPosition({combat_geometry::kIconStep * static_cast<float>(i % 2),
-                           -combat_geometry::kIconStep * static_cast<float>(i / 2), 0});
-    manager.EnemysView.push_back(&icon);
-  }
+  // The status column's icons of the tanks still to come.
+  for (const Handle<GameObject>& icon : controller.EnemyIcons) manager.EnemysView.push_back(icon);
   (void)gameMap;
 }
 

@@ -17,6 +17,7 @@
 #include "game/battle/manager_controller.h"
 #include "game/battle/ui_build.h"
 #include "game/battle/ui_flipbook.h"
+#include "game/combat/enemy_manager.h"
 #include "scenes/battle_parts.h"
 #include "scenes/game_scene_world.h"
 #include "scenes/scene_list.h"
@@ -135,6 +136,12 @@ void BuildGameScene() {
   BuildGameOverSign(c, ui);
 
   BuildCombatParts(c, gameMap);
+  // The wave manager hides one status-column icon per tank that enters.
+  for (GameObject* o : engine.ActiveScene().RootObjects()) {
+    if (EnemyManager* waves = o->GetComponentInChildren<EnemyManager>(true)) {
+      waves->EnemysView.assign(c.EnemyIcons.begin(), c.EnemyIcons.end());
+    }
+  }
   BuildPopupParts(c, ui);
   BuildControlParts(c, ui);
   BuildEditorParts(c, ui);

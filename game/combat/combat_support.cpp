@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/animator.h"
 #include "game/battle/manager_controller.h"
+#include "game/battle/score_view.h"
 #include "game/battle/sound_controller.h"
 #include "game/board/object_pool.h"
 
@@ -26,8 +27,9 @@ void ShowPoints(Vector3 position, int points) {
   ManagerController* c = ManagerController::Instance.Get();
   if (!c) return;
   GameObject* label = SpawnAt(c->ScoreTemplate, position);
-  (void)label;
-  (void)points;
+  if (ScoreView* view = label ? label->GetComponent<ScoreView>() : nullptr) {
+    view->SetInfor(position.XY(), points);
+  }
 }
 
 void PlayState(GameObject* animated, const std::string& state) {

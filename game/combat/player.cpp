@@ -133,7 +133,11 @@ Sequence Player::KillPlayer() {
   _collitions.clear();
   if (c) combat::SpawnAt(c->InitTankTemplate, Vector3(c->PlayerPos));
   Owner().SetLocalRotation(_directScale[0].z);
-  Invoke("RevivalPlayer", 1, [this] { RevivalPlayer(); });
+  // A battle decided in the meantime keeps the tank off under its closing panel.
+  Invoke("RevivalPlayer", 1, [this] {
+    ManagerController* controller = Controller();
+    if (!controller || controller->GameState <= 0) RevivalPlayer();
+  });
   ChangeAnimation();
 }
 

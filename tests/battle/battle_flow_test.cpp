@@ -224,9 +224,10 @@ TEST_F(BattleFlowTest, ARefusedMapChangesNothingEndsTheBattleAndTheNextBattleIsW
     std::filesystem::remove(Asset("Maps/Map1.json"));
     if (!text.empty()) WriteMap(1, text);
     Log::Clear();
-    ManagerController& c = Battle(1);
-    Frames(1);
-    EXPECT_FALSE(c.BoardBuilt());
+    GameObject* block = Battle(1).BlockTemplate.Get();
+    const int idle = ObjectPool::CountPooled(block);
+    Frames(1);  // the start step refuses the map and leaves the battle
+    EXPECT_EQ(ObjectPool::CountPooled(block), idle) << "nothing was built";
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "map Maps/Map1"));
     EXPECT_EQ(ManagerController::NumRow, 56);
     EXPECT_EQ(ManagerController::NumCol, 56);

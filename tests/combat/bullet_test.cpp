@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/sprite_renderer.h"
 #include "game/combat/bullet.h"
+#include "game/combat/castle.h"
 #include "game/combat/enemy1.h"
 #include "game/combat/player.h"
 #include "tests/combat/combat_fixture.h"
@@ -227,6 +229,26 @@ TEST_F(BulletTest, AnEnemyBulletMeetingAPlayerBulletsBlastEndsItOnce) {
   EXPECT_FALSE(mine.InFlight());
   EXPECT_FALSE(theirs.InFlight());
   EXPECT_EQ(p.NumBullet, 1) << "the shot came back once";
+}
+
+TEST_F(BulletTest, ABulletThatHitsTheCastleEndsTheBattleWhicheverSideFiredIt) {
+  for (const char* side : {"PlayerBullet", "EnemyBullet"}) {
+    SCOPED_TRACE(side);
+    Player& p = OutOfTheWay();
+    controller->GameState = 0;
+    GameObject& castle = Box("Castle", Meet(53, 27).XY(), {0.48f, 0.48f});
+    castle.AddComponent<Castle>().ImgDie = "CastleDestroyed";
+    castle.AddComponent<SpriteRenderer>("Castle");
+    Bullet& b = Shoot(side, Meet(45, 27), MoveDirection::Down, 4);
+    Seconds(0.5);
+    EXPECT_FALSE(b.InFlight());
+    EXPECT_EQ(controller->GameState, 2);
+    EXPECT_EQ(castle.GetComponent<SpriteRenderer>()->PictureName(), "CastleDestroyed");
+    EXPECT_EQ(p.NumBullet, std::string(side) == "PlayerBullet" ? 1 : 0);
+    Destroy(castle);
+    Destroy(p.Owner());
+    engine.Frame();
+  }
 }
 
 TEST_F(BulletTest, AnObjectTaggedEnemyWithoutAnEnemyIsHitSafely) {

@@ -115,6 +115,40 @@ TEST_F(EnemyTest, TheLastHitDestroysTheTankForItsPoints) {
   EXPECT_EQ(ManagerController::Score(), 1200) << "a destroyed tank takes no more hits";
 }
 
+// Writes the score down at the moment the battle deactivates the player's tank.
+struct ScoreAtDeactivation : Behaviour {
+  int* score = nullptr;
+  void OnDisable() override { *score = ManagerController::Score(); }
+};
+
+TEST_F(EnemyTest, TheLevelIsWonBeforeTheLastTanksPointsAreAdded) {
+  GameObject& managerObject = engine.CreateObject("EnemyManager");
+  EnemyManager& manager = managerObject.AddComponent<EnemyManager>();
+  controller->canSpawnEnemy = false;
+  Player& p = AddPlayer(Meet(51, 21));
+  int seen = -1;
+  p.Owner().AddComponent<ScoreAtDeactivation>().score = &seen;
+  manager.Count = 20;
+  ManagerController::SetScore(1000);
+  Enemy& last = AddEnemy(3, Meet(10, 10));
+  engine.Frame();
+  last.Kill();
+  EXPECT_EQ(controller->GameState, 1);
+  EXPECT_EQ(seen, 1000);
+  EXPECT_EQ(ManagerController::Score(), 1400);
+}
+
+TEST_F(EnemyTest, WeightedKindsSetTheirBandsBackOnEveryActivation) {
+  GameObject& t = BuildEnemyTemplate(1);
+  t.GetComponent<Enemy>()->PercentUp = 90;
+  Enemy& e = AddEnemy(1, Meet(20, 20));
+  EXPECT_EQ(e.PercentUp, 10);
+  e.PercentRight = 99;
+  e.Owner().SetActive(false);
+  e.Owner().SetActive(true);
+  EXPECT_EQ(e.PercentRight, 35);
+}
+
 TEST_F(EnemyTest, AnEnclosedTankNeverMovesTurnsEveryStepAndFiresEveryAttackSpeed) {
   Enemy& e = AddEnemy(0, Meet(20, 21));
   // Stone flush on all four sides: its bullets break nothing.

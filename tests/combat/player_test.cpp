@@ -4,7 +4,11 @@
 
 #include "engine/input/input_state.h"
 #include "engine/time/time.h"
+#include "game/ads/ad_config.h"
+#include "game/ads/advertisements.h"
+#include "game/battle/game_popup.h"
 #include "game/board/block.h"
+#include "game/combat/enemy.h"
 #include "game/combat/player.h"
 #include "game/combat/tank_grid.h"
 #include "tests/combat/combat_fixture.h"
@@ -186,12 +190,40 @@ TEST_F(PlayerTest, ADestroyedTankComesBackAfterOneSecondOfGameTimeWithAFiveSecon
   EXPECT_FALSE(p.Owner().FindChild("Protect")->ActiveSelf());
 }
 
-TEST_F(PlayerTest, ACancelledRevivalNeverBringsTheTankBack) {
+TEST_F(PlayerTest, ADestroyedTankLeavesTheContactListsOfTheEnemiesTouchingIt) {
+  Player& p = AddPlayer(kAt);
+  p.DisableProtect();
+  // An enemy overlapping the tank (as one placed at a spawn point can), whose probe holds
+  // the tank as an obstacle.
+  Enemy& e = AddEnemy(0, kAt + Vector3{0.12f, 0.12f, 0});
+  e.SetEnabled(false);
+  Steps(2);
+  ASSERT_EQ(p._collitions.size(), 1u);
+  BoxCollider* own = p.Owner().GetComponent<BoxCollider>();
+  e._colliders.push_back(own);
+  EnemyShotFromLeft(p);
+  Until([&] { return !p.Owner().ActiveSelf(); }, 1);
+  EXPECT_TRUE(e._colliders.empty());
+  EXPECT_TRUE(p._collitions.empty());
+}
+
+TEST_F(PlayerTest, ARevivalNeverBringsTheTankBackOnceTheBattleIsDecided) {
   Player& p = AddPlayer(kAt);
   p.DisableProtect();
   EnemyShotFromRight(p);
   Until([&] { return !p.Owner().ActiveSelf(); }, 1);
   p.CancelRevival();
+  Seconds(3);
+  EXPECT_FALSE(p.Owner().ActiveSelf());
+  EXPECT_FALSE(p.CanAttack);
+
+  // Dying in the moment the level is won: the victory keeps the tank off.
+  p.RevivalPlayer();
+  p.DisableProtect();
+  EnemyShotFromRight(p);
+  Until([&] { return !p.Owner().ActiveSelf(); }, 1);
+  controller->LevelComplete();
+  ASSERT_EQ(controller->GameState, 1);
   Seconds(3);
   EXPECT_FALSE(p.Owner().ActiveSelf());
   EXPECT_FALSE(p.CanAttack);
@@ -206,8 +238,117 @@ TEST_F(PlayerTest, TheLastLifeWithoutAVideoEndsTheGame) {
   EXPECT_EQ(p.Life, 0);
   EXPECT_FALSE(p.Owner().ActiveSelf());
   EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
+  EXPECT_EQ(controller->GameState, 2);
   Seconds(2);
   EXPECT_FALSE(p.Owner().ActiveSelf()) << "no revival";
+}
+
+TEST_F(PlayerTest, TheCastleRingStandsFifteenSecondsThenBlinksTenTimes) {
+  Player& p = AddPlayer(kAt);
+  std::vector<GameObject*> ring;
+  for (int i = 0; i < 3; ++i) {
+    GameObject& stone = Square("Stone", 50, 24 + 2 * i);
+    stone.AddComponent<Block>();
+    stone.SetActive(false);
+    controller->RocksProtect.push_back(stone.GetComponent<Block>());
+    ring.push_back(&stone);
+  }
+  auto shown = [&] { return ring[0]->ActiveSelf() && ring[2]->ActiveSelf(); };
+  auto hidden = [&] { return !ring[0]->ActiveSelf() && !ring[2]->ActiveSelf(); };
+  const double t0 = Time::GameTime();
+  auto at = [&](double t) { engine.RunFrames(std::llround((t0 + t - Time::GameTime()) * 60)); };
+
+  p.EnableRock();
+  EXPECT_TRUE(shown());
+  at(14.9);
+  EXPECT_TRUE(shown());
+  at(15.7);
+  EXPECT_TRUE(shown());
+  at(16.2);
+  EXPECT_TRUE(hidden());
+  at(16.7);
+  EXPECT_TRUE(shown());
+  at(24.7);
+  EXPECT_TRUE(shown());
+  at(25.2);
+  EXPECT_TRUE(hidden());
+  EXPECT_EQ(p._count, 10);
+  at(30);
+  EXPECT_TRUE(hidden());
+  EXPECT_FALSE(p.IsInvoking("BlinkRock"));
+
+  // Taken again while standing: the 15 s start over.
+  p.EnableRock();
+  at(40);
+  p.EnableRock();
+  at(54.9);
+  EXPECT_TRUE(shown());
+  at(55.7);
+  EXPECT_TRUE(shown());
+  at(56.2);
+  EXPECT_TRUE(hidden());
+  // Taken again while blinking: the count starts over, the blinking goes on and hides the
+  // ring ten more times, and a new blinking starts when the new 15 s end; with the count
+  // already past nine it shows the ring once and stops there.
+  at(57.2);
+  p.EnableRock();
+  EXPECT_TRUE(shown());
+  EXPECT_EQ(p._count, 0);
+  at(57.7);
+  EXPECT_TRUE(shown());
+  at(58.2);
+  EXPECT_TRUE(hidden());
+  at(66.7);
+  EXPECT_TRUE(shown());
+  at(67.2);
+  EXPECT_TRUE(hidden());
+  at(71.9);
+  EXPECT_TRUE(hidden());
+  at(72.5);
+  EXPECT_TRUE(p.IsInvoking("BlinkRock"));
+  at(72.9);
+  EXPECT_TRUE(shown());
+  EXPECT_FALSE(p.IsInvoking("BlinkRock"));
+  at(80);
+  EXPECT_TRUE(shown());
+}
+
+TEST_F(PlayerTest, TheLastLifeWithAVideoFreezesTheGameAndWatchingItRevives) {
+  AdConfig ads;
+  ads.enabled = true;
+  ads.providers = {"sponsor_clip"};
+  Advertisements::Instance().Setup(ads, "sponsor_clip");
+  ASSERT_TRUE(Advertisements::Instance().IsRewardVideoAvailable());
+  GameObject& layer = engine.CreateObject("GamePopup");
+  GamePopup& popup = layer.AddComponent<GamePopup>();
+  popup.VideoAdsPopup = &engine.CreateObject("VideoAdsPopup", &layer);
+  popup.VideoAdsPopup->SetActive(false);
+  controller->GamePopup = &popup;
+
+  Player& p = AddPlayer(kAt);
+  p.DisableProtect();
+  p.Life = 1;
+  p.Level = 4;
+  p.HasGun = true;
+  p.NumBullet = p.MaxNumBullet = 2;
+  EnemyShotFromRight(p);
+  Until([&] { return p.Life == 0; }, 1);
+  EXPECT_FLOAT_EQ(Time::TimeScale(), 0);
+  EXPECT_TRUE(p.Owner().ActiveSelf()) << "the tank waits on the board";
+  EXPECT_TRUE(popup.VideoAdsPopup->ActiveSelf());
+  Seconds(2);
+  EXPECT_EQ(p.Owner().Position(), kAt);
+
+  p.CompleteVideo(true);
+  EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
+  EXPECT_EQ(p.Life, 1);
+  EXPECT_EQ(p.Owner().Position(), Vector3(controller->PlayerPos));
+  EXPECT_EQ(p.Level, 4);
+  EXPECT_TRUE(p.HasGun);
+  EXPECT_EQ(p.MaxNumBullet, 1);
+  EXPECT_TRUE(p.IsProtecting);
+  EXPECT_TRUE(p.CanAttack);
+  EXPECT_EQ(controller->GameState, 0);
 }
 
 }  // namespace
