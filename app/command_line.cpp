@@ -79,7 +79,7 @@ const std::vector<OptionSpec>& Specs() {
          o.startArgs = {"--level", std::to_string(*n)};
          return std::nullopt;
        }},
-      {"--editor", nullptr, "open the battle scene in map-editor mode", false,
+      {"--editor", nullptr, "open the battle scene in map-editor mode", true,
        [](Options& o, const std::string&) -> std::optional<std::string> {
          o.editor = true;
          o.startArgs = {"--editor"};

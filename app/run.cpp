@@ -34,6 +34,7 @@
 #include "engine/time/time.h"
 #include "engine/ui/ui_draw.h"
 #include "game/battle/run_control.h"
+#include "game/store/web_pictures.h"
 #include "scenes/battle_state.h"
 #include "scenes/scene_list.h"
 
@@ -174,6 +175,8 @@ int Run(const Options& options) {
                              : std::make_unique<NullRenderBackend>(screen));
     UseSoftwareScreenshots(renderer);
     renderer.SetPictures(AllPictures());
+    // Pictures downloaded for the promotion panels join the art in the renderer.
+    WebPictures::KeepUploaded(renderer, AllPictures());
     AudioSystem audio(window ? SdlAudioBackend::Open() : std::make_unique<NullAudioBackend>());
 
     SdlAddressOpener opener;
