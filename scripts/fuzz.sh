@@ -5,8 +5,8 @@
 #   scripts/fuzz.sh 300           every target, 300 s each
 #   scripts/fuzz.sh 30 fuzz_aes_decrypt fuzz_feed_xml
 # TB_JOBS sets the build's parallel jobs (all cores by default).
-# Inputs the fuzzer finds go to build-fuzz/corpus/<target>/ (the committed seeds in
-# fuzz/corpus/<target>/ are only read); a crashing input is saved under
+# Each target works in build-fuzz/corpus/<target>/, which starts as a copy of the committed
+# seeds in fuzz/corpus/<target>/ and keeps what the fuzzer finds; a crashing input is saved under
 # build-fuzz/artifacts/<target>/ and the script exits non-zero once every target has run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,12 +35,16 @@ for t in "${targets[@]}"; do
   artifacts="$build/artifacts/$t/"
   log="$build/logs/$t.log"
   mkdir -p "$work" "$artifacts" "$(dirname "$log")"
+  # The fuzzer is given only its working copy, so nothing it writes can reach the seeds.
+  for seed in "fuzz/corpus/$t"/*; do
+    [ -e "$work/$(basename "$seed")" ] || cp "$seed" "$work/"
+  done
   dict=()
   [ -f "fuzz/dict/$t.dict" ] && dict=(-dict="fuzz/dict/$t.dict")
   echo "fuzz: $t for ${seconds}s"
   status=ok
   if ! "$build/$t" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
-    -artifact_prefix="$artifacts" "${dict[@]}" "$work" "fuzz/corpus/$t" >"$log" 2>&1; then
+    -artifact_prefix="$artifacts" "${dict[@]}" "$work" >"$log" 2>&1; then
     status="FAILED (see $log and $artifacts)"
     failed=1
   fi
