@@ -153,11 +153,11 @@ struct PhysicsWorld::Impl {
     bool oversize = false;
     bool filedWithBodies = false;
     int32_t cx0 = 0, cy0 = 0, cx1 = -1, cy1 = -1;
-    // For a range of at most kKnownCells cells (row by row): the cells themselves, so
+    // For a range of at most kKnownCells cells: the cells themselves, row by row, so
     // filing it again under the same range, refreshing or removing it needs no cell
-    // lookup, and where its entry was last seen in each, so removal rarely scans.
-    // Cells are never dropped, so the cells stay right for the range until it changes.
-    uint8_t knownCells = 0;  // how many of cellAt hold the range's cells (all or none)
+    // lookup. Cells are never dropped, so they stay right until the range changes.
+    // And for its first cells, where its entry was last seen, so a removal rarely scans.
+    uint8_t knownCells = 0;  // all the range's cells, or 0 for a larger range
     uint32_t cellAt[kKnownCells] = {};
     uint32_t entryAt[kKnownCells] = {};
     // Its contacts, ascending partner id; kept on both sides of every pair.
