@@ -86,15 +86,7 @@ void BM_PhysicsStep(benchmark::State& state) {
       benchmark::Counter(double(scene.listener.events) / double(state.iterations()));
 }
 // Cell size in hundredths of a unit: the default 0.48, and a finer and a coarser grid.
-BENCHMARK(BM_PhysicsStep)
-    ->Arg(48)
-    ->Arg(12)
-    ->Arg(18)
-    ->Arg(24)
-    ->Arg(30)
-    ->Arg(36)
-    ->Arg(96)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep)->Arg(48)->Arg(24)->Arg(96)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tb

@@ -152,6 +152,9 @@ struct PhysicsWorld::Impl {
     bool inGrid = false;
     bool oversize = false;
     bool filedWithBodies = false;
+    // Changed since the last step other than by a sweep (created, moved by hand, switched on,
+    // given another body), so its new touches must be looked for.
+    bool dirty = false;
     int32_t cx0 = 0, cy0 = 0, cx1 = -1, cy1 = -1;
     // For a range of at most kKnownCells cells: the cells themselves, row by row, so
     // filing it again under the same range, refreshing or removing it needs no cell
@@ -231,6 +234,9 @@ struct PhysicsWorld::Impl {
   size_t hashed = 0;  // cells in `table`
   std::vector<uint32_t> oversize;
 
+  // The proxies marked dirty, by id and slot (a slot may have been reused since).
+  std::vector<Link> dirtyList;
+
   // Bumped by every change a sweep's list of touches may depend on, so a sweep that went
   // through its handlers without any of them changing the world goes on with its list.
   uint64_t revision = 0;
@@ -253,7 +259,6 @@ struct PhysicsWorld::Impl {
   };
   std::vector<OwnBox> own;
   std::vector<Candidate> group;
-  std::vector<ProxyId> fresh;
   // A contact change found after the sweeps: the pair's key and the slots of its low and
   // high ids.
   struct Change {
@@ -287,7 +292,13 @@ struct PhysicsWorld::Impl {
   }
   uint32_t ProxySlot(ProxyId id) const { return proxyIndex.Find(id); }
   uint32_t BodySlot(BodyId id) const { return bodyIndex.Find(id); }
-  // The body in `slot` if it is still the one with `id` (slots are reused, ids are not).
+  // The proxy in `slot` if it is still the one with `id` (slots are reused, ids are not).
+  const Proxy* ProxyAt(uint32_t slot, ProxyId id) const {
+    if (slot >= proxies.size()) return nullptr;
+    const Proxy& p = proxies[slot];
+    return p.alive && p.id == id ? &p : nullptr;
+  }
+  // The body in `slot` if it is still the one with `id`.
   Body* BodyAt(uint32_t slot, BodyId id) {
     if (slot >= bodies.size()) return nullptr;
     Body& b = bodies[slot];
@@ -541,8 +552,9 @@ struct PhysicsWorld::Impl {
   }
 
   // Calls f(entry) once for every filed proxy whose box overlaps `region` (boxes sharing
-  // only an edge with it included); f must not change the grid.
-  template <class F>
+  // only an edge with it included), or only for those with a body; f must not change the
+  // grid.
+  template <bool kBodiesOnly = false, class F>
   void ForEachNear(const Aabb& region, F&& f) const {
     auto near = [&](const Aabb& b) {
       return b.min.x <= region.max.x && region.min.x <= b.max.x && b.min.y <= region.max.y &&
@@ -555,7 +567,10 @@ struct PhysicsWorld::Impl {
         for (int32_t cx = qx0; cx <= qx1; ++cx) {
           uint32_t c = FindCell(cx, cy);
           if (c == kNone) continue;
-          for (const Entry& e : cells[c].entries) {
+          const Cell& cell = cells[c];
+          size_t n = kBodiesOnly ? cell.bodies : cell.entries.size();
+          for (size_t i = 0; i < n; ++i) {
+            const Entry& e = cell.entries[i];
             if (near(e.box) && cx == std::max(qx0, e.cx0) && cy == std::max(qy0, e.cy0)) {
               f(e);
             }
@@ -566,18 +581,29 @@ struct PhysicsWorld::Impl {
       // The region covers more cells than exist: walking them all is cheaper.
       for (const Cell& cell : cells) {
         int32_t cx = int32_t(uint32_t(cell.key >> 32)), cy = int32_t(uint32_t(cell.key));
-        for (const Entry& e : cell.entries) {
+        size_t n = kBodiesOnly ? cell.bodies : cell.entries.size();
+        for (size_t i = 0; i < n; ++i) {
+          const Entry& e = cell.entries[i];
           if (cx == e.cx0 && cy == e.cy0 && near(e.box)) f(e);
         }
       }
     }
     for (uint32_t slot : oversize) {
       const Proxy& p = proxies[slot];
-      if (near(p.box)) f(Entry{p.box, p.id, p.bodySlot, 0, 0});
+      if ((!kBodiesOnly || p.bodySlot != kNone) && near(p.box)) {
+        f(Entry{p.box, p.id, p.bodySlot, 0, 0});
+      }
     }
   }
 
   // ---- contacts ------------------------------------------------------------------------
+
+  void MarkDirty(uint32_t slot) {
+    Proxy& p = proxies[slot];
+    if (p.dirty) return;
+    p.dirty = true;
+    dirtyList.push_back({p.id, slot, false});
+  }
 
   static bool HasLink(const Proxy& p, ProxyId other) {
     for (const Link& l : p.links) {
@@ -688,6 +714,7 @@ struct PhysicsWorld::Impl {
     p.enabled = true;
     p.trigger = trigger;
     ++revision;
+    MarkDirty(slot);
     proxyIndex.Add(p.id, slot);
     Attach(slot, body);
     GridInsert(slot);
@@ -714,6 +741,7 @@ struct PhysicsWorld::Impl {
     ++revision;
     if (enabled) {
       GridInsert(slot);
+      MarkDirty(slot);
     } else {
       GridRemove(slot);
       DropContactsOf(slot);
@@ -727,6 +755,7 @@ struct PhysicsWorld::Impl {
     if (checked == proxies[slot].box) return;
     proxies[slot].box = checked;
     GridUpdate(slot);
+    MarkDirty(slot);
     ++revision;
   }
 
@@ -736,6 +765,7 @@ struct PhysicsWorld::Impl {
     Detach(slot);
     Attach(slot, body);
     DropIneligibleContacts(slot);
+    MarkDirty(slot);
     ++revision;
   }
 
@@ -771,7 +801,10 @@ struct PhysicsWorld::Impl {
       Refile(ps);
       RelinkFlags(ps);
     }
-    for (uint32_t ps : b.proxies) DropIneligibleContacts(ps);
+    for (uint32_t ps : b.proxies) {
+      DropIneligibleContacts(ps);
+      MarkDirty(ps);
+    }
     b.proxies.clear();
     b.alive = false;
     b.phase = Phase::Still;
@@ -1029,7 +1062,13 @@ struct PhysicsWorld::Impl {
         }
       }
     }
-    if ((a = BodyAt(bslot, id))) a->phase = resume;
+    if ((a = BodyAt(bslot, id))) {
+      a->phase = resume;
+      // Stopped short of its target: what it stands in was not all met on the way.
+      if (a->tau < target) {
+        for (uint32_t ps : a->proxies) MarkDirty(ps);
+      }
+    }
   }
 
   float stepDt = 0;
@@ -1108,40 +1147,55 @@ struct PhysicsWorld::Impl {
   }
 
   // Contacts from overlap as things stand now; fills `begins` and `ends` and makes the new
-  // set current before any of them is delivered. A pair of two bodies is settled from its
-  // lower proxy id; a pair with a box without a body, from the body's side.
+  // set current before any of them is delivered.
+  //
+  // Every contact is checked for still touching. New touches are looked for only around
+  // the proxies marked dirty: a box that changed neither by hand nor otherwise off a sweep
+  // cannot have come to touch anything that the sweeps did not meet and deliver already
+  // (a body swept to the end of its step met everything on its way, one that stopped short
+  // is marked dirty, and boxes that did not move at all only meet what moved into them).
   void Recompute() {
     begins.clear();
     ends.clear();
+    // Each pair once: from a proxy with a body, for partners without one and for partners
+    // of a body with a higher id.
     for (uint32_t bslot : bodyOrderSlots) {
       for (uint32_t ps : bodies[bslot].proxies) {
         const Proxy& p = proxies[ps];
-        if (!p.enabled) continue;
-        fresh.clear();
-        ForEachNear(p.box, [&](const Entry& q) {
-          if (q.bodySlot == bslot || (q.bodySlot != kNone && q.id < p.id)) return;
-          if (Touching(p.box, q.box)) fresh.push_back(q.id);
-        });
-        std::sort(fresh.begin(), fresh.end());
-        // Merge the touching partners with the linked ones of the same kind.
-        size_t f = 0;
-        auto begin = [&](ProxyId q) { begins.push_back(MakeChange(p, ps, q, ProxySlot(q))); };
         for (const Link& l : p.links) {
           if (l.withBody && l.id < p.id) continue;
-          while (f < fresh.size() && fresh[f] < l.id) begin(fresh[f++]);
-          if (f < fresh.size() && fresh[f] == l.id) {
-            ++f;
-          } else {
+          if (!Touching(p.box, proxies[l.slot].box))
             ends.push_back(MakeChange(p, ps, l.id, l.slot));
-          }
         }
-        while (f < fresh.size()) begin(fresh[f++]);
       }
     }
+    for (const Link& d : dirtyList) {
+      const Proxy* found = ProxyAt(d.slot, d.id);
+      if (!found || !found->enabled) continue;
+      const Proxy& p = *found;
+      auto look = [&](const Entry& q) {
+        if (q.id == p.id || !Touching(p.box, q.box) || HasLink(p, q.id)) return;
+        if (p.bodySlot != kNone && q.bodySlot == p.bodySlot) return;
+        begins.push_back(MakeChange(p, d.slot, q.id, ProxySlot(q.id)));
+      };
+      // A box without a body can only come to touch boxes with one.
+      if (p.bodySlot == kNone) {
+        ForEachNear<true>(p.box, look);
+      } else {
+        ForEachNear(p.box, look);
+      }
+    }
+    for (const Link& d : dirtyList) {
+      if (d.slot < proxies.size() && proxies[d.slot].id == d.id) proxies[d.slot].dirty = false;
+    }
+    dirtyList.clear();
+    std::sort(begins.begin(), begins.end());
+    begins.erase(std::unique(begins.begin(), begins.end(),
+                             [](const Change& x, const Change& y) { return x.key == y.key; }),
+                 begins.end());
+    std::sort(ends.begin(), ends.end());
     for (const Change& c : ends) Unlink2(c.low, c.high);
     for (const Change& c : begins) Link2(c.low, c.high);
-    std::sort(begins.begin(), begins.end());
-    std::sort(ends.begin(), ends.end());
   }
 };
 

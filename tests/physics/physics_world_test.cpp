@@ -3,6 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "engine/log/log.h"
 #include "engine/random/random.h"
 #include "tests/physics/physics_test_listener.h"
@@ -43,11 +48,6 @@ class PhysicsWorldTest : public ::testing::Test {
     rec.events.clear();
     world.Step(kDt, rec);
     return rec.events;
-  }
-  std::vector<ProxyId> QueryAt(const Aabb& box) {
-    std::vector<ProxyId> out;
-    world.Query(box, out);
-    return out;
   }
 };
 
@@ -483,20 +483,45 @@ TEST_F(PhysicsWorldTest, HandlersMayDestroyCreateAndMoveThingsMidStep) {
 namespace tb {
 namespace {
 
+// Every pair that may be in contact is in contact exactly when the boxes touch; pairs whose
+// overlap is within rounding of the slop could go either way and are left out.
+std::vector<std::string> ContactMismatches(const PhysicsWorld& w, const std::vector<ProxyId>& all) {
+  std::vector<std::string> out;
+  for (ProxyId a : all) {
+    for (ProxyId b : all) {
+      if (a >= b || !w.Enabled(a) || !w.Enabled(b)) continue;
+      if ((w.Body(a) == kNoBody && w.Body(b) == kNoBody) || w.Body(a) == w.Body(b)) continue;
+      const Aabb &x = w.Box(a), &y = w.Box(b);
+      float depth =
+          std::min({x.max.x - y.min.x, y.max.x - x.min.x, x.max.y - y.min.y, y.max.y - x.min.y,
+                    x.max.x - x.min.x, y.max.x - y.min.x, x.max.y - x.min.y, y.max.y - y.min.y});
+      if (std::fabs(depth - kTouchSlop) < 2e-6f) continue;
+      if (w.InContact(a, b) != (depth > kTouchSlop)) {
+        out.push_back("mismatch " + std::to_string(a) + " " + std::to_string(b));
+      }
+    }
+  }
+  return out;
+}
+
 // Many bullets and tanks among bricks, with handlers doing at random what game handlers do:
 // stop, disable, destroy, move, spawn. The event log is the world's whole observable
-// behaviour; it must be the same on every run and for every cell size.
-std::vector<std::string> Storm(uint64_t seed, float cell) {
+// behaviour; it must be the same on every run and for every cell size. With calm handlers
+// (they only stop, turn or switch off their own bullet) the world is changed between steps
+// instead, and after every step the contacts must be exactly the touching pairs.
+std::vector<std::string> Storm(uint64_t seed, float cell, bool calm = false) {
   PhysicsWorld w(cell);
   Recorder r(w);
   Random rng(seed);
   std::vector<ProxyId> live;
   auto coord = [&](int lo, int hi) { return 0.01f * float(rng.Range(lo, hi)); };
+  std::vector<ProxyId> bullets;
   auto bullet = [&](Vector2 at) {
     BodyId b = w.CreateBody();
     int d = rng.Range(0, 3);
     r.velocity[b] = {d == 0 ? 8.0f : d == 1 ? -8.0f : 0.0f, d == 2 ? 8.0f : d == 3 ? -8.0f : 0.0f};
     live.push_back(w.CreateProxy(Box(at.x, at.y, 0.03f, 0.03f), false, b, 0));
+    bullets.push_back(live.back());
   };
   for (int i = 0; i < 150; ++i) {
     live.push_back(w.CreateProxy(TileBox(rng.Range(10, 30), rng.Range(10, 30)),
@@ -507,15 +532,17 @@ std::vector<std::string> Storm(uint64_t seed, float cell) {
     BodyId b = w.CreateBody();
     tanks.push_back(
         w.CreateProxy(Box(coord(-150, 50), coord(-50, 150), 0.36f, 0.36f), false, b, 0));
-    w.CreateProxy(
+    live.push_back(tanks.back());
+    live.push_back(w.CreateProxy(
         Box(w.Box(tanks.back()).Center().x, w.Box(tanks.back()).max.y + 0.03f, 0.3f, 0.06f), true,
-        b, 0);
+        b, 0));
   }
-  w.CreateProxy(Box(0, 0, 0.5f, 0.5f), true, w.CreateBody(), 0);
+  live.push_back(w.CreateProxy(Box(0, 0, 0.5f, 0.5f), true, w.CreateBody(), 0));
   for (int i = 0; i < 30; ++i) bullet({coord(-200, 100), coord(-100, 200)});
 
   r.onBegin = [&](ProxyId a, ProxyId b) {
-    switch (rng.Range(0, 9)) {
+    static constexpr int kCalm[] = {0, 1, 6, 9};  // stop, stop and switch off, turn, nothing
+    switch (calm ? kCalm[rng.Range(0, 3)] : rng.Range(0, 9)) {
       case 0:
         r.velocity[w.Body(a)] = {};
         break;
@@ -543,14 +570,27 @@ std::vector<std::string> Storm(uint64_t seed, float cell) {
     }
   };
   r.onEnd = [&](ProxyId a, ProxyId) {
-    if (rng.Range(0, 3) == 0) w.SetEnabled(a, false);
+    if (!calm && rng.Range(0, 3) == 0) w.SetEnabled(a, false);
+  };
+  auto any = [&](const std::vector<ProxyId>& v) {
+    return v[size_t(rng.Range(0, int32_t(v.size()) - 1))];
   };
   for (int step = 0; step < 120; ++step) {
     for (ProxyId t : tanks) {  // tweened tanks: direct writes
       if (rng.Range(0, 2) == 0) w.SetBox(t, w.Box(t).Moved({coord(-3, 3), coord(-3, 3)}));
     }
-    if (!live.empty()) w.SetEnabled(live[size_t(rng.Range(0, int32_t(live.size()) - 1))], true);
+    w.SetEnabled(any(live), true);
+    if (calm) {
+      w.SetEnabled(any(live), false);
+      w.SetBox(any(live), w.Box(any(live)));  // a box moved onto another
+      if (rng.Range(0, 4) == 0) w.DestroyProxy(any(bullets));
+      if (rng.Range(0, 4) == 0) bullet({coord(-200, 100), coord(-100, 200)});
+      if (rng.Range(0, 9) == 0) w.DestroyBody(w.Body(any(bullets)));
+    }
     w.Step(kDt, r);
+    if (calm) {
+      for (const std::string& m : ContactMismatches(w, live)) r.events.push_back(m);
+    }
     std::vector<CastHit> hits;
     w.Cast(Box(coord(-100, 100), coord(-100, 100), 0.18f, 0.001f), {0, 1}, 0.04f, hits);
     for (const CastHit& h : hits) r.events.push_back("cast " + std::to_string(h.proxy));
@@ -561,6 +601,15 @@ std::vector<std::string> Storm(uint64_t seed, float cell) {
                        std::to_string(b.min.y));
   }
   return r.events;
+}
+
+TEST(PhysicsWorldStorm, ContactsAreTheTouchingPairsAfterEveryStep) {
+  for (uint64_t seed : {4u, 5u, 6u}) {
+    std::vector<std::string> events = Storm(seed, 0.48f, true);
+    EXPECT_GT(events.size(), 300u);
+    for (const std::string& e : events) EXPECT_NE(e.rfind("mismatch", 0), 0u) << e;
+    EXPECT_EQ(Storm(seed, 0.2f, true), events);
+  }
 }
 
 TEST(PhysicsWorldStorm, SameRunSameEventsForAnyCellSize) {
