@@ -49,12 +49,12 @@ const std::vector<OptionSpec>& Specs() {
          o.assetsDir = v;
          return std::nullopt;
        }},
-      {"--fullscreen", nullptr, "start in full screen (F11 toggles)", false,
+      {"--fullscreen", nullptr, "start in full screen (F11 toggles)", true,
        [](Options& o, const std::string&) -> std::optional<std::string> {
          o.fullscreen = true;
          return std::nullopt;
        }},
-      {"--window", "WxH", "window size in pixels (default 1280x720)", false,
+      {"--window", "WxH", "window size in pixels (default 1280x720)", true,
        [](Options& o, const std::string& v) -> std::optional<std::string> {
          auto x = v.find('x');
          if (x == std::string::npos) return "--window takes WxH, for example 1280x720";
@@ -71,7 +71,7 @@ const std::vector<OptionSpec>& Specs() {
          o.headless = true;
          return std::nullopt;
        }},
-      {"--level", "N", "store \"State\" = N and open the battle of level N (1 to 99)", false,
+      {"--level", "N", "store \"State\" = N and open the battle of level N (1 to 99)", true,
        [](Options& o, const std::string& v) -> std::optional<std::string> {
          auto n = ParseNumber<int>(v);
          if (!n || *n < 1 || *n > 99) return "--level takes a level from 1 to 99";
@@ -112,19 +112,19 @@ const std::vector<OptionSpec>& Specs() {
          o.autoplay = true;
          return std::nullopt;
        }},
-      {"--replay", "FILE", "play back recorded input", false,
+      {"--replay", "FILE", "play back recorded input", true,
        [](Options& o, const std::string& v) -> std::optional<std::string> {
          if (v.empty()) return "--replay needs a file";
          o.replayFile = v;
          return std::nullopt;
        }},
-      {"--record", "FILE", "record input", false,
+      {"--record", "FILE", "record input", true,
        [](Options& o, const std::string& v) -> std::optional<std::string> {
          if (v.empty()) return "--record needs a file";
          o.recordFile = v;
          return std::nullopt;
        }},
-      {"--screenshot", "FILE", "write a PNG of the last frame (works with --headless)", false,
+      {"--screenshot", "FILE", "write a PNG of the last frame (works with --headless)", true,
        [](Options& o, const std::string& v) -> std::optional<std::string> {
          if (v.empty()) return "--screenshot needs a file";
          o.screenshotFile = v;
@@ -193,10 +193,10 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
   if (options.level && options.editor) {
     return CommandLineError{"--level and --editor cannot be used together"};
   }
-  if (!options.replayFile.empty() &&
-      (options.level || options.editor || options.seed || options.autoplay)) {
-    return CommandLineError{
-        "--replay restores the recorded start; drop --level, --editor, --seed and --autoplay"};
+  // A recording's meta line restores the start, the seed and the bot's input; that clash
+  // is checked once the file is read, since a hand-written script has no meta line.
+  if (!options.replayFile.empty() && options.autoplay) {
+    return CommandLineError{"--replay carries the bot's input; drop --autoplay"};
   }
   return options;
 }

@@ -1,69 +1,276 @@
 #include "app/run.h"
 
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "art/art_library.h"
+#include "build_info.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/null_audio_backend.h"
+#include "engine/audio/sdl/sdl_audio_backend.h"
 #include "engine/core/engine.h"
+#include "engine/input/input_feed.h"
+#include "engine/input/screen.h"
+#include "engine/input/sdl/sdl_input_translator.h"
 #include "engine/log/log.h"
+#include "engine/net/network.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/sdl/sdl_address_opener.h"
 #include "engine/random/random.h"
+#include "engine/render/null_render_backend.h"
+#include "engine/render/renderer.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/render/sdl/app_window.h"
+#include "engine/render/sdl/sdl_software_backend.h"
 #include "engine/storage/app_storage.h"
 #include "engine/time/time.h"
+#include "engine/ui/ui_draw.h"
+#include "game/battle/run_control.h"
+#include "scenes/battle_state.h"
+#include "scenes/scene_list.h"
 
 namespace tb {
-
 namespace {
 
-int64_t FramesToRun(const Options& options) {
+constexpr int kDefaultWidth = 1280;
+constexpr int kDefaultHeight = 720;
+
+std::optional<int64_t> FrameLimit(const Options& options) {
   if (options.frames) return *options.frames;
   if (options.seconds) return static_cast<int64_t>(*options.seconds * 60.0 + 0.5);
-  return 0;
+  return std::nullopt;
+}
+
+std::vector<PrefEntry> PrefsForMeta(const nlohmann::ordered_json& dump) {
+  std::vector<PrefEntry> entries;
+  for (const auto& [key, value] : dump.items()) {
+    if (value.is_number_integer()) {
+      entries.push_back({key, static_cast<int>(value.get<int64_t>())});
+    } else if (value.is_string()) {
+      entries.push_back({key, value.get<std::string>()});
+    }
+  }
+  return entries;
+}
+
+nlohmann::ordered_json PrefsFromMeta(const std::vector<PrefEntry>& entries) {
+  nlohmann::ordered_json values = nlohmann::ordered_json::object();
+  for (const auto& entry : entries) {
+    std::visit([&](const auto& v) { values[entry.key] = v; }, entry.value);
+  }
+  return values;
+}
+
+// What shapes a run besides its input: from the command line, or from a replay's meta line.
+struct RunSetup {
+  uint64_t seed = 0;
+  int width = kDefaultWidth;
+  int height = kDefaultHeight;
+  std::string ads;  // empty: the default for the kind of run
+  std::vector<std::string> start;
+  std::optional<std::vector<PrefEntry>> prefs;
+};
+
+// Reads the recording's meta line before anything else is set up, since it decides the
+// seed, the window and the store the run starts from.
+bool ReadReplaySetup(const std::string& path, bool seedGiven, RunSetup& setup, std::string& error) {
+  InputReplayer probe;
+  if (!probe.Load(path, &error)) return false;
+  if (const auto& meta = probe.Meta()) {
+    if (!setup.start.empty() || seedGiven) {
+      error = "--replay restores the recorded start and seed; drop --level, --editor and --seed";
+      return false;
+    }
+    setup.seed = meta->seed;
+    setup.width = meta->windowWidth;
+    setup.height = meta->windowHeight;
+    setup.ads = meta->ads;
+    setup.start = meta->start;
+    setup.prefs = meta->prefs;
+  }
+  return true;
+}
+
+StartOptions StartFrom(const std::vector<std::string>& start, bool headless,
+                       const std::string& ads) {
+  StartOptions start_options;
+  start_options.headless = headless;
+  start_options.ads = ads;
+  if (start.size() == 2 && start[0] == "--level") start_options.level = std::stoi(start[1]);
+  if (start.size() == 1 && start[0] == "--editor") start_options.editor = true;
+  return start_options;
 }
 
 }  // namespace
 
 int Run(const Options& options) {
-  AppStorage storage(StorageOptions{options.dataDir, options.assetsDir});
-  AppStorage::SetCurrent(&storage);
-  Engine engine;
-  // The store commits what a frame wrote in one transaction at the end of that frame.
-  engine.AddHook(Engine::Hook::EndOfFrame, [&storage] { storage.Prefs().Flush(); });
-  Random::Game().Seed(options.seed.value_or(0));
-  // The scene list: index 0 "Home", 1 "GameScene", 2 "State"; the first load opens Home.
-  if (engine.SceneListSize() > 0) engine.LoadScene(0);
-
-  int64_t frames = FramesToRun(options);
-  auto started = std::chrono::steady_clock::now();
-  engine.RunFrames(frames);
-  auto elapsed = std::chrono::steady_clock::now() - started;
-  double micros = std::chrono::duration<double, std::micro>(elapsed).count();
-
-  nlohmann::ordered_json state;
-  state["scene"] = engine.ActiveScene().Name();
-  state["frames"] = Time::FrameCount();
-  state["game_time"] = static_cast<double>(Time::GameTime());
-  state["sim_us_per_frame"] = frames > 0 ? micros / static_cast<double>(frames) : 0.0;
-
-  if (!options.stateOutFile.empty()) {
-    std::ofstream out(options.stateOutFile, std::ios::trunc);
-    out << state.dump() << "\n";
-    if (!out) {
-      std::fprintf(stderr, "tank-bastion: cannot write %s\n", options.stateOutFile.c_str());
-      return 1;
-    }
+  RunSetup setup;
+  setup.seed = options.seed.value_or(0);
+  setup.start = options.startArgs;
+  if (options.window) {
+    setup.width = options.window->first;
+    setup.height = options.window->second;
   }
-  if (options.headless) {
-    nlohmann::ordered_json summary;
-    summary["frames"] = state["frames"];
-    summary["game_time"] = state["game_time"];
-    summary["sim_us_per_frame"] = state["sim_us_per_frame"];
-    std::printf("summary: %s\n", summary.dump().c_str());
+  std::string replayError;
+  if (!options.replayFile.empty() &&
+      !ReadReplaySetup(options.replayFile, options.seed.has_value(), setup, replayError)) {
+    std::fprintf(stderr, "tank-bastion: %s\n", replayError.c_str());
+    return replayError.rfind("--replay", 0) == 0 ? 2 : 1;
+  }
+
+  // A replay without --data-dir starts from a fresh folder, so nothing on this machine
+  // leaks into the run it reproduces.
+  std::string dataDir = options.dataDir;
+  std::optional<std::filesystem::path> scratchData;
+  if (!options.replayFile.empty() && dataDir.empty()) {
+    scratchData = std::filesystem::temp_directory_path() /
+                  ("tank-bastion-replay-" +
+                   std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::filesystem::remove_all(*scratchData);
+    dataDir = scratchData->string();
+  }
+  AppStorage storage(StorageOptions{dataDir, options.assetsDir});
+  AppStorage::SetCurrent(&storage);
+  if (setup.prefs) storage.Prefs().Load(PrefsFromMeta(*setup.prefs));
+
+  int status = 0;
+  {
+    Engine engine;
+    // The store commits what a frame wrote in one transaction at the end of that frame.
+    engine.AddHook(Engine::Hook::EndOfFrame, [&storage] { storage.Prefs().Flush(); });
+    Random::Game().Seed(setup.seed);
+
+    std::unique_ptr<AppWindow> window;
+    if (!options.headless) {
+      WindowSettings settings;
+      settings.width = setup.width;
+      settings.height = setup.height;
+      settings.fullscreen = options.fullscreen;
+      window = AppWindow::Open(settings);
+      if (!window) {
+        std::fprintf(stderr, "tank-bastion: cannot open a window (try --headless)\n");
+        AppStorage::SetCurrent(nullptr);
+        return 1;
+      }
+      if (const Picture* icon = FindPicture("AppIcon")) {
+        window->SetIcon(icon->width, icon->height, icon->pixels.data());
+      }
+    }
+
+    // Pointer positions are window pixels; headless runs act as a 1280 × 720 window.
+    PixelSize screen{setup.width, setup.height};
+    if (window) screen = window->DrawableSize();
+    Screen::SetSize(screen.width, screen.height);
+
+    Renderer renderer(window ? window->CreateBackend()
+                             : std::make_unique<NullRenderBackend>(screen));
+    UseSoftwareScreenshots(renderer);
+    renderer.SetPictures(AllPictures());
+    AudioSystem audio(window ? SdlAudioBackend::Open() : std::make_unique<NullAudioBackend>());
+
+    SdlAddressOpener opener;
+    if (window) Platform::SetOpener(&opener);
+    // Feeds stay off for headless runs, recordings and replays, so a run is reproducible.
+    Network::SetEnabled(window && options.replayFile.empty() && options.recordFile.empty());
+
+    InputFeed feed(engine.GetInput());
+    if (!options.replayFile.empty() && !feed.StartReplay(options.replayFile, &replayError)) {
+      std::fprintf(stderr, "tank-bastion: %s\n", replayError.c_str());
+      status = 1;
+    }
+    if (status == 0 && !options.recordFile.empty()) {
+      ReplayMeta meta;
+      meta.version = build::kVersion;
+      meta.seed = setup.seed;
+      meta.windowWidth = setup.width;
+      meta.windowHeight = setup.height;
+      meta.ads = setup.ads.empty() ? (window ? "config" : "null") : setup.ads;
+      meta.start = setup.start;
+      meta.prefs = PrefsForMeta(storage.Prefs().Dump());
+      std::string error;
+      if (!feed.StartRecording(options.recordFile, meta, &error)) {
+        std::fprintf(stderr, "tank-bastion: %s\n", error.c_str());
+        status = 1;
+      }
+    }
+
+    std::optional<int64_t> limit = FrameLimit(options);
+    if (!limit && feed.Replaying()) limit = feed.Replay()->LastFrame() + 1;
+
+    if (status == 0) {
+      SceneRenderer sceneRenderer(engine, renderer);
+      AttachUiToRenderer(renderer);
+      SdlInputTranslator translator(screen.width, screen.height);
+      if (window) {
+        window->AddEventListener([&](const SDL_Event& event) {
+          if (event.type == SDL_QUIT) window->RequestQuit();
+          translator.Translate(event, feed);
+        });
+      }
+
+      RunControl::SetQuitOnRefusedBattle(options.headless);
+      StartRun(StartFrom(setup.start, options.headless, setup.ads));
+
+      auto started = std::chrono::steady_clock::now();
+      int64_t ran = 0;
+      while (!limit || ran < *limit) {
+        if (window) {
+          window->PumpEvents();
+          if (window->QuitRequested()) break;
+        }
+        engine.Frame();
+        ++ran;
+        if (RunControl::QuitStatus()) break;
+        if (window) window->PaceFrame();
+      }
+      double micros =
+          std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started)
+              .count();
+
+      if (auto quit = RunControl::QuitStatus(); quit && *quit != 0) {
+        std::fprintf(stderr, "tank-bastion: %s\n", RunControl::QuitReason().c_str());
+        status = *quit;
+      }
+      if (!options.screenshotFile.empty() && !renderer.SaveScreenshot(options.screenshotFile)) {
+        std::fprintf(stderr, "tank-bastion: cannot write %s\n", options.screenshotFile.c_str());
+        status = 1;
+      }
+
+      nlohmann::ordered_json state = BattleState();
+      state["frames"] = ran;
+      state["game_time"] = static_cast<double>(Time::GameTime());
+      state["sim_us_per_frame"] = ran > 0 ? micros / static_cast<double>(ran) : 0.0;
+      if (!options.stateOutFile.empty()) {
+        std::ofstream out(options.stateOutFile, std::ios::trunc);
+        out << state.dump() << "\n";
+        if (!out) {
+          std::fprintf(stderr, "tank-bastion: cannot write %s\n", options.stateOutFile.c_str());
+          status = 1;
+        }
+      }
+      if (options.headless) {
+        nlohmann::ordered_json summary;
+        summary["frames"] = state["frames"];
+        summary["game_time"] = state["game_time"];
+        summary["sim_us_per_frame"] = state["sim_us_per_frame"];
+        std::printf("summary: %s\n", summary.dump().c_str());
+      }
+    }
+    feed.StopRecording();
+    Platform::SetOpener(nullptr);
   }
   storage.Prefs().Flush();
   AppStorage::SetCurrent(nullptr);
-  return 0;
+  if (scratchData) std::filesystem::remove_all(*scratchData);
+  return status;
 }
 
 }  // namespace tb

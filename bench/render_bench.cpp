@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "art/picture.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/log/log.h"
 #include "engine/render/renderer.h"
+#include "engine/render/scene_renderer.h"
 #include "engine/render/sdl/sdl_software_backend.h"
+#include "engine/render/sprite_renderer.h"
 
 namespace tb {
 namespace {
@@ -44,7 +48,7 @@ struct Board {
       ground = renderer.CreateLayer(0);
       renderer.SetLayerSprites(ground, bricks);
     }
-    renderer.AddWorldSource([this, cached](Renderer& r) {
+    worldSource = renderer.AddWorldSource([this, cached](Renderer& r) {
       if (!cached) {
         for (const WorldSprite& s : bricks) r.Draw(s, 0);
       }
@@ -81,6 +85,7 @@ struct Board {
   Renderer renderer;
   std::vector<WorldSprite> bricks;
   Renderer::LayerId ground = 0;
+  int worldSource = 0;
 };
 
 // Every brick quarter as its own quad, every frame.
@@ -110,6 +115,37 @@ void BM_FullBoardLayerRedrawEachFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FullBoardLayerRedrawEachFrame)->Unit(benchmark::kMillisecond);
+
+// The same board as scene objects: a static SpriteRenderer per brick quarter, tanks and
+// bullets moving every frame, drawn through the engine's sprite registry.
+void BM_FullBoardSceneObjects(benchmark::State& state) {
+  Log::SetEcho(false);
+  Engine engine;
+  Board board(false);
+  board.renderer.RemoveSource(board.worldSource);  // hand-placed sprites; keep the UI quads
+  SceneRenderer scene(engine, board.renderer);
+  for (const WorldSprite& brick : board.bricks) {
+    GameObject& o = engine.CreateObject("brick");
+    o.SetPosition(brick.position);
+    o.AddComponent<SpriteRenderer>("brick", SortingOrder::kBlocks).SetStatic(true);
+  }
+  std::vector<GameObject*> movers;
+  for (int i = 0; i < 28; ++i) {
+    GameObject& o = engine.CreateObject(i < 8 ? "tank" : "bullet");
+    o.SetPosition({-3.0f + 0.2f * i, 0.5f});
+    o.SetRotation(90.0f * (i % 4));
+    o.AddComponent<SpriteRenderer>(i < 8 ? "tank" : "bullet", SortingOrder::kTanks);
+    movers.push_back(&o);
+  }
+  board.renderer.DrawFrame();
+  float step = 0.01f;
+  for (auto _ : state) {
+    for (GameObject* o : movers) o->Translate({0, step});
+    step = -step;
+    board.renderer.DrawFrame();
+  }
+}
+BENCHMARK(BM_FullBoardSceneObjects)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tb

@@ -1,8 +1,239 @@
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "art/art_library.h"
+#include "art/art_names.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/render/text_mesh.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_image.h"
+#include "game/battle/game_board.h"
+#include "game/battle/game_popup.h"
+#include "game/battle/manager_controller.h"
+#include "game/battle/score_view.h"
+#include "game/battle/tank_score_infor.h"
+#include "game/board/object_pool.h"
+#include "game/controls/joytick_mode_control.h"
 #include "scenes/battle_parts.h"
+#include "scenes/panel_widgets.h"
 
-// Placeholder; the popups work replaces this file.
 namespace tb {
+namespace {
 
-void BuildPopupParts(ManagerController&, GameObject&) {}
+using panel_widgets::AddImage;
+using panel_widgets::AddLabel;
+using panel_widgets::At;
+using panel_widgets::NativeSize;
+using panel_widgets::Stretch;
+
+constexpr Vector2 kWide{224, 64};
+constexpr Vector2 kModeButton{200, 52};
+constexpr Vector2 kIcon{80, 80};
+// The name the battle scene gives its pause button.
+constexpr std::string_view kPauseButtonName = "ButtonPause";
+constexpr Color kPale{1, 0.95f, 0.8f, 1};
+
+// A panel inside the pop-in container, hidden until the layer shows it. Its picture takes
+// the pointer, so a tap on the panel never reaches a control behind it.
+GameObject& AddPanel(std::string name, GameObject& contain) {
+  RectTransform& panel = CreateUiObject(std::move(name), contain, Stretch());
+  panel.Owner().AddComponent<UiImage>().picture = std::string(art::kPopupPanel);
+  panel.Owner().SetActive(false);
+  return panel.Owner();
+}
+
+using Handler = void (GamePopup::*)();
+
+std::function<void()> Call(GamePopup& popup, Handler handler) {
+  return [target = Handle<GamePopup>(popup), handler] {
+    if (GamePopup* p = target.Get()) (p->*handler)();
+  };
+}
+
+Button& AddPopupButton(std::string name, GameObject& panel, Vector2 at, std::string label,
+                       GamePopup& popup, Handler handler) {
+  Button& button =
+      panel_widgets::AddWideButton(std::move(name), panel, At(at, kWide), std::move(label));
+  button.onClick.AddListener(Call(popup, handler));
+  return button;
+}
+
+Button& AddRateButton(GameObject& panel, Vector2 at, GamePopup& popup) {
+  Button& button =
+      panel_widgets::AddIconButton("ButtonRate", panel, At(at, kIcon), art::kButtonRate);
+  button.onClick.AddListener(Call(popup, &GamePopup::ButtonRateClick));
+  return button;
+}
+
+void AddHeading(GameObject& panel, std::string_view picture, float y) {
+  AddImage(std::string(picture), panel, At({0, y}, NativeSize(picture, 0.6f)), picture)
+      .raycastTarget = false;
+}
+
+// The joystick-mode selector of the pause panel; its joystick is wired in with the
+// controls.
+void AddModeSelector(GameObject& panel) {
+  RectTransform& box = CreateUiObject("JoytickModeControl", panel, At({150, -20}, {280, 300}));
+  JoytickModeControl& selector = box.Owner().AddComponent<JoytickModeControl>();
+  AddLabel("Title", box.Owner(), At({20, 130}, {240, 40}), "STICK", 26).color = kPale;
+  static constexpr std::array<std::string_view, 4> kNames = {"STATIC", "DYNAMIC 1", "DYNAMIC 2",
+                                                             "DYNAMIC 3"};
+  Handle<JoytickModeControl> target(selector);
+  for (size_t i = 0; i < kNames.size(); ++i) {
+    float y = 70 - 60.0f * static_cast<float>(i);
+    Button& button =
+        panel_widgets::AddWideButton("Mode" + std::to_string(i), box.Owner(),
+                                     At({30, y}, kModeButton), std::string(kNames[i]), 22);
+    Handle<RectTransform> rect(button.Owner().GetComponent<RectTransform>());
+    selector.ListModes.push_back(rect);
+    button.onClick.AddListener([target, rect] {
+      if (target && rect) target->ModeClick(*rect);
+    });
+  }
+  UiImage& marker = AddImage("Select", box.Owner(), At({-105, 70}, {56, 56}), art::kModeSelect);
+  marker.raycastTarget = false;
+  selector.SelectObject = marker.Owner().GetComponent<RectTransform>();
+}
+
+void BuildPausePanel(GamePopup& popup, GameObject& contain) {
+  GameObject& panel = AddPanel("PausePopup", contain);
+  AddLabel("Title", panel, At({0, 180}, {400, 56}), "PAUSED", 40).color = kPale;
+  AddPopupButton("ButtonResume", panel, {-150, 80}, "RESUME", popup,
+                 &GamePopup::OnButtonResumeClick);
+  AddPopupButton("ButtonRestart", panel, {-150, -10}, "RESTART", popup,
+                 &GamePopup::OnButtonRestartClick);
+  AddPopupButton("ButtonSelectBattle", panel, {-150, -100}, "MENU", popup,
+                 &GamePopup::OnButtonSelectBattleClick);
+  AddModeSelector(panel);
+  popup.PausePopup = panel;
+}
+
+void BuildGameoverPanel(GamePopup& popup, GameObject& contain) {
+  GameObject& panel = AddPanel("GameoverPopup", contain);
+  AddHeading(panel, art::kHeadingGameOver, 110);
+  AddPopupButton("ButtonRestart", panel, {-130, -30}, "RESTART", popup,
+                 &GamePopup::OnButtonRestartClick);
+  AddPopupButton("ButtonSelectBattle", panel, {130, -30}, "MENU", popup,
+                 &GamePopup::OnButtonSelectBattleClick);
+  AddRateButton(panel, {0, -140}, popup);
+  popup.GameoverPopup = panel;
+}
+
+void BuildWinPanel(GamePopup& popup, GameObject& contain) {
+  GameObject& panel = AddPanel("WinPopup", contain);
+  AddHeading(panel, art::kHeadingVictory, 110);
+  AddPopupButton("ButtonNext", panel, {0, 15}, "NEXT", popup, &GamePopup::OnButtonNextClick);
+  AddPopupButton("ButtonSelectBattle", panel, {130, -75}, "MENU", popup,
+                 &GamePopup::OnButtonSelectBattleClick);
+  AddPopupButton("ButtonRestart", panel, {-130, -75}, "RESTART", popup,
+                 &GamePopup::OnButtonRestartClick);
+  AddRateButton(panel, {0, -165}, popup);
+  popup.WinPopup = panel;
+}
+
+void BuildVideoPanel(GamePopup& popup, GameObject& contain) {
+  GameObject& panel = AddPanel("VideoAdsPopup", contain);
+  AddLabel("Title", panel, At({0, 180}, {560, 56}), "ONE MORE LIFE?", 40).color = kPale;
+  AddLabel("Offer", panel, At({0, 80}, {560, 40}), "Watch a video to go on", 26).color = kPale;
+  Button& video = panel_widgets::AddIconButton("ButtonVideo", panel, At({-120, -40}, {96, 96}),
+                                               art::kButtonVideo);
+  video.onClick.AddListener(Call(popup, &GamePopup::OnButtonVideoClick));
+  AddLabel("Watch", panel, At({-120, -115}, {200, 36}), "WATCH", 24).color = kPale;
+  AddPopupButton("ButtonCancel", panel, {120, -40}, "NO THANKS", popup,
+                 &GamePopup::OnButtonCancelClick);
+  popup.VideoAdsPopup = panel;
+}
+
+void BuildResultBoard(GameObject& canvas) {
+  RectTransform& holder = CreateUiObject("GameBoard", canvas, Stretch());
+  GameBoard& board = holder.Owner().AddComponent<GameBoard>();
+  UiImage& frame = AddImage("Panel", holder.Owner(), At({0, 0}, NativeSize(art::kResultBoard)),
+                            art::kResultBoard);
+  GameObject& panel = frame.Owner();
+  board.Panel = panel;
+
+  UiImage& win = AddImage("Win", panel, At({0, 250}, NativeSize(art::kHeadingVictory, 0.6f)),
+                          art::kHeadingVictory);
+  win.raycastTarget = false;
+  UiImage& lost = AddImage("GameOver", panel, At({0, 250}, NativeSize(art::kHeadingGameOver, 0.6f)),
+                           art::kHeadingGameOver);
+  lost.raycastTarget = false;
+  win.Owner().SetActive(false);
+  lost.Owner().SetActive(false);
+  board.Win = win.Owner();
+  board.GameOver = lost.Owner();
+
+  board.State = AddLabel("State", panel, At({-250, 180}, {300, 40}), "STATE 0", 28);
+  AddLabel("HiScoreLabel", panel, At({160, 180}, {200, 40}), "HI", 28);
+  board.HiScore = AddLabel("HiScore", panel, At({300, 180}, {200, 40}), "0", 28);
+  board.PScore = AddLabel("PScore", panel, At({0, 120}, {400, 48}), "0", 36);
+  for (int kind = 0; kind < GameBoard::kKinds; ++kind) {
+    float y = 50 - 64.0f * static_cast<float>(kind);
+    RectTransform& row =
+        CreateUiObject("Tank" + std::to_string(kind + 1), panel, At({0, y}, {720, 56}));
+    auto& infor = row.Owner().AddComponent<TankScoreInfor>();
+    infor.Score = AddLabel("Score", row.Owner(), At({-220, 0}, {240, 48}), "0", 28);
+    AddImage("Icon", row.Owner(), At({0, 0}, {48, 48}), art::kIconEnemy).raycastTarget = false;
+    infor.Tank = AddLabel("Tank", row.Owner(), At({120, 0}, {120, 48}), "0", 28);
+    board.Tanks.push_back(infor);
+  }
+  AddLabel("TotalLabel", panel, At({-80, -210}, {200, 44}), "TOTAL", 30);
+  board.Total = AddLabel("Total", panel, At({80, -210}, {120, 44}), "", 30);
+
+  Handle<GameBoard> target(board);
+  auto on = [target](void (GameBoard::*handler)()) {
+    return [target, handler] {
+      if (GameBoard* b = target.Get()) (b->*handler)();
+    };
+  };
+  panel_widgets::AddWideButton("ButtonReplay", panel, At({-250, -280}, kWide), "REPLAY")
+      .onClick.AddListener(on(&GameBoard::ButtonReplay));
+  panel_widgets::AddWideButton("ButtonMenu", panel, At({0, -280}, kWide), "MENU")
+      .onClick.AddListener(on(&GameBoard::ButtonMenu));
+  panel_widgets::AddWideButton("ButtonNext", panel, At({250, -280}, kWide), "NEXT")
+      .onClick.AddListener(on(&GameBoard::ButtonNext));
+  panel.SetActive(false);
+}
+
+// The floating score label: white bold digits a little under a tile high, spawned from
+// the pool where points were won.
+void BuildScoreTemplate(ManagerController& controller) {
+  GameObject& label = Engine::Current().CreateTemplate("ScoreView");
+  label.AddComponent<TextMesh>("0", 0.16f, ScoreView::kSortingOrder);
+  label.AddComponent<ScoreView>();
+  ObjectPool::CreatePool(&label, 0);
+  controller.ScoreTemplate = label;
+}
+
+}  // namespace
+
+void BuildPopupParts(ManagerController& controller, GameObject& canvas) {
+  RectTransform& layer = CreateUiObject("GamePopup", canvas, Stretch());
+  GamePopup& popup = layer.Owner().AddComponent<GamePopup>();
+  RectTransform& contain =
+      CreateUiObject("ContainPopup", layer.Owner(), At({0, 0}, NativeSize(art::kPopupPanel)));
+  popup.ContainPopup = contain.Owner();
+  BuildPausePanel(popup, contain.Owner());
+  BuildGameoverPanel(popup, contain.Owner());
+  BuildWinPanel(popup, contain.Owner());
+  BuildVideoPanel(popup, contain.Owner());
+  layer.Owner().SetActive(false);
+  controller.GamePopup = popup;
+  // The battle's pause button, built before the popups, waits while a panel is up.
+  if (GameObject* pause = canvas.FindChild(kPauseButtonName)) {
+    if (auto* button = pause->GetComponent<Button>()) popup.LockWhileShown.push_back(*button);
+  }
+
+  BuildScoreTemplate(controller);
+  // Built as the result board is meant to look, but no step of the battle opens it.
+  BuildResultBoard(canvas);
+}
 
 }  // namespace tb

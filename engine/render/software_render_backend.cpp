@@ -166,11 +166,16 @@ void DrawQuadTo(Image& dst, const Image* src, const DrawQuad& q, RowClip clip) {
   auto inside = [&](int64_t tx, int64_t ty) {
     return tx >= 0 && ty >= 0 && tx < limitX && ty < limitY;
   };
-  for (int py = by0; py < by1; ++py) {
-    double tx0, ty0;
-    texel(bx0, py, tx0, ty0);
-    int64_t tx = std::llround(tx0 * kOne);
-    int64_t ty = std::llround(ty0 * kOne);
+  // Each row starts one step down from the previous row's start.
+  const int64_t dTxY = std::llround(-kx * s * kOne);
+  const int64_t dTyY = std::llround(ky * c * kOne);
+  double startX, startY;
+  texel(bx0, by0, startX, startY);
+  int64_t rowTx = std::llround(startX * kOne);
+  int64_t rowTy = std::llround(startY * kOne);
+  for (int py = by0; py < by1; ++py, rowTx += dTxY, rowTy += dTyY) {
+    int64_t tx = rowTx;
+    int64_t ty = rowTy;
     // A quad's row is one run of covered pixels: trim both ends, then draw without checks.
     int first = bx0;
     while (first < bx1 && !inside(tx, ty)) ++first, tx += dTxX, ty += dTyX;

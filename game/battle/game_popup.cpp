@@ -1,15 +1,215 @@
 #include "game/battle/game_popup.h"
 
-// Placeholder bodies; the popups work replaces this file.
-namespace tb {
+#include <string>
 
-void GamePopup::ShowPause() {}
-void GamePopup::ShowVideo() {}
-void GamePopup::ShowGameover() {}
-void GamePopup::ShowWin() {}
-void GamePopup::HidePoupup() {}
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/log/log.h"
+#include "engine/platform/app_info.h"
+#include "engine/platform/platform.h"
+#include "engine/time/time.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/button.h"
+#include "game/ads/advertisements.h"
+#include "game/battle/manager_controller.h"
+#include "game/battle/sound_controller.h"
+#include "game/combat/player.h"
+#include "game/progress/prefs.h"
+#include "game/store/store_settings.h"
+
+namespace tb {
+namespace {
+
+constexpr int kButtonSound = 10;
+
+void PlayClick() {
+  if (SoundController* sound = SoundController::Intance.Get()) {
+    sound->PlayerSoundEffect(sound->ClickSound);
+  }
+}
+
+void PlaySlot(int slot) {
+  if (SoundController* sound = SoundController::Intance.Get()) sound->PlayerSoundEffect(slot);
+}
+
+void RecycleBoard() {
+  if (ManagerController* controller = ManagerController::Instance.Get()) controller->RecyleAll();
+}
+
+void AskBottomBanner() {
+  Advertisements::Instance().ShowBanner(AdPosition::Bot, BannerType::SmartBanner, 2);
+}
+
+void Show(const Handle<GameObject>& object, bool shown) {
+  if (GameObject* o = object.Get()) o->SetActive(shown);
+}
+
+}  // namespace
+
+void GamePopup::VisitRefs(RefVisitor& v) {
+  v(GameoverPopup);
+  v(WinPopup);
+  v(VideoAdsPopup);
+  v(PausePopup);
+  v(ContainPopup);
+  v(CurrentPopup);
+  v(LockWhileShown);
+}
+
 bool GamePopup::IsShowing() const {
-  return false;
+  return Owner().ActiveSelf();
+}
+
+bool GamePopup::IsBattlePopupShowing() {
+  ManagerController* controller = ManagerController::Instance.Get();
+  GamePopup* popup = controller ? controller->GamePopup.Get() : nullptr;
+  return popup && popup->IsShowing();
+}
+
+void GamePopup::SetShown(bool shown) {
+  Owner().SetActive(shown);
+  for (const Handle<Button>& button : LockWhileShown) {
+    if (Button* b = button.Get()) b->SetInteractable(!shown);
+  }
+}
+
+void GamePopup::ShowPopup(GameObject& popup) {
+  if (GameObject* contain = ContainPopup.Get()) {
+    KillTweens(*contain);
+    contain->SetLocalScale({0, 0, 1});
+    // Real time: the pop-in plays while the game stands still.
+    DoScale(*contain, {1, 1, 1}, kPopInSeconds).SetEase(Ease::OutBack).SetUnscaled();
+  }
+  SetShown(true);
+  if (GameObject* current = CurrentPopup.Get()) current->SetActive(false);
+  CurrentPopup = popup;
+  popup.SetActive(true);
+}
+
+void GamePopup::ShowPause() {
+  // A pause requested over another panel would replace it; that panel's buttons are the
+  // only way on.
+  if (IsShowing() && CurrentPopup && CurrentPopup != PausePopup) return;
+  if (GameObject* panel = PausePopup.Get()) ShowPopup(*panel);
+}
+
+void GamePopup::ShowVideo() {
+  if (GameObject* panel = VideoAdsPopup.Get()) ShowPopup(*panel);
+}
+
+void GamePopup::AfterInterstitial(void (GamePopup::*then)()) {
+  Handle<GamePopup> self(this);
+  Advertisements::Instance().ShowInterstitial([self, then] {
+    if (GamePopup* popup = self.Get()) (popup->*then)();
+  });
+}
+
+void GamePopup::ShowGameover() {
+  AfterInterstitial(&GamePopup::OpenGameover);
+}
+
+void GamePopup::ShowWin() {
+  AfterInterstitial(&GamePopup::OpenWin);
+}
+
+void GamePopup::OpenGameover() {
+  if (ManagerController* controller = ManagerController::Instance.Get()) {
+    controller->CheckHighScore();
+  }
+  if (GameObject* panel = GameoverPopup.Get()) ShowPopup(*panel);
+}
+
+void GamePopup::OpenWin() {
+  if (ManagerController* controller = ManagerController::Instance.Get()) {
+    controller->CheckHighScore();
+  }
+  if (GameObject* panel = WinPopup.Get()) ShowPopup(*panel);
+}
+
+void GamePopup::HidePoupup() {
+  SetShown(false);
+}
+
+void GamePopup::ButtonRateClick() {
+  Platform::Opener().Open(AppPageAddress(StoreSettings::Current(), AppInfo::Current().packageId));
+}
+
+void GamePopup::OnButtonSelectBattleClick() {
+  AskBottomBanner();
+  ManagerController::CanshowAds = true;
+  ManagerController::SetScore(0);
+  PlayClick();
+  RecycleBoard();
+  PlaySlot(kButtonSound);
+  Engine::Current().LoadScene("State");
+}
+
+void GamePopup::OnButtonRestartClick() {
+  ManagerController::CanshowAds = true;
+  ManagerController::SetScore(0);
+  PlayClick();
+  RecycleBoard();
+  PlaySlot(kButtonSound);
+  Engine::Current().LoadScene("GameScene");
+}
+
+void GamePopup::OnButtonResumeClick() {
+  Advertisements::Instance().HideBanner();
+  PlayClick();
+  HidePoupup();
+  Time::SetTimeScale(1);
+}
+
+void GamePopup::OnButtonNextClick() {
+  ManagerController::CanshowAds = true;
+  PlayClick();
+  RecycleBoard();
+  PlaySlot(kButtonSound);
+  Prefs prefs = Prefs::Current();
+  int state = prefs.GetState();
+  // After the last level the campaign starts over: a "State" of 0 plays level 1.
+  prefs.SetState(state > 98 ? 0 : state + 1);
+  Engine::Current().LoadScene("GameScene");
+}
+
+void GamePopup::OnButtonVideoClick() {
+  ManagerController::CanshowAds = false;
+  Time::SetTimeScale(1);
+  Handle<GamePopup> self(this);
+  Advertisements::Instance().ShowRewardedVideo([self](bool done) {
+    if (GamePopup* popup = self.Get()) popup->OnVideoDone(done);
+  });
+}
+
+void GamePopup::OnButtonCancelClick() {
+  EndBattleLost();
+  ShowGameover();
+}
+
+void GamePopup::OnVideoDone(bool done) {
+  Log::Error(std::string("callback video=") + (done ? "True" : "False"));
+  ManagerController* controller = ManagerController::Instance.Get();
+  if (done) {
+    if (Player* tank = controller ? controller->Player1.Get() : nullptr) tank->CompleteVideo(true);
+    return;
+  }
+  HidePoupup();
+  EndBattleLost();
+  ShowGameover();
+}
+
+void GamePopup::EndBattleLost() {
+  ManagerController* controller = ManagerController::Instance.Get();
+  if (!controller || controller->GameState != 0) return;
+  controller->GameState = 2;
+  if (Player* tank = controller->Player1.Get()) {
+    tank->SetEnabled(false);
+    tank->CanAttack = false;
+    tank->Owner().SetActive(false);
+  }
+  Show(controller->ButtonJoytickObj, false);
+  Show(controller->ButtonFireObj, false);
+  Show(controller->GameOverAni, true);
 }
 
 }  // namespace tb

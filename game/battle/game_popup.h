@@ -1,13 +1,36 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 
 namespace tb {
 
-// The battle's popup layer: pause, revival video offer, game over and victory.
+class Button;
+
+// The battle's popup layer: pause, the revival video offer, game over and victory, one
+// panel at a time inside a container that pops in on every show. The layer's visibility
+// is its object's active state.
+//
+// While the layer is shown the battle's steering and fire controls take no input (they
+// ask IsBattlePopupShowing), and the buttons in LockWhileShown are not interactable: the
+// battle's pause button is one, since pausing over the game-over panel would replace it
+// and leave the player with no way on. The sound button stays usable.
 class GamePopup : public Behaviour {
  public:
+  Handle<GameObject> GameoverPopup;
+  Handle<GameObject> WinPopup;
+  Handle<GameObject> VideoAdsPopup;
+  Handle<GameObject> PausePopup;
+  Handle<GameObject> ContainPopup;
+  Handle<GameObject> CurrentPopup;
+  std::vector<Handle<Button>> LockWhileShown;
+
+  // How long the container takes to pop in, in real time.
+  static constexpr float kPopInSeconds = 0.2f;
+
+  void ShowPopup(GameObject& popup);
   void ShowPause();
   void ShowVideo();
   void ShowGameover();
@@ -15,6 +38,30 @@ class GamePopup : public Behaviour {
   void HidePoupup();
   // Whether any panel is up (the battle's controls take no input then).
   bool IsShowing() const;
+  // The same for the popup layer of the current battle, false when there is none.
+  static bool IsBattlePopupShowing();
+
+  void ButtonRateClick();
+  void OnButtonSelectBattleClick();
+  void OnButtonRestartClick();
+  void OnButtonResumeClick();
+  void OnButtonNextClick();
+  void OnButtonVideoClick();
+  void OnButtonCancelClick();
+  // The ad layer's answer to the video button: whether the video was watched to the end.
+  void OnVideoDone(bool done);
+
+  void VisitRefs(RefVisitor& v) override;
+
+ private:
+  void SetShown(bool shown);
+  // The end of a battle lost because the revival was declined or cancelled: what
+  // GameOver does, without its delay (which would open a second panel).
+  void EndBattleLost();
+  // Runs `then` on this popup once the interstitial has closed, if it still exists.
+  void AfterInterstitial(void (GamePopup::*then)());
+  void OpenGameover();
+  void OpenWin();
 };
 
 }  // namespace tb

@@ -1,66 +1,354 @@
 #include "game/battle/manager_controller.h"
 
-// Placeholder bodies; the battle work replaces this file.
+#include "engine/core/engine.h"
+#include "engine/log/log.h"
+#include "engine/time/time.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/text.h"
+#include "game/ads/advertisements.h"
+#include "game/battle/game_popup.h"
+#include "game/battle/run_control.h"
+#include "game/battle/sound_controller.h"
+#include "game/battle/ui_build.h"
+#include "game/combat/enemy_manager.h"
+#include "game/combat/player.h"
+#include "game/menus/ui_main.h"
+#include "game/progress/prefs.h"
+
 namespace tb {
 
 Handle<ManagerController> ManagerController::Instance;
 bool ManagerController::CanshowAds = true;
 int ManagerController::NumRow = 56;
 int ManagerController::NumCol = 56;
+
 namespace {
+
 int score = 0;
+
+ClassWideReset reset{[] {
+  ManagerController::Instance.Reset();
+  ManagerController::CanshowAds = true;
+  ManagerController::NumRow = 56;
+  ManagerController::NumCol = 56;
+  score = 0;
+}};
+
+constexpr int kButtonSoundSlot = 10;
+
+void ShowBottomBanner() {
+  Advertisements::Instance().ShowBanner(AdPosition::Bot, BannerType::SmartBanner, 2);
 }
+
+SoundController* Sound() {
+  return SoundController::Intance.Get();
+}
+
+void SetActive(const Handle<GameObject>& object, bool active) {
+  if (GameObject* o = object.Get()) o->SetActive(active);
+}
+
+}  // namespace
+
+// ---- score ----
+
 int ManagerController::Score() {
   return score;
 }
-void ManagerController::SetScore(int s) {
-  score = s;
+
+void ManagerController::SetScore(int value) {
+  score = value;
+  if (ManagerController* controller = Instance.Get())
+    ui::SetText(controller->TxtScore.Get(), std::to_string(value));
 }
-void ManagerController::CreateMap(int) {}
-void ManagerController::LoadMapPlayer() {}
-void ManagerController::CreateBrick(const std::vector<int>&) {}
-void ManagerController::CreateTree(const std::vector<int>&) {}
-void ManagerController::CreateStone(const std::vector<int>&) {}
-void ManagerController::SetPlayerPos() {}
-Vector2 ManagerController::GetGiftPos() {
-  return {};
-}
-void ManagerController::CreateGift() {}
-void ManagerController::GetBlock(int, int) {}
-void ManagerController::RepairStone() {}
-void ManagerController::RecyleAll() {}
-bool ManagerController::CheckExit(std::vector<Handle<BoxCollider>>&, const BoxCollider*) {
-  return true;
-}
-Block* ManagerController::BlockAt(int, int) const {
-  return nullptr;
-}
+
 int ManagerController::GetHighScore() {
-  return 0;
+  return Prefs::Current().GetHighScore();
 }
+
 int ManagerController::GetHighScore2() {
-  return 0;
+  return Prefs::Current().GetHighScorePlayer();
 }
-void ManagerController::SetHighScore() {}
-void ManagerController::SetHighScore2() {}
-void ManagerController::CheckHighScore() {}
-void ManagerController::ShowHighScore() {}
+
+void ManagerController::SetHighScore() {
+  Prefs::Current().SetHighScore(Score());
+}
+
+void ManagerController::SetHighScore2() {
+  Prefs::Current().SetHighScorePlayer(Score());
+}
+
+void ManagerController::CheckHighScore() {
+  Prefs prefs = Prefs::Current();
+  if (UIMain::gameMode == GameMode::contruct) {
+    if (prefs.GetHighScorePlayer() < Score()) prefs.SetHighScorePlayer(Score());
+  } else {
+    if (prefs.GetHighScore() < Score()) prefs.SetHighScore(Score());
+  }
+}
+
+void ManagerController::ShowHighScore() {
+  ui::SetText(TxtScore.Get(), std::to_string(GetHighScore()));
+}
+
 void ManagerController::ShowScore() {}
-void ManagerController::StartGame() {}
-void ManagerController::GameOver() {}
-void ManagerController::LevelComplete() {}
-void ManagerController::Reset() {}
-void ManagerController::Quit() {}
-void ManagerController::ButtonPauseClick(GameObject&) {}
-void ManagerController::ButtonSoundClick(GameObject&) {}
-void ManagerController::ButtonJoytickClick(GameObject&) {}
-void ManagerController::ButtonMenuClick(GameObject&) {}
-void ManagerController::StartMove() {}
-void ManagerController::EndMove() {}
-void ManagerController::ChangeSoundImg() {}
-void ManagerController::VisitRefs(RefVisitor&) {}
-void ManagerController::Awake() {}
-void ManagerController::Start() {}
-void ManagerController::OnDestroy() {}
+
+void ManagerController::ShowHighScoreText() {
+  const int best = UIMain::gameMode == GameMode::contruct ? GetHighScore2() : GetHighScore();
+  ui::SetText(TxtHighScore.Get(), std::to_string(best));
+}
+
+// ---- creation and start ----
+
+void ManagerController::Awake() {
+  GameState = -10;
+  Time::SetTimeScale(1);
+  Instance = this;
+  BlockSize = 0.12f;
+  Margin =
+      Vector2(NumCol * BlockSize / 2 - BlockSize / 2, -(NumRow * BlockSize / 2 - BlockSize / 2));
+  BlocksRows = NumRow;
+  BlocksCols = NumCol;
+  Blocks.assign(static_cast<size_t>(BlocksRows) * BlocksCols, Handle<Block>());
+  if (tb::GamePopup* popup = GamePopup.Get()) popup->HidePoupup();
+  ChangeSoundImg();
+  ui::SetText(TxtScore.Get(), std::to_string(Score()));
+  ShowHighScoreText();
+}
+
+void ManagerController::Start() {
+  ShowBottomBanner();
+  Prefs prefs = Prefs::Current();
+  Player* player = Player1.Get();
+  if (prefs.GetSave() == 1) {
+    prefs.SetSave(0);
+    if (player) {
+      player->Life = prefs.GetCurrentLift();
+      player->Level = prefs.GetCurrentLevel();
+      player->HasGun = prefs.GetHasGun() == 1;
+      player->ChangeAnimation();
+      if (player->Level > 2) {
+        player->MaxNumBullet = 2;
+        player->NumBullet = 2;
+      }
+    }
+  }
+  int n = prefs.GetState();
+  if (n == 0) n = 1;
+  if (Text* level = TxtLevel.Get()) level->text = std::to_string(n);
+  ui::SetText(StateView.Get(), std::to_string(n));
+  if (player) ui::SetText(LifeView.Get(), std::to_string(player->Life));
+  if (UIMain::gameMode == GameMode::contruct) {
+    SetActive(goUIDrawMap, true);
+    canSpawnEnemy = false;
+  } else {
+    SetActive(goUIDrawMap, false);
+    canSpawnEnemy = true;
+    CreateMap(n);
+  }
+  if (EnemyManager* waves = EnemyManager::Instance.Get()) waves->SetEnabled(false);
+  if (!_boardError.empty()) return;  // the battle is being left
+  Invoke("StartGame", kCurtainDelay, [this] { StartGame(); });
+}
+
+void ManagerController::LeaveRefusedBattle() {
+  // Nothing was built, so there is nothing to hand back; the battle cannot be played.
+  if (RunControl::QuitOnRefusedBattle()) {
+    RunControl::RequestQuit(1, _boardError);
+    return;
+  }
+  RunControl::SetMenuNotice("This level could not be loaded.");
+  Engine::Current().LoadScene("State");
+}
+
+void ManagerController::StartGame() {
+  if (SoundController* sound = Sound()) sound->PlayStartSound();
+  Advertisements::Instance().HideBanner();
+  if (GameObject* top = door1.Get()) {
+    DoLocalMove(*top, Vector3(0, kDoor1Travel, 0), kCurtainDuration).SetRelative();
+  }
+  if (GameObject* bottom = door2.Get()) {
+    DoLocalMove(*bottom, Vector3(0, -kDoor2Travel, 0), kCurtainDuration)
+        .SetRelative()
+        .OnComplete([self = Handle<ManagerController>(this)] {
+          if (ManagerController* c = self.Get()) c->BeginBattle();
+        });
+  } else {
+    BeginBattle();
+  }
+}
+
+void ManagerController::BeginBattle() {
+  GameState = 0;
+  if (EnemyManager* waves = EnemyManager::Instance.Get()) waves->SetEnabled(true);
+  if (Text* level = TxtLevel.Get()) {
+    if (GameObject* card = level->Owner().Parent()) Destroy(*card);
+  }
+  ShowControls(true);
+}
+
+void ManagerController::ShowControls(bool show) {
+  SetActive(ButtonJoytickObj, show);
+  SetActive(ButtonFireObj, show);
+}
+
+// ---- the end of the battle ----
+
+void ManagerController::GameOver() {
+  if (GameState != 0) return;
+  if (Player* player = Player1.Get()) {
+    // A revival scheduled by a death in this very moment must not bring the tank back
+    // under the game-over panel.
+    player->CancelRevival();
+    player->SetEnabled(false);
+    player->CanAttack = false;
+  }
+  GameState = 2;
+  SetActive(GameOverAni, true);
+  StartSequence(GameOverDelay());
+}
+
+Sequence ManagerController::GameOverDelay() {
+  ShowBottomBanner();
+  ShowControls(false);
+  co_await WaitSeconds{kGameOverDelay};
+  if (tb::GamePopup* popup = GamePopup.Get()) popup->ShowGameover();
+}
+
+void ManagerController::LevelComplete() {
+  if (GameState != 0) return;
+  Prefs prefs = Prefs::Current();
+  prefs.SetUnlockLevel(prefs.GetState() + 1, 1);
+  Player* player = Player1.Get();
+  prefs.SetSave(1);
+  prefs.SetCurrentLift(player ? player->Life : 0);
+  prefs.SetCurrentLevel(player ? player->Level : 1);
+  prefs.SetHasGun(1);
+  if (player) {
+    player->CancelRevival();
+    player->Owner().SetActive(false);
+  }
+  GameState = 1;
+  StartSequence(VictoryDelay());
+}
+
+Sequence ManagerController::VictoryDelay() {
+  ShowBottomBanner();
+  ShowControls(false);
+  co_await WaitSeconds{kVictoryDelay};
+  if (tb::GamePopup* popup = GamePopup.Get()) popup->ShowWin();
+}
+
+void ManagerController::Reset() {
+  Engine::Current().LoadScene("GameScene");
+}
+
+void ManagerController::Quit() {
+  RunControl::RequestQuit(0);
+}
+
+// ---- buttons ----
+
+void ManagerController::ButtonPauseClick(GameObject& /*button*/) {
+  if (SoundController* sound = Sound()) sound->PlayerSoundEffect(sound->ClickSound);
+  Advertisements::Instance().ShowInterstitial([self = Handle<ManagerController>(this)] {
+    ManagerController* c = self.Get();
+    if (!c) return;
+    Time::SetTimeScale(0);
+    if (tb::GamePopup* popup = c->GamePopup.Get()) popup->ShowPause();
+    c->ChangeSoundImg();
+  });
+}
+
+void ManagerController::ChangeSoundImg() {
+  if (Prefs::Current().GetOnSound() != 0) {
+    ui::SetPicture(ButtonSound.Get(), SoundOff);
+    return;
+  }
+  ui::SetPicture(ButtonSound.Get(), SoundOn);
+  if (SoundController* sound = Sound()) {
+    if (sound->IsStartSoundPlaying()) sound->StopStartSound();
+  }
+}
+
+void ManagerController::ButtonSoundClick(GameObject& /*button*/) {
+  Prefs prefs = Prefs::Current();
+  SoundController* sound = Sound();
+  // Each request is made while the setting still reads off, so neither way clicks.
+  if (prefs.GetOnSound() != 0) {
+    ui::SetPicture(ButtonSound.Get(), SoundOn);
+    if (sound) sound->PlayerSoundEffect(kButtonSoundSlot);
+    prefs.SetOnSound(0);
+  } else {
+    ui::SetPicture(ButtonSound.Get(), SoundOff);
+    prefs.SetOnSound(1);
+    if (sound) sound->PlayerSoundEffect(sound->ClickSound);
+  }
+}
+
+void ManagerController::ButtonJoytickClick(GameObject& button) {
+  if (SoundController* sound = Sound()) sound->PlayerSoundEffect(kButtonSoundSlot);
+  Prefs prefs = Prefs::Current();
+  if (prefs.GetIsJoytick() != 0) {
+    prefs.SetIsJoytick(0);
+    ui::SetPicture(&button, JoystickOn);
+    SetActive(ImgJoystick, true);
+  } else {
+    prefs.SetIsJoytick(1);
+    ui::SetPicture(&button, JoystickOff);
+    SetActive(ImgJoystick, false);
+  }
+}
+
+void ManagerController::ButtonMenuClick(GameObject& /*button*/) {
+  ShowBottomBanner();
+  RecyleAll();
+  if (SoundController* sound = Sound()) sound->PlayerSoundEffect(kButtonSoundSlot);
+  Time::SetTimeScale(1);
+  Engine::Current().LoadScene("State");
+}
+
+void ManagerController::StartMove() {
+  SetActive(ImgJoystick, false);
+}
+
+void ManagerController::EndMove() {
+  SetActive(ImgJoystick, true);
+}
+
+// ---- engine ----
+
+void ManagerController::VisitRefs(RefVisitor& v) {
+  v(Blocks);
+  v(RocksProtect);
+  v(BlockTemplate);
+  v(GameMap);
+  v(GiftObject);
+  v(Player1);
+  v(TxtScore);
+  v(TxtHighScore);
+  v(TxtLevel);
+  v(StateView);
+  v(LifeView);
+  v(GamePopup);
+  v(ButtonJoytickObj);
+  v(ButtonFireObj);
+  v(ImgJoystick);
+  v(ButtonSound);
+  v(GameOverAni);
+  v(door1);
+  v(door2);
+  v(goUIDrawMap);
+  v(ScoreTemplate);
+  v(BulletTemplate);
+  v(InitTankTemplate);
+  v(BuzzEffect);
+  v(BuzzEffect2);
+  v(EnemyIcons);
+}
+
+void ManagerController::OnDestroy() {
+  if (Instance.Get() == this) Instance.Reset();
+}
 
 }  // namespace tb

@@ -7,6 +7,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/math/vector2.h"
+#include "engine/time/sequence.h"
 #include "game/board/block.h"
 
 namespace tb {
@@ -15,10 +16,14 @@ class BoxCollider;
 class GamePopup;
 class Player;
 class Text;
-struct TitleMap;
+struct MapLoad;
 
 // The hub of the battle scene: the board, the battle state and score, the battle's
 // buttons, and the templates other battle objects spawn.
+//
+// Battle state: -10 from creation until the curtain has opened, 0 while the battle runs,
+// 1 won, 2 lost. GameOver and LevelComplete act only in state 0, so the first of them
+// decides the battle.
 class ManagerController : public Behaviour {
  public:
   // Class-wide values; they outlive the battle scene.
@@ -26,6 +31,8 @@ class ManagerController : public Behaviour {
   static int Score();
   static void SetScore(int score);
   static bool CanshowAds;
+  // Only 56 x 56 maps are ever built (a map of another size is refused before anything is
+  // changed), so these keep the size the grid and Margin were made for.
   static int NumRow;
   static int NumCol;
 
@@ -75,6 +82,18 @@ class ManagerController : public Behaviour {
   Handle<GameObject> InitTankTemplate;
   Handle<GameObject> BuzzEffect;
   Handle<GameObject> BuzzEffect2;
+  // The 20 icons of the status column, one per tank still to come (the wave manager's
+  // EnemysView), in row order.
+  std::vector<Handle<GameObject>> EnemyIcons;
+
+  // Curtain travel in the curtain parent's units, and the battle's delays, in game time.
+  static constexpr float kDoor1Travel = 392;
+  static constexpr float kDoor2Travel = 374;
+  static constexpr float kCurtainDelay = 1.5f;
+  static constexpr float kCurtainDuration = 1;
+  static constexpr float kGameOverDelay = 3;
+  static constexpr float kVictoryDelay = 1.5f;
+  static constexpr float kGiftLifetime = 20;
 
   // Board operations.
   void CreateMap(int map);
@@ -90,6 +109,13 @@ class ManagerController : public Behaviour {
   void RecyleAll();
   static bool CheckExit(std::vector<Handle<BoxCollider>>& list, const BoxCollider* t);
   Block* BlockAt(int row, int col) const;
+  // World position of tile (row, col)'s centre.
+  Vector2 TilePosition(int row, int col) const;
+  // The gift type for a draw d of 0..699.
+  static int GiftTypeFor(int d);
+  // Whether a board has been built in this battle, and why the last map was refused.
+  bool BoardBuilt() const { return _boardBuilt; }
+  const std::string& BoardError() const { return _boardError; }
 
   // Score and high scores.
   int GetHighScore();
@@ -122,6 +148,23 @@ class ManagerController : public Behaviour {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+
+ private:
+  // Builds a map that LoadBoardMap accepted; a refused one changes nothing and ends the
+  // battle.
+  void BuildBoard(const MapLoad& load);
+  void RefuseBoard(const std::string& error);
+  Block* SpawnBlock(int row, int col, int code, const char* tag);
+  void LeaveRefusedBattle();
+  void BeginBattle();
+  Sequence GameOverDelay();
+  Sequence VictoryDelay();
+  void ShowControls(bool show);
+  void ShowHighScoreText();
+
+  bool _boardBuilt = false;
+  std::string _boardError;
+  std::vector<int> _scratch;
 };
 
 }  // namespace tb

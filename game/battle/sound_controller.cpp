@@ -1,15 +1,78 @@
 #include "game/battle/sound_controller.h"
 
-// Placeholder bodies; the sound work replaces this file.
+#include "art/art_library.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/storage/app_storage.h"
+#include "game/progress/prefs.h"
+
 namespace tb {
 
 Handle<SoundController> SoundController::Intance;
-void SoundController::PlayerSoundEffect(int) {}
-void SoundController::PlayerSoundEffect(const std::string&) {}
-void SoundController::PlayStartSound() {}
-void SoundController::StopStartSound() {}
+
+namespace {
+ClassWideReset reset{[] { SoundController::Intance.Reset(); }};
+}  // namespace
+
+void SoundController::Awake() {
+  if (Intance) {
+    Destroy(Owner());
+    return;
+  }
+  Intance = this;
+  Engine::Current().DontDestroyOnLoad(Owner());
+}
+
+bool SoundController::SoundOn() {
+  return !AppStorage::CurrentOrNull() || Prefs::Current().IsSoundOn();
+}
+
+AudioClip SoundController::ClipNamed(const std::string& name) {
+  return name.empty() ? AudioClip() : AudioClip(FindSound(name));
+}
+
+void SoundController::PlayerSoundEffect(int id) {
+  if (!SoundOn()) return;
+  if (id < 0 || static_cast<size_t>(id) >= Clips.size()) return;
+  GetAudioSource(Clips[static_cast<size_t>(id)]).Play();
+}
+
+void SoundController::PlayerSoundEffect(const std::string& clip) {
+  if (!SoundOn()) return;
+  GetAudioSource(ClipNamed(clip)).Play();
+}
+
+void SoundController::PlayerSoundEffect(const AudioClip& clip) {
+  if (!SoundOn()) return;
+  GetAudioSource(clip).Play();
+}
+
+void SoundController::PlayStartSound() {
+  if (!SoundOn()) return;
+  if (AudioSource* source = AudioStartGame.Get()) source->Play();
+}
+
+void SoundController::StopStartSound() {
+  if (AudioSource* source = AudioStartGame.Get()) source->Stop();
+}
+
 bool SoundController::IsStartSoundPlaying() const {
-  return false;
+  const AudioSource* source = AudioStartGame.Get();
+  return source && source->IsPlaying();
+}
+
+AudioSource& SoundController::GetAudioSource(const AudioClip& clip) {
+  for (const Handle<AudioSource>& handle : AudioSources) {
+    AudioSource* source = handle.Get();
+    if (source && !source->IsPlaying()) {
+      source->SetClip(clip);
+      return *source;
+    }
+  }
+  AudioSource& added = Owner().AddComponent<AudioSource>();
+  added.SetClip(clip);
+  AudioSources.push_back(&added);
+  return added;
 }
 
 }  // namespace tb

@@ -1,18 +1,94 @@
 #include "game/combat/basic_player_move.h"
 
-// Placeholder bodies; the player-tank work replaces this file.
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/tween/tween.h"
+#include "game/combat/draw_raycast.h"
+#include "game/combat/player.h"
+#include "game/combat/tank_grid.h"
+
 namespace tb {
 
-bool BasicPlayerMove::Move(MoveDirection) {
-  return true;
+Vector3 BasicPlayerMove::GetDirectionVector(MoveDirection direction) const {
+  return DirectionVector(direction);
 }
-Vector3 BasicPlayerMove::GetDirectionVector(MoveDirection d) const {
-  return DirectionVector(d);
+
+void BasicPlayerMove::GenDrawRaycast() {
+  const float s = CellSize;
+  const float h = s / 2;
+  const Vector2 across{s / 2, 0.001f};  // probes on the top and bottom edges
+  const Vector2 along{0.001f, s / 2};   // probes on the left and right edges
+  using D = MoveDirection;
+  GenDrawRaycast({h / 2, h}, D::Up, D::Right, across);
+  GenDrawRaycast({h, h / 2}, D::Right, D::Up, along);
+  GenDrawRaycast({-h / 2, h}, D::Up, D::Left, across);
+  GenDrawRaycast({-h, h / 2}, D::Left, D::Up, along);
+  GenDrawRaycast({h / 2, -h}, D::Down, D::Right, across);
+  GenDrawRaycast({h, -h / 2}, D::Right, D::Down, along);
+  GenDrawRaycast({-h / 2, -h}, D::Down, D::Left, across);
+  // The lower left probe sits higher than its right-hand twin; it still covers most of
+  // the lower half of its edge.
+  GenDrawRaycast({-h, -h / 3}, D::Left, D::Down, along);
 }
-void BasicPlayerMove::GenDrawRaycast() {}
-void BasicPlayerMove::GenDrawRaycast(Vector2, MoveDirection, MoveDirection, Vector2) {}
-void BasicPlayerMove::VisitRefs(RefVisitor&) {}
-void BasicPlayerMove::Start() {}
-void BasicPlayerMove::Update() {}
+
+void BasicPlayerMove::GenDrawRaycast(Vector2 position, MoveDirection direction,
+                                     MoveDirection directionPredict, Vector2 boxSize) {
+  GameObject& probe = Engine::Current().CreateObject(
+      std::string("Raycast") + DirectionName(direction) + DirectionName(directionPredict),
+      &Owner());
+  DrawRaycast& ray = probe.AddComponent<DrawRaycast>();
+  probe.SetLocalPosition(Vector3(position) * 1.000001f);
+  ray.Direction = direction;
+  ray.DirectionPredict = directionPredict;
+  ray.Actor = this;
+  Raycasts.push_back(&ray);
+  ray.BoxSize = boxSize;
+}
+
+void BasicPlayerMove::RefreshProbes() {
+  for (Handle<DrawRaycast>& ray : Raycasts) {
+    if (DrawRaycast* r = ray.Get()) r->CheckCollition();
+  }
+}
+
+bool BasicPlayerMove::Move(MoveDirection direction) {
+  CurrentDirection = direction;
+  IsMoving = true;
+  RefreshProbes();
+  for (Handle<DrawRaycast>& ray : Raycasts) {
+    DrawRaycast* r = ray.Get();
+    if (r && r->Direction == direction && r->Hit) IsMoving = false;
+  }
+  if (IsMoving && moving) {
+    moving = false;
+    const Vector3 target = TankGrid::StepTarget(Owner().Position(), direction, 1);
+    Handle<BasicPlayerMove> self(this);
+    DoMove(Owner(), target, kStepTime).SetEase(Ease::Linear).OnComplete([self] {
+      if (BasicPlayerMove* m = self.Get()) m->moving = true;
+    });
+  }
+  CurrentDirection = direction;
+  const int index = DirectScaleIndex(direction);
+  tb::Player* player = Player.Get();
+  if (index >= 0 && player) {
+    if (GameObject* body = player->_ani.Get()) body->SetLocalRotation(_directScale[index].z);
+  }
+  return IsMoving;
+}
+
+void BasicPlayerMove::Start() {
+  GenDrawRaycast();
+  Player = Owner().GetComponent<tb::Player>();
+}
+
+void BasicPlayerMove::Update() {
+  RefreshProbes();
+}
+
+void BasicPlayerMove::VisitRefs(RefVisitor& v) {
+  v(Player);
+  v(Raycasts);
+}
 
 }  // namespace tb

@@ -4,6 +4,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
+#include "engine/math/vector2.h"
 #include "game/combat/move_direction.h"
 
 namespace tb {
@@ -12,9 +13,12 @@ class Player;
 class DrawRaycast;
 
 // Moves a tank over the board in whole steps of one tile, refusing a step when an
-// obstacle touches the side it heads for.
+// obstacle touches the side it heads for. A request during a step turns the tank but
+// starts nothing, so the tank stays on the tile lattice and never needs re-aligning.
 class BasicPlayerMove : public Behaviour {
  public:
+  static constexpr float kStepTime = 0.1f;
+
   Handle<tb::Player> Player;
   float Speed = 0.1f;
   MoveDirection CurrentDirection = MoveDirection::Up;
@@ -22,7 +26,10 @@ class BasicPlayerMove : public Behaviour {
   bool IsMoving = false;
   float CurrentMoveSpeed = 0;
   float CellSize = 0.36f;
+  // Body rotations in degrees, ordered Up, Down, Right, Left (not by MoveDirection).
+  std::vector<Vector3> _directScale{{0, 0, 0}, {0, 0, 180}, {0, 0, -90}, {0, 0, 90}};
   std::vector<Handle<DrawRaycast>> Raycasts;
+  // No step is under way: a new one may start.
   bool moving = true;
 
   virtual bool Move(MoveDirection direction);
@@ -36,6 +43,7 @@ class BasicPlayerMove : public Behaviour {
  protected:
   void Start() override;
   void Update() override;
+  void RefreshProbes();
 };
 
 }  // namespace tb

@@ -1,28 +1,264 @@
 #include "game/combat/player.h"
 
-// Placeholder bodies; the player-tank work replaces this file.
-namespace tb {
+#include <algorithm>
+#include <string>
 
-void Player::Fire() {}
-void Player::Hold() {}
-void Player::Attack() {}
-void Player::DestroyBullet() {}
-Sequence Player::KillPlayer() {
-  co_return;
+#include "engine/core/game_object.h"
+#include "engine/input/input_state.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/time/time.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/text.h"
+#include "game/ads/advertisements.h"
+#include "game/battle/game_popup.h"
+#include "game/battle/manager_controller.h"
+#include "game/board/block.h"
+#include "game/board/object_pool.h"
+#include "game/combat/bullet.h"
+#include "game/combat/combat_support.h"
+#include "game/combat/enemy.h"
+#include "game/combat/enemy_manager.h"
+#include "game/combat/gift.h"
+
+namespace tb {
+namespace {
+
+ManagerController* Controller() {
+  return ManagerController::Instance.Get();
 }
-void Player::SetGameover() {}
-void Player::RevivalPlayer() {}
-void Player::CompleteVideo(bool) {}
-void Player::EnableProtect(int) {}
-void Player::DisableProtect() {}
-void Player::EnableRock() {}
-void Player::UnableRock() {}
-void Player::BlinkRock() {}
-void Player::ReActiveEnemy() {}
-void Player::ChangeAnimation() {}
+
+// Sums of frame times carry rounding error; 24 frames of 1/60 s must count as 0.4 s.
+constexpr float kTimeSlack = 1e-4f;
+
+}  // namespace
+
+void Player::Start() {
+  _rigid = Owner().GetComponent<Rigidbody>();
+  EnableProtect(5);
+  BasicPlayerMove::Start();
+}
+
+void Player::FixedUpdate() {
+  if (Input::GetKeyDownInStep(Key::Space)) {
+    Fire();
+  } else if (Input::GetKey(Key::Space)) {
+    Hold();
+  }
+}
+
+void Player::Fire() {
+  ManagerController* c = Controller();
+  if (!CanAttack || (c && c->GameState < 0)) return;
+  holdTime = 0;
+  if (NumBullet < 1) return;
+  NumBullet -= 1;
+  Attack();
+}
+
+void Player::Hold() {
+  holdTime += Time::DeltaTime();
+  if (holdTime + kTimeSlack >= kHoldRepeat) {
+    holdTime = 0;
+    Fire();
+  }
+}
+
+void Player::Attack() {
+  combat::PlaySound(0);
+  ManagerController* c = Controller();
+  GameObject* t = c ? c->BulletTemplate.Get() : nullptr;
+  if (!t) return;
+  GameObject* shot = ObjectPool::Spawn(t);
+  Bullet* bullet = shot ? shot->GetComponent<Bullet>() : nullptr;
+  if (!bullet) return;
+  const float speed = Level <= 1 ? 4.0f : 8.0f;
+  bullet->CanDestroyStone = Level >= 4;
+  shot->SetPosition(Owner().Position());
+  if (Rigidbody* body = shot->GetComponent<Rigidbody>()) {
+    body->SetVelocity(GetDirectionVector(CurrentDirection).XY() * speed);
+  }
+  bullet->Direct = CurrentDirection;
+  GameObject* look = _ani.Get();
+  shot->SetRotation(look ? look->Rotation() : Owner().Rotation());
+  bullet->SetTag("PlayerBullet");
+}
+
+void Player::DestroyBullet() {
+  if (NumBullet < MaxNumBullet) NumBullet += 1;
+}
+
+Sequence Player::KillPlayer() {
+  Handle<Player> self(this);
+  co_await WaitPhysicsStep{};
+  if (!self) co_return;
+  if (IsProtecting) co_return;
+  Life -= 1;
+  if (Life < 3) {
+    NumBullet = 1;
+    MaxNumBullet = 1;
+  }
+  ShowLife();
+  ManagerController* c = Controller();
+  if (Life <= 0) {
+    Time::SetTimeScale(0);
+    GamePopup* popup = c ? c->GamePopup.Get() : nullptr;
+    if (popup && ManagerController::CanshowAds &&
+        Advertisements::Instance().IsRewardVideoAvailable()) {
+      popup->ShowVideo();
+      co_return;
+    }
+    SetGameover();
+    co_return;
+  }
+  if (HasGun) {
+    HasGun = false;
+    if (Level > 1) Level -= 1;
+    ChangeAnimation();
+    co_return;
+  }
+  Level = 1;
+  BoxCollider* own = Owner().GetComponent<BoxCollider>();
+  for (Handle<BoxCollider>& h : _collitions) {
+    BoxCollider* other = h.Get();
+    if (!other || !other->Owner().CompareTag("Enemy")) continue;
+    if (Enemy* e = other->Owner().GetComponent<Enemy>()) {
+      std::erase(e->_colliders, Handle<BoxCollider>(own));
+    }
+  }
+  CanAttack = false;
+  if (c) combat::SpawnAt(c->BuzzEffect2, Owner().Position());
+  combat::PlaySound(2);
+  Owner().SetActive(false);
+  _collitions.clear();
+  if (c) combat::SpawnAt(c->InitTankTemplate, Vector3(c->PlayerPos));
+  Owner().SetLocalRotation(_directScale[0].z);
+  // A battle decided in the meantime keeps the tank off under its closing panel.
+  Invoke("RevivalPlayer", 1, [this] {
+    ManagerController* controller = Controller();
+    if (!controller || controller->GameState <= 0) RevivalPlayer();
+  });
+  ChangeAnimation();
+}
+
+void Player::CancelRevival() {
+  CancelInvoke("RevivalPlayer");
+}
+
+void Player::RevivalPlayer() {
+  Time::SetTimeScale(1);
+  moving = true;
+  KillTweens(Owner());
+  CanAttack = true;
+  if (ManagerController* c = Controller()) Owner().SetPosition(Vector3(c->PlayerPos));
+  Owner().SetActive(true);
+  EnableProtect(5);
+}
+
+void Player::CompleteVideo(bool completed) {
+  if (!completed) return;
+  ManagerController* c = Controller();
+  if (GamePopup* popup = c ? c->GamePopup.Get() : nullptr) popup->HidePoupup();
+  Life += 1;
+  ShowLife();
+  RevivalPlayer();
+}
+
+void Player::SetGameover() {
+  Time::SetTimeScale(1);
+  Owner().SetActive(false);
+  combat::PlaySound(2);
+  if (ManagerController* c = Controller()) c->GameOver();
+}
+
+void Player::EnableProtect(int seconds) {
+  IsProtecting = true;
+  CancelInvoke("DisableProtect");
+  Invoke("DisableProtect", static_cast<float>(seconds), [this] { DisableProtect(); });
+  if (GameObject* shield = Owner().FindChild("Protect")) shield->SetActive(true);
+}
+
+void Player::DisableProtect() {
+  if (GameObject* shield = Owner().FindChild("Protect")) shield->SetActive(false);
+  IsProtecting = false;
+}
+
+void Player::EnableRock() {
+  ManagerController* c = Controller();
+  if (c) c->RepairStone();
+  _count = 0;
+  isHideRock = false;
+  CancelInvoke("UnableRock");
+  if (c) {
+    for (Handle<Block>& rock : c->RocksProtect) {
+      if (Block* b = rock.Get()) b->Owner().SetActive(true);
+    }
+  }
+  Invoke("UnableRock", 15, [this] { UnableRock(); });
+}
+
+void Player::UnableRock() {
+  // Each blinking phase counts its own ten hides. A pickup during an earlier phase leaves
+  // that phase's count past nine, and the new phase would then show the ring once and
+  // stop with it standing for the rest of the battle.
+  _count = 0;
+  isHideRock = false;
+  InvokeRepeating("BlinkRock", 0.5f, 0.5f, [this] { BlinkRock(); });
+}
+
+void Player::BlinkRock() {
+  ManagerController* c = Controller();
+  if (!isHideRock) {
+    if (c) {
+      c->RepairStone();
+      for (Handle<Block>& rock : c->RocksProtect) {
+        if (Block* b = rock.Get()) {
+          b->Owner().SetActive(true);
+          b->Reset();
+        }
+      }
+    }
+  } else {
+    if (c) {
+      for (Handle<Block>& rock : c->RocksProtect) {
+        if (Block* b = rock.Get()) b->Owner().SetActive(false);
+      }
+    }
+    _count += 1;
+  }
+  if (_count > 9) CancelInvoke("BlinkRock");
+  isHideRock = !isHideRock;
+}
+
+void Player::ReActiveEnemy() {
+  EnemyManager* manager = EnemyManager::Instance.Get();
+  if (!manager) return;
+  for (Handle<Enemy>& h : manager->Enemys) {
+    if (Enemy* e = h.Get()) PlayTweens(e->Owner());
+  }
+  manager->Look = false;
+}
+
+void Player::ChangeAnimation() {
+  _aniState = "Tank1-" + std::to_string(Level);
+  combat::PlayState(_ani.Get(), _aniState);
+}
+
+void Player::ShowLife() {
+  ManagerController* c = Controller();
+  if (Text* view = c ? c->LifeView.Get() : nullptr) view->text = std::to_string(Life);
+}
+
+void Player::OnTriggerEnter(BoxCollider& other) {
+  if (!other.Owner().CompareTag("Gift")) return;
+  if (Gift* gift = other.Owner().GetComponent<Gift>()) CollectGift(*gift);
+}
+
 void Player::VisitRefs(RefVisitor& v) {
   BasicPlayerMove::VisitRefs(v);
+  v(_ani);
+  v(_collitions);
+  v(_rigid);
 }
-void Player::Start() {}
 
 }  // namespace tb

@@ -1,24 +1,34 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/handle.h"
+#include "engine/math/vector2.h"
 #include "engine/time/sequence.h"
 #include "game/combat/basic_player_move.h"
 
 namespace tb {
 
+class AxisDpad;
+class AxisJoystick;
 class BoxCollider;
+class Gift;
+class JoytickControl;
+class Rigidbody;
 
-// The player's tank: lives, upgrade level, bullets, shield, firing, hits and revival.
+// The player's tank: lives, upgrade level, bullets, shield, firing, hits and revival,
+// and the timers of the power-up effects that outlive the pickup.
 class Player : public BasicPlayerMove {
  public:
+  static constexpr float kHoldRepeat = 0.4f;
+
   bool CanAttack = true;
   bool IsProtecting = true;
   bool HasGun = false;
   int Life = 3;
   int Level = 1;
-  Handle<GameObject> _ani;  // the animated body
+  Handle<GameObject> _ani;  // the animated body; it turns, the tank object does not
   std::vector<Handle<BoxCollider>> _collitions;
   int _numGiftCollect = 0;
   float holdTime = 0;
@@ -27,14 +37,26 @@ class Player : public BasicPlayerMove {
   float angle = 0;
   bool isHideRock = false;
   int _count = 0;
+  // Declared for the scene; nothing depends on them.
+  Handle<Rigidbody> _rigid;
+  Vector2 _velocity;
+  float _speed = 0.1f;
+  bool _canMove = true;
+  bool _attack = false;
+  bool _isMoveEnd = false;
+  Color color;
 
   void Fire();
+  // Once per frame while the fire control is held (once per physics step for Space).
   void Hold();
   void Attack();
   void DestroyBullet();
+  // Runs on the bullet that hit: this tank is switched off during it.
   Sequence KillPlayer();
   void SetGameover();
   void RevivalPlayer();
+  // A battle that has ended must not bring the tank back under its closing panel.
+  void CancelRevival();
   void CompleteVideo(bool completed);
   void EnableProtect(int seconds);
   void DisableProtect();
@@ -43,11 +65,32 @@ class Player : public BasicPlayerMove {
   void BlinkRock();
   void ReActiveEnemy();
   void ChangeAnimation();
+  // Shows Life in the battle's life counter.
+  void ShowLife();
+
+  // The body's animation state last played ("Tank1-1" .. "Tank1-4").
+  const std::string& AnimationState() const { return _aniState; }
+
+  // Steering by the touch controls (defined in game/controls/player_steering.cpp): the
+  // d-pad direction last pressed and whether it is still held; nothing reads them back.
+  bool _isDown = false;
+  MoveDirection _tempDirect = MoveDirection::Up;
+  void JoytickMove(JoytickControl& joytick);
+  void JoytickMove(AxisDpad& dpad);
+  void JoytickMove(AxisJoystick& joystick);
+  void DpadDown(int direction);
+  void DpadUp();
 
   void VisitRefs(RefVisitor& v) override;
 
  protected:
   void Start() override;
+  void FixedUpdate() override;
+  void OnTriggerEnter(BoxCollider& other) override;
+
+ private:
+  void CollectGift(Gift& gift);
+  std::string _aniState;
 };
 
 }  // namespace tb

@@ -29,6 +29,8 @@ struct WindowSettings {
 //
 // Mouse and touch events arrive in window points; multiply by PixelScale() for drawable
 // pixels (the renderer's output and the UI's screen space).
+//
+// The renderer holding this window's backend must be destroyed before the window.
 class AppWindow {
  public:
   using EventListener = std::function<void(const SDL_Event&)>;

@@ -24,8 +24,8 @@ constexpr size_t kTextCacheLimit = 1024;
 
 }  // namespace
 
-SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window)
-    : _renderer(renderer), _surface(surface), _window(window) {
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface)
+    : _renderer(renderer), _surface(surface) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer, &info) == 0 && info.name) _rendererName = info.name;
 }
@@ -43,7 +43,7 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window
     Log::Error(std::string("render: cannot create a renderer: ") + SDL_GetError());
     return nullptr;
   }
-  auto backend = std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(renderer, nullptr, window));
+  auto backend = std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(renderer, nullptr));
   Log::Info("render: using the " + backend->_rendererName + " renderer");
   return backend;
 }
@@ -61,7 +61,7 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::Software(PixelSize size) {
     SDL_FreeSurface(surface);
     return nullptr;
   }
-  return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(renderer, surface, nullptr));
+  return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(renderer, surface));
 }
 
 SdlRenderBackend::~SdlRenderBackend() {

@@ -53,7 +53,7 @@ class SdlRenderBackend final : public RenderBackend {
     uint64_t lastUsed = 0;
   };
 
-  SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window);
+  SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface);
   Texture* Find(TextureId id);
   void Put(TextureId id, SDL_Texture* texture);
   // The pixels the pass draws on, as a half-open rectangle; false when it draws nothing.
@@ -66,7 +66,6 @@ class SdlRenderBackend final : public RenderBackend {
 
   SDL_Renderer* _renderer = nullptr;
   SDL_Surface* _surface = nullptr;  // owned; software backend only
-  SDL_Window* _window = nullptr;    // not owned
   std::string _rendererName;
   std::vector<Texture> _textures;  // by id
   SDL_Texture* _worldTarget = nullptr;

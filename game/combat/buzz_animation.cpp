@@ -1,0 +1,29 @@
+#include "game/combat/buzz_animation.h"
+
+#include "engine/core/game_object.h"
+#include "engine/render/animator.h"
+#include "game/board/object_pool.h"
+
+namespace tb {
+
+void BuzzAnimation::Awake() {
+  if (Animator* animator = Owner().GetComponent<Animator>()) {
+    Handle<BuzzAnimation> self(this);
+    animator->AddCompletionListener([self](Animator&) {
+      if (BuzzAnimation* b = self.Get()) b->End();
+    });
+  }
+}
+
+void BuzzAnimation::OnEnable() {
+  if (Owner().GetComponent<Animator>()) return;
+  CancelInvoke("End");
+  Invoke("End", Duration, [this] { End(); });
+}
+
+void BuzzAnimation::End() {
+  CancelInvoke("End");
+  ObjectPool::Recycle(&Owner());
+}
+
+}  // namespace tb

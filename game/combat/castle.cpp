@@ -1,0 +1,14 @@
+#include "game/combat/castle.h"
+
+#include "engine/core/game_object.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/battle/manager_controller.h"
+
+namespace tb {
+
+void Castle::Gameover() {
+  if (SpriteRenderer* sprite = Owner().GetComponent<SpriteRenderer>()) sprite->SetPicture(ImgDie);
+  if (ManagerController* controller = ManagerController::Instance.Get()) controller->GameOver();
+}
+
+}  // namespace tb

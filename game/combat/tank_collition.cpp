@@ -1,0 +1,38 @@
+#include "game/combat/tank_collition.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/box_collider.h"
+#include "game/battle/manager_controller.h"
+#include "game/combat/player.h"
+
+namespace tb {
+namespace {
+
+Player* BattlePlayer() {
+  ManagerController* c = ManagerController::Instance.Get();
+  return c ? c->Player1.Get() : nullptr;
+}
+
+}  // namespace
+
+void TankCollition::OnTriggerEnter(BoxCollider& other) {
+  const GameObject& o = other.Owner();
+  if (!(o.CompareTag("Brick") || o.CompareTag("Border") || o.CompareTag("Stone") ||
+        o.CompareTag("Water") || o.CompareTag("Enemy") || o.CompareTag("Castle"))) {
+    return;
+  }
+  Player* p = BattlePlayer();
+  if (!p) return;
+  const Handle<BoxCollider> h(&other);
+  if (std::find(p->_collitions.begin(), p->_collitions.end(), h) == p->_collitions.end()) {
+    p->_collitions.push_back(h);
+  }
+}
+
+void TankCollition::OnTriggerExit(BoxCollider& other) {
+  if (Player* p = BattlePlayer()) std::erase(p->_collitions, Handle<BoxCollider>(&other));
+}
+
+}  // namespace tb

@@ -1,0 +1,193 @@
+#include "game/controls/joytick_control.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "engine/core/game_object.h"
+#include "engine/input/input_state.h"
+#include "engine/time/time.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "game/battle/game_popup.h"
+#include "game/progress/prefs.h"
+
+namespace tb {
+
+Vector2 Normalized(Vector2 v) {
+  float length = v.Length();
+  if (length <= 1e-5f) return {};
+  return v / length;
+}
+
+Vector2 LerpClamped(Vector2 a, Vector2 b, float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  return a + (b - a) * t;
+}
+
+void JoytickControl::Start() {
+  StartUp();
+}
+
+void JoytickControl::StartUp() {
+  // A finger can land in the frame the control appears, before its Start has run.
+  if (_startedUp) return;
+  _startedUp = true;
+  JoytickMode = static_cast<tb::JoytickMode>(Prefs::Current().GetJoytick());
+  if (GameObject* parent = Owner().Parent()) MyCanvas = parent->GetComponentInParent<Canvas>();
+  _defaultPosition = BasePosition();
+  if (!IsCustumnRadius && Joytick && Thumb) {
+    Radius = (Joytick->Size().x - Thumb->Size().x) * 0.5f;
+  }
+}
+
+Vector2 JoytickControl::BasePosition() const {
+  return Joytick ? Joytick->AnchoredPosition() : Vector2{};
+}
+
+Vector2 JoytickControl::KnobPosition() const {
+  return Thumb ? Thumb->AnchoredPosition() : Vector2{};
+}
+
+void JoytickControl::SetBase(Vector2 position) {
+  if (Joytick) Joytick->SetAnchoredPosition(position);
+}
+
+void JoytickControl::SetKnob(Vector2 position) {
+  if (Thumb) Thumb->SetAnchoredPosition(position);
+}
+
+bool JoytickControl::CheckPoint(Vector2 screenPoint) const {
+  auto* area = Owner().GetComponent<RectTransform>();
+  return area && area->ContainsScreenPoint(screenPoint);
+}
+
+Vector2 JoytickControl::ConvertToCanvasPoint(Vector2 screenPoint) const {
+  RectTransform* canvasRect = MyCanvas ? MyCanvas->Owner().GetComponent<RectTransform>() : nullptr;
+  if (!canvasRect) return screenPoint;
+  return canvasRect->ScreenToLocal(screenPoint) + canvasRect->Size() * 0.5f;
+}
+
+void JoytickControl::GetPosition() {
+  for (const InputState::Pointer& touch : Input::State().Pointers()) {
+    if (CheckPoint(touch.position)) {
+      _tempPosition = ConvertToCanvasPoint(touch.position);
+      return;
+    }
+  }
+}
+
+void JoytickControl::TakeFinger() {
+  GetPosition();
+  _tempPosition.y = std::min(_tempPosition.y, kMaxFingerY);
+}
+
+void JoytickControl::StaticMode() {
+  Vector2 base = BasePosition();
+  Vector2 d = _tempPosition - base;
+  Vector2 target = d.Length() <= Radius ? _tempPosition : base + Normalized(d) * Radius;
+  SetKnob(LerpClamped(KnobPosition(), target, Time::DeltaTime() * 20));
+}
+
+void JoytickControl::KeepKnobOnRim() {
+  Vector2 knob = KnobPosition();
+  Vector2 base = BasePosition();
+  if ((knob - base).Length() > Radius) SetBase(knob - Normalized(knob - base) * Radius);
+}
+
+void JoytickControl::UpdateDelta() {
+  Delta = Normalized(KnobPosition() - BasePosition());
+}
+
+void JoytickControl::UpdateJoytick() {
+  OnMove.Invoke();
+}
+
+bool JoytickControl::InputBlocked() const {
+  return GamePopup::IsBattlePopupShowing();
+}
+
+void JoytickControl::OnPointerDown(const PointerEventData&) {
+  if (InputBlocked()) return;
+  StartUp();
+  _onDrag = true;
+  TakeFinger();
+  switch (JoytickMode) {
+    case tb::JoytickMode::Static:
+      StaticMode();
+      break;
+    case tb::JoytickMode::Dynamic1:
+      SetKnob(_tempPosition);
+      KeepKnobOnRim();
+      break;
+    case tb::JoytickMode::Dynamic2:
+    case tb::JoytickMode::Dynamic3:
+      SetKnob(_tempPosition);
+      SetBase(_tempPosition);
+      break;
+  }
+  UpdateDelta();
+  OnStartMove.Invoke();
+}
+
+void JoytickControl::OnDrag(const PointerEventData&) {
+  if (InputBlocked()) return;
+  StartUp();
+  TakeFinger();
+  _onDrag = true;
+  switch (JoytickMode) {
+    case tb::JoytickMode::Static:
+      StaticMode();
+      break;
+    case tb::JoytickMode::Dynamic1:
+    case tb::JoytickMode::Dynamic3:
+      SetKnob(LerpClamped(KnobPosition(), _tempPosition, Time::DeltaTime() * 10));
+      KeepKnobOnRim();
+      break;
+    case tb::JoytickMode::Dynamic2:
+      break;
+  }
+  UpdateDelta();
+}
+
+void JoytickControl::OnPointerUp(const PointerEventData&) {
+  // Never blocked: a finger lifted under a popup must not leave the stick held.
+  OnEndMove.Invoke();
+  _onDrag = false;
+}
+
+void JoytickControl::OnDisable() {
+  // A finger lifted while the control is hidden never reaches it.
+  _onDrag = false;
+}
+
+void JoytickControl::Update() {
+  if (InputBlocked()) return;
+  if (_onDrag) {
+    UpdateJoytick();
+    StaticMode();
+  } else {
+    SetBase(LerpClamped(BasePosition(), _defaultPosition, Time::DeltaTime() * Radius));
+    SetKnob(BasePosition());
+  }
+  UseWithKeyBoard = true;
+  if (_onDrag) return;
+
+  static constexpr std::array<std::pair<Key, Vector2>, 4> kArrows{{
+      {Key::Up, {0, 1}},
+      {Key::Down, {0, -1}},
+      {Key::Left, {-1, 0}},
+      {Key::Right, {1, 0}},
+  }};
+  for (const auto& [key, direction] : kArrows) {
+    if (Input::GetKey(key)) {
+      SetKnob(BasePosition() + direction * Radius);
+      UpdateDelta();
+      UpdateJoytick();
+      return;
+    }
+  }
+  OnEndMove.Invoke();
+}
+
+}  // namespace tb

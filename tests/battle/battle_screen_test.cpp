@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/input/input_state.h"
+#include "engine/input/screen.h"
+#include "engine/time/time.h"
+#include "engine/ui/rect_transform.h"
+#include "game/ads/ad_config.h"
+#include "game/ads/advertisements.h"
+#include "game/ads/sponsor_ads.h"
+#include "game/battle/game_popup.h"
+#include "game/battle/manager_controller.h"
+#include "game/combat/player.h"
+#include "game/controls/joytick_control.h"
+#include "scenes/scene_list.h"
+#include "tests/battle/battle_fixture.h"
+
+namespace tb {
+namespace {
+
+// The battle screen as the game builds it, played through pointer events and keys: the
+// stick, the fire button, the pause button and the pause panel.
+class BattleScreenTest : public testing::BattleTest {
+ protected:
+  void SetUp() override {
+    BattleTest::SetUp();
+    Screen::SetSize(1280, 720);
+    RegisterScenes();
+    WriteMap(1, MakeMap({{"Terrain", Only(20, 20, 9)}}));
+    P().SetState(1);
+    engine.LoadScene("GameScene");
+    Frames(1);
+    c = ManagerController::Instance.Get();
+    ASSERT_NE(c, nullptr);
+    tank = c->Player1.Get();
+    ASSERT_NE(tank, nullptr);
+  }
+
+  void ToBattle() {
+    for (int i = 0; i < 400 && c->GameState != 0; ++i) Frames(1);
+    ASSERT_EQ(c->GameState, 0);
+  }
+  // Canvas points, origin lower-left, on the 1280 x 720 reference screen.
+  void Touch(int id, PointerPhase phase, Vector2 p) {
+    engine.GetInput().QueuePointer({id, phase, {p.x, 720 - p.y}});
+  }
+  void Tap(Vector2 p) {
+    Touch(0, PointerPhase::Down, p);
+    Frames(1);
+    Touch(0, PointerPhase::Up, p);
+    Frames(1);
+  }
+  static Vector2 CentreOf(const GameObject& o) {
+    return o.GetComponent<RectTransform>()->CanvasRect().Center();
+  }
+  GameObject& CanvasChild(const char* name) {
+    GameObject* o = c->GamePopup->Owner().Parent()->FindChild(name);
+    EXPECT_NE(o, nullptr) << name;
+    return *o;
+  }
+  float TankY() const { return tank->Owner().Position().y; }
+  // The game's own sponsor clip and card as the advertisements.
+  void UseSponsorAds() {
+    AdConfig config;
+    config.enabled = true;
+    config.providers = {"sponsor_clip", "sponsor_card"};
+    config.clipLength = 1;
+    config.cardCloseDelay = 0.5f;
+    Advertisements::Instance().Setup(config);
+  }
+  template <class T>
+  T* ShownAd() {
+    for (GameObject* o : engine.SurvivingScene().RootObjects()) {
+      if (T* t = o->GetComponentInChildren<T>()) return t;
+    }
+    return nullptr;
+  }
+
+  ManagerController* c = nullptr;
+  Player* tank = nullptr;
+};
+
+TEST_F(BattleScreenTest, StickAndFireButtonDriveTheTankOnceTheBattleBegins) {
+  EXPECT_FALSE(c->ButtonJoytickObj->ActiveSelf());
+  EXPECT_FALSE(c->ButtonFireObj->ActiveSelf());
+  EXPECT_FALSE(c->GamePopup->IsShowing());
+  ToBattle();
+  ASSERT_TRUE(c->ButtonJoytickObj->ActiveSelf());
+  ASSERT_TRUE(c->ButtonFireObj->ActiveSelf());
+
+  // Dynamic2, the default: the base lands under the finger, dragging up steers up.
+  auto* stick = c->ButtonJoytickObj->GetComponent<JoytickControl>();
+  Vector2 finger = stick->Joytick->AnchoredPosition();
+  const float startY = TankY();
+  Touch(0, PointerPhase::Down, finger);
+  Frames(1);
+  for (int i = 1; i <= 3; ++i) {
+    Touch(0, PointerPhase::Move, finger + Vector2{0, 20.0f * i});
+    Frames(1);
+  }
+  Frames(30);
+  EXPECT_EQ(tank->CurrentDirection, MoveDirection::Up);
+  EXPECT_GT(TankY(), startY + 0.2f);
+
+  // A second finger on the fire button shoots while the first still steers.
+  ASSERT_EQ(tank->NumBullet, 1);
+  Vector2 fire = CentreOf(*c->ButtonFireObj);
+  Touch(1, PointerPhase::Down, fire);
+  Frames(1);
+  EXPECT_EQ(tank->NumBullet, 0);
+  Touch(1, PointerPhase::Up, fire);
+  Touch(0, PointerPhase::Up, finger + Vector2{0, 60});
+  Frames(1);
+}
+
+TEST_F(BattleScreenTest, UnderThePausePanelNothingSteersAndThePauseButtonWaits) {
+  ToBattle();
+  GameObject& pause = CanvasChild("ButtonPause");
+  Tap(CentreOf(pause));
+  ASSERT_TRUE(c->GamePopup->IsShowing());
+  EXPECT_EQ(c->GamePopup->CurrentPopup.Get(), c->GamePopup->PausePopup.Get());
+  EXPECT_EQ(Time::TimeScale(), 0);
+
+  const float y = TankY();
+  const MoveDirection facing = tank->CurrentDirection;
+  engine.GetInput().QueueKey(Key::Left, true);
+  Frames(20);
+  EXPECT_EQ(TankY(), y);
+  EXPECT_EQ(tank->CurrentDirection, facing) << "not even turned under the panel";
+  Tap(CentreOf(pause));  // waits while the panel is up
+  EXPECT_EQ(c->GamePopup->CurrentPopup.Get(), c->GamePopup->PausePopup.Get());
+
+  Tap(CentreOf(*c->GamePopup->PausePopup->FindChild("ButtonResume")));
+  EXPECT_FALSE(c->GamePopup->IsShowing());
+  EXPECT_EQ(Time::TimeScale(), 1);
+  Frames(2);
+  EXPECT_EQ(tank->CurrentDirection, MoveDirection::Left) << "the held key drives the stick";
+}
+
+}  // namespace
+}  // namespace tb
+
+namespace tb {
+namespace {
+
+TEST_F(BattleScreenTest, ADeclinedRevivalEndsTheBattleWithOneGameoverPanel) {
+  ToBattle();
+  UseSponsorAds();
+  tank->DisableProtect();
+  tank->Life = 1;
+  c->StartSequence(tank->KillPlayer());  // the last life goes
+  Frames(3);
+  GamePopup& popup = *c->GamePopup;
+  ASSERT_EQ(popup.CurrentPopup.Get(), popup.VideoAdsPopup.Get());
+  ASSERT_EQ(Time::TimeScale(), 0);
+  Frames(13);
+  Tap(CentreOf(*popup.VideoAdsPopup->FindChild("ButtonVideo")));
+  ASSERT_NE(ShownAd<SponsorClip>(), nullptr);
+  ShownAd<SponsorClip>()->Close();
+  Frames(40);
+  ASSERT_NE(ShownAd<SponsorCard>(), nullptr);
+  ShownAd<SponsorCard>()->Close();
+  Frames(1);
+  EXPECT_EQ(c->GameState, 2);
+  EXPECT_EQ(popup.CurrentPopup.Get(), popup.GameoverPopup.Get());
+  EXPECT_EQ(Time::TimeScale(), 1);
+  EXPECT_FALSE(tank->Owner().ActiveSelf());
+  EXPECT_TRUE(c->GameOverAni->ActiveSelf());
+
+  // The waves run on behind the panel; nothing can lose the battle a second time.
+  c->GameOver();
+  Seconds(5);
+  EXPECT_EQ(ShownAd<SponsorCard>(), nullptr) << "no second interstitial, no second panel";
+  EXPECT_EQ(popup.CurrentPopup.Get(), popup.GameoverPopup.Get());
+  EXPECT_EQ(c->GameState, 2);
+}
+
+}  // namespace
+}  // namespace tb

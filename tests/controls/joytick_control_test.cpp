@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/ui/rect_transform.h"
+#include "game/controls/fire_control.h"
+#include "game/controls/joytick_control.h"
+#include "tests/support/battle_ui_fixture.h"
+
+namespace tb {
+namespace {
+
+using D = MoveDirection;
+using Mode = JoytickMode;
+
+// The stick of the battle screen, driven by pointer events and keys through the engine.
+class JoytickTest : public testing::BattleUiTest {
+ protected:
+  void BuildIn(Mode mode) {
+    Clear();
+    prefs().SetJoytick(static_cast<int>(mode));
+    Build();
+    stick = controller->ButtonJoytickObj->GetComponent<JoytickControl>();
+    fire = controller->ButtonFireObj->GetComponent<FireControl>();
+    stick->OnStartMove.AddListener([this] { ++starts; });
+    stick->OnMove.AddListener([this] { ++moves; });
+    stick->OnEndMove.AddListener([this] { ++ends; });
+    fire->OnFire.AddListener([this] { ++fires; });
+    fire->OnHold.AddListener([this] { ++holds; });
+    home = Base();
+  }
+  Vector2 Base() const { return stick->Joytick->AnchoredPosition(); }
+  Vector2 Knob() const { return stick->Thumb->AnchoredPosition(); }
+  void ResetCounts() {
+    starts = moves = ends = fires = holds = 0;
+    tank->moves.clear();
+  }
+
+  JoytickControl* stick = nullptr;
+  FireControl* fire = nullptr;
+  Vector2 home;
+  int starts = 0, moves = 0, ends = 0, fires = 0, holds = 0;
+};
+
+TEST_F(JoytickTest, StartsFromTheStoredModeAndItsOwnPictures) {
+  BuildIn(Mode::Static);
+  EXPECT_EQ(stick->JoytickMode, Mode::Static);
+  EXPECT_EQ(stick->MyCanvas.Get(), canvas);
+  // Half the difference between the base's and the knob's widths.
+  EXPECT_FLOAT_EQ(stick->Radius, (stick->Joytick->Size().x - stick->Thumb->Size().x) * 0.5f);
+  EXPECT_GT(stick->Radius, 0);
+  EXPECT_EQ(stick->DefaultPosition(), home);
+}
+
+TEST_F(JoytickTest, AFingerLandingAsTheControlAppearsFindsItReady) {
+  prefs().SetJoytick(static_cast<int>(Mode::Dynamic1));
+  Build(false);
+  stick = controller->ButtonJoytickObj->GetComponent<JoytickControl>();
+  controller->ButtonJoytickObj->SetActive(true);
+  Vector2 finger = stick->Joytick->AnchoredPosition() + Vector2{120, 0};
+  Touch(0, PointerPhase::Down, finger);
+  engine.Frame();  // the touch arrives before the control's Start
+  EXPECT_EQ(stick->JoytickMode, Mode::Dynamic1);
+  EXPECT_GT(stick->Radius, 0);
+  EXPECT_EQ(stick->Delta, (Vector2{1, 0}));
+  EXPECT_NEAR((stick->Thumb->AnchoredPosition() - stick->Joytick->AnchoredPosition()).Length(),
+              stick->Radius, 0.01f);
+}
+
+TEST_F(JoytickTest, AbsentOrBrokenModeReadsAsDynamic2) {
+  Build();
+  EXPECT_EQ(controller->ButtonJoytickObj->GetComponent<JoytickControl>()->JoytickMode,
+            Mode::Dynamic2);
+  Clear();
+  storage.Prefs().SetInt(PrefKeys::Joytick.name, 7);
+  Build();
+  EXPECT_EQ(controller->ButtonJoytickObj->GetComponent<JoytickControl>()->JoytickMode,
+            Mode::Dynamic2);
+}
+
+TEST_F(JoytickTest, FirstDeltaOfATouchByMode) {
+  struct Case {
+    Mode mode;
+    bool zeroDelta;
+  };
+  for (Case c : {Case{Mode::Static, false}, Case{Mode::Dynamic1, false}, Case{Mode::Dynamic2, true},
+                 Case{Mode::Dynamic3, true}}) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    BuildIn(c.mode);
+    Touch(0, PointerPhase::Down, home + Vector2{80, 0});
+    engine.Frame();
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(moves, 1);
+    if (c.zeroDelta) {
+      // Knob and base jumped to the finger together: the tank does not move.
+      EXPECT_EQ(stick->Delta, Vector2{});
+      EXPECT_EQ(Base(), (home + Vector2{80, 0}));
+      EXPECT_TRUE(tank->moves.empty());
+    } else {
+      EXPECT_EQ(stick->Delta, (Vector2{1, 0}));
+      EXPECT_EQ(tank->moves, std::vector<D>{D::Right});
+    }
+    Touch(0, PointerPhase::Up, home + Vector2{80, 0});
+    engine.Frame();
+    ResetCounts();
+  }
+}
+
+TEST_F(JoytickTest, Dynamic2SteersOnceTheFingerDrags) {
+  BuildIn(Mode::Dynamic2);
+  Vector2 at = home + Vector2{40, 40};
+  Touch(0, PointerPhase::Down, at);
+  engine.Frame();
+  // The first drag only sets where the knob heads; the next one reads it.
+  Touch(0, PointerPhase::Move, at + Vector2{0, 30});
+  engine.Frame();
+  EXPECT_TRUE(tank->moves.empty());
+  Touch(0, PointerPhase::Move, at + Vector2{0, 40});
+  engine.Frame();
+  EXPECT_EQ(stick->Delta, (Vector2{0, 1}));
+  EXPECT_EQ(tank->moves, std::vector<D>{D::Up});
+  EXPECT_EQ(Base(), at);  // the base stays where the finger landed
+  // A finger held still keeps the last Delta and steers every frame.
+  engine.RunFrames(3);
+  EXPECT_EQ(tank->moves.size(), 4u);
+  EXPECT_EQ(stick->Delta, (Vector2{0, 1}));
+}
+
+TEST_F(JoytickTest, KnobStaysWithinTheRadiusAndTheBaseFollowsInDynamicModes) {
+  BuildIn(Mode::Static);
+  Touch(0, PointerPhase::Down, home + Vector2{0, 150});
+  engine.RunFrames(30);
+  EXPECT_EQ(Base(), home);
+  EXPECT_NEAR((Knob() - home).Length(), stick->Radius, 0.01f);
+  EXPECT_EQ(stick->Delta, (Vector2{0, 1}));
+  Touch(0, PointerPhase::Up, home + Vector2{0, 150});
+  engine.Frame();
+  EXPECT_EQ(Knob(), Base());
+
+  ResetCounts();
+  BuildIn(Mode::Dynamic1);
+  Vector2 finger = home + Vector2{120, 0};
+  Touch(0, PointerPhase::Down, finger);
+  engine.Frame();
+  // The knob jumped to the finger and pulled the base to within Radius of it.
+  EXPECT_EQ(Knob(), finger);
+  EXPECT_NEAR((Knob() - Base()).Length(), stick->Radius, 0.01f);
+  for (int i = 1; i <= 20; ++i) {
+    Touch(0, PointerPhase::Move, finger + Vector2{0, 5.0f * i});
+    engine.Frame();
+  }
+  EXPECT_LE((Knob() - Base()).Length(), stick->Radius + 0.01f);
+  EXPECT_GT(Base().y, home.y);  // dragged along
+  // Lifted, the base glides home and the knob sits on it.
+  Touch(0, PointerPhase::Up, finger);
+  engine.RunFrames(30);
+  EXPECT_NEAR(Base().x, home.x, 0.01f);
+  EXPECT_NEAR(Base().y, home.y, 0.01f);
+  EXPECT_EQ(Knob(), Base());
+}
+
+TEST_F(JoytickTest, FingerAboveHeight400CountsAs400) {
+  BuildIn(Mode::Dynamic2);
+  Touch(0, PointerPhase::Down, {100, 460});
+  engine.Frame();
+  EXPECT_TRUE(stick->IsDragging());
+  EXPECT_EQ(stick->TempPosition(), (Vector2{100, 400}));
+  EXPECT_EQ(Base(), (Vector2{100, 400}));
+  Touch(0, PointerPhase::Move, {120, 470});
+  engine.Frame();
+  EXPECT_EQ(stick->TempPosition(), (Vector2{120, 400}));
+}
+
+TEST_F(JoytickTest, ArrowKeysDriveItOnlyWithoutAFinger) {
+  BuildIn(Mode::Dynamic1);
+  Key(Key::Up, true);
+  Key(Key::Left, true);
+  engine.Frame();
+  // Up comes first of the arrows; the knob stands on the rim.
+  EXPECT_EQ(tank->moves, std::vector<D>{D::Up});
+  EXPECT_EQ(stick->Delta, (Vector2{0, 1}));
+  EXPECT_EQ(ends, 0);
+
+  ResetCounts();
+  Touch(0, PointerPhase::Down, home + Vector2{100, 0});
+  engine.RunFrames(3);
+  EXPECT_EQ(tank->moves, (std::vector<D>{D::Right, D::Right, D::Right}));
+  Touch(0, PointerPhase::Up, home + Vector2{100, 0});
+  engine.Frame();
+  EXPECT_EQ(ends, 1);  // the lift only
+  Key(Key::Up, false);
+  engine.Frame();
+  EXPECT_EQ(tank->moves.back(), D::Left);
+}
+
+TEST_F(JoytickTest, IdleRaisesEndMoveEveryFrame) {
+  BuildIn(Mode::Dynamic2);
+  ResetCounts();
+  engine.RunFrames(5);
+  EXPECT_EQ(ends, 5);
+  EXPECT_EQ(moves, 0);
+  Touch(0, PointerPhase::Down, home);
+  engine.RunFrames(5);
+  EXPECT_EQ(ends, 5);
+  EXPECT_EQ(moves, 5);
+}
+
+TEST_F(JoytickTest, OneFingerSteersWhileAnotherHoldsFire) {
+  BuildIn(Mode::Static);
+  Vector2 fireAt = CentreOf(*controller->ButtonFireObj);
+  Touch(0, PointerPhase::Down, home + Vector2{100, 0});
+  Touch(1, PointerPhase::Down, fireAt);
+  engine.Frame();
+  EXPECT_EQ(fires, 1);
+  EXPECT_EQ(holds, 1);
+  EXPECT_EQ(tank->moves, std::vector<D>{D::Right});
+  engine.RunFrames(4);
+  EXPECT_EQ(fires, 1);
+  EXPECT_EQ(holds, 5);
+  EXPECT_EQ(tank->moves.size(), 5u);
+
+  Touch(1, PointerPhase::Up, fireAt);
+  engine.RunFrames(2);
+  EXPECT_EQ(holds, 5);
+  EXPECT_EQ(tank->moves.size(), 7u);
+  // The fire finger never counted as a joystick touch.
+  EXPECT_EQ(stick->TempPosition(), (home + Vector2{100, 0}));
+}
+
+TEST_F(JoytickTest, NothingSteersOrFiresUnderAPopup) {
+  BuildIn(Mode::Static);
+  popup->ShowPause();
+  ResetCounts();
+  Key(Key::Right, true);
+  Touch(0, PointerPhase::Down, home + Vector2{0, 80});
+  Touch(1, PointerPhase::Down, CentreOf(*controller->ButtonFireObj));
+  engine.RunFrames(3);
+  EXPECT_TRUE(tank->moves.empty());
+  EXPECT_EQ(moves + starts + ends, 0);
+  EXPECT_EQ(fires + holds, 0);
+  EXPECT_FALSE(stick->IsDragging());
+  EXPECT_FALSE(fire->IsHeld());
+
+  Touch(0, PointerPhase::Up, home + Vector2{0, 80});
+  Touch(1, PointerPhase::Up, CentreOf(*controller->ButtonFireObj));
+  engine.Frame();
+  popup->HidePoupup();
+  engine.Frame();
+  EXPECT_EQ(tank->moves, std::vector<D>{D::Right});
+}
+
+}  // namespace
+}  // namespace tb
