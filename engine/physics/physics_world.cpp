@@ -428,24 +428,25 @@ struct PhysicsWorld::Impl {
     }
   }
 
-  // Files the proxy's entry in cell c as its k-th cell.
-  void FileEntry(Proxy& p, const Entry& e, uint32_t c, int k) {
+  // Files the proxy's entry in cell c as its k-th cell. The entry is written in place, field
+  // by field, rather than built on the stack and copied in, so filing never reads back
+  // what it has just written.
+  void FileEntry(Proxy& p, uint32_t c, int k) {
     Cell& cell = cells[c];
     std::vector<Entry>& list = cell.entries;
     size_t at = list.size();
+    list.emplace_back();
     if (p.filedWithBodies) {
       // The first of the other part moves to the end to make room at the boundary.
       at = cell.bodies++;
-      if (at == list.size()) {
-        list.push_back(e);
-      } else {
-        Entry moved = list[at];
-        list.push_back(moved);
-        list[at] = e;
-      }
-    } else {
-      list.push_back(e);
+      if (at + 1 != list.size()) list.back() = list[at];
     }
+    Entry& e = list[at];
+    e.box = p.box;
+    e.id = p.id;
+    e.bodySlot = p.bodySlot;
+    e.cx0 = p.cx0;
+    e.cy0 = p.cy0;
     if (k < kKnownCells) p.entryAt[k] = uint32_t(at);
   }
 
@@ -461,7 +462,6 @@ struct PhysicsWorld::Impl {
       return;
     }
     p.filedWithBodies = p.bodySlot != kNone;
-    const Entry e{p.box, p.id, p.bodySlot, cx0, cy0};
     if (p.knownCells == 0 || cx0 != p.cx0 || cy0 != p.cy0 || cx1 != p.cx1 || cy1 != p.cy1) {
       p.cx0 = cx0;
       p.cy0 = cy0;
@@ -474,12 +474,12 @@ struct PhysicsWorld::Impl {
         for (int32_t cx = cx0; cx <= cx1; ++cx, ++k) {
           uint32_t c = CellIndexFor(cx, cy);
           if (k < kKnownCells) p.cellAt[k] = c;
-          FileEntry(p, e, c, k);
+          FileEntry(p, c, k);
         }
       }
       return;
     }
-    for (int k = 0; k < p.knownCells; ++k) FileEntry(p, e, p.cellAt[k], k);
+    for (int k = 0; k < p.knownCells; ++k) FileEntry(p, p.cellAt[k], k);
   }
 
   void GridRemove(uint32_t slot) {
@@ -666,8 +666,13 @@ struct PhysicsWorld::Impl {
 
   // ---- proxies and bodies --------------------------------------------------------------
 
-  static Aabb CheckedBox(const Aabb& box, const char* what) {
-    if (Finite(box)) return box;
+  // Inline, so the box stays in registers on the way in (every spawn passes here).
+  [[gnu::always_inline]] static Aabb CheckedBox(const Aabb& box, const char* what) {
+    if (Finite(box)) [[likely]]
+      return box;
+    return RejectBox(what);
+  }
+  [[gnu::noinline, gnu::cold]] static Aabb RejectBox(const char* what) {
     Log::Error(std::string("physics: ") + what +
                " got a box that is not finite; using an empty box");
     return EmptyBox();
