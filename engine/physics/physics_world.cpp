@@ -26,7 +26,7 @@ constexpr int kKnownCells = 4;
 // Cells with both coordinates in [-kNearHalf, kNearHalf) are looked up directly: with the
 // game's cell sizes that is the board and well beyond it.
 constexpr int32_t kNearHalf = 64;
-constexpr size_t kNearSpan = 2 * kNearHalf;
+constexpr uint32_t kNearSpan = 2 * kNearHalf;
 
 uint64_t PairKey(ProxyId a, ProxyId b) {
   if (a > b) std::swap(a, b);
@@ -336,13 +336,13 @@ struct PhysicsWorld::Impl {
     return true;
   }
 
-  static size_t NearIndex(int32_t cx, int32_t cy) {
+  static uint32_t NearIndex(int32_t cx, int32_t cy) {
     uint32_t x = uint32_t(cx + kNearHalf), y = uint32_t(cy + kNearHalf);
     return x < kNearSpan && y < kNearSpan ? y * kNearSpan + x : kNone;
   }
 
   uint32_t FindCell(int32_t cx, int32_t cy) const {
-    size_t n = NearIndex(cx, cy);
+    uint32_t n = NearIndex(cx, cy);
     if (n != kNone) return nearCells[n];
     if (table.empty()) return kNone;
     uint64_t key = CellKey(cx, cy);
@@ -366,7 +366,7 @@ struct PhysicsWorld::Impl {
   }
 
   uint32_t CellIndexFor(int32_t cx, int32_t cy) {
-    size_t n = NearIndex(cx, cy);
+    uint32_t n = NearIndex(cx, cy);
     if (n != kNone && nearCells[n] != kNone) return nearCells[n];
     return NewOrFarCell(cx, cy);
   }
@@ -375,7 +375,7 @@ struct PhysicsWorld::Impl {
     uint32_t c = FindCell(cx, cy);
     if (c != kNone) return c;
     uint64_t key = CellKey(cx, cy);
-    size_t n = NearIndex(cx, cy);
+    uint32_t n = NearIndex(cx, cy);
     if (n != kNone) {
       cells.push_back(Cell{key, 0, {}});
       nearCells[n] = uint32_t(cells.size() - 1);
