@@ -327,10 +327,12 @@ struct PhysicsWorld::Impl {
 
   bool CellRange(const Aabb& b, int32_t& cx0, int32_t& cy0, int32_t& cx1, int32_t& cy1) const {
     int32_t x1, y1;
-    if (!(CellCoord(b.min.x * invCell, cx0) & CellCoord(b.min.y * invCell, cy0) &
-          CellCoord(b.max.x * invCell, x1) & CellCoord(b.max.y * invCell, y1))) {
-      return false;
-    }
+    // Every coordinate is converted, whichever fails, so the outputs are always written.
+    const bool okX0 = CellCoord(b.min.x * invCell, cx0);
+    const bool okY0 = CellCoord(b.min.y * invCell, cy0);
+    const bool okX1 = CellCoord(b.max.x * invCell, x1);
+    const bool okY1 = CellCoord(b.max.y * invCell, y1);
+    if (!(okX0 && okY0 && okX1 && okY1)) return false;
     cx1 = std::max(cx0, x1);
     cy1 = std::max(cy0, y1);
     return true;
