@@ -16,6 +16,14 @@ fi
 scripts/check_format.sh
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}" >/dev/null
 cmake --build "$build"
+
+# Both compilers must build the project warning-free; clang's build is compiled, not run.
+if [ "${1:-}" != "--sanitize" ]; then
+  CC=clang CXX=clang++ cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTB_WERROR=ON -DTB_BUILD_BENCH=OFF -DTB_BUILD_TOOLS=OFF >/dev/null
+  cmake --build build-clang
+fi
+
 jobs=$(nproc)
 cd "$build"
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j "$jobs"

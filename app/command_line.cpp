@@ -79,7 +79,7 @@ const std::vector<OptionSpec>& Specs() {
          o.startArgs = {"--level", std::to_string(*n)};
          return std::nullopt;
        }},
-      {"--editor", nullptr, "open the battle scene in map-editor mode", false,
+      {"--editor", nullptr, "open the battle scene in map-editor mode", true,
        [](Options& o, const std::string&) -> std::optional<std::string> {
          o.editor = true;
          o.startArgs = {"--editor"};
@@ -193,10 +193,10 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
   if (options.level && options.editor) {
     return CommandLineError{"--level and --editor cannot be used together"};
   }
-  if (!options.replayFile.empty() &&
-      (options.level || options.editor || options.seed || options.autoplay)) {
-    return CommandLineError{
-        "--replay restores the recorded start; drop --level, --editor, --seed and --autoplay"};
+  // A recording's meta line restores the start, the seed and the bot's input; that clash
+  // is checked once the file is read, since a hand-written script has no meta line.
+  if (!options.replayFile.empty() && options.autoplay) {
+    return CommandLineError{"--replay carries the bot's input; drop --autoplay"};
   }
   return options;
 }

@@ -35,6 +35,7 @@
 #include "engine/ui/ui_draw.h"
 #include "game/battle/run_control.h"
 #include "game/bot/auto_player.h"
+#include "game/store/web_pictures.h"
 #include "scenes/battle_state.h"
 #include "scenes/scene_list.h"
 
@@ -82,10 +83,14 @@ struct RunSetup {
 
 // Reads the recording's meta line before anything else is set up, since it decides the
 // seed, the window and the store the run starts from.
-bool ReadReplaySetup(const std::string& path, RunSetup& setup, std::string& error) {
+bool ReadReplaySetup(const std::string& path, bool seedGiven, RunSetup& setup, std::string& error) {
   InputReplayer probe;
   if (!probe.Load(path, &error)) return false;
   if (const auto& meta = probe.Meta()) {
+    if (!setup.start.empty() || seedGiven) {
+      error = "--replay restores the recorded start and seed; drop --level, --editor and --seed";
+      return false;
+    }
     setup.seed = meta->seed;
     setup.width = meta->windowWidth;
     setup.height = meta->windowHeight;
@@ -117,9 +122,10 @@ int Run(const Options& options, const RunHooks& hooks) {
     setup.height = options.window->second;
   }
   std::string replayError;
-  if (!options.replayFile.empty() && !ReadReplaySetup(options.replayFile, setup, replayError)) {
+  if (!options.replayFile.empty() &&
+      !ReadReplaySetup(options.replayFile, options.seed.has_value(), setup, replayError)) {
     std::fprintf(stderr, "tank-bastion: %s\n", replayError.c_str());
-    return 1;
+    return replayError.rfind("--replay", 0) == 0 ? 2 : 1;
   }
 
   // A replay without --data-dir starts from a fresh folder, so nothing on this machine
@@ -170,6 +176,8 @@ int Run(const Options& options, const RunHooks& hooks) {
                              : std::make_unique<NullRenderBackend>(screen));
     UseSoftwareScreenshots(renderer);
     renderer.SetPictures(AllPictures());
+    // Pictures downloaded for the promotion panels join the art in the renderer.
+    WebPictures::KeepUploaded(renderer, AllPictures());
     AudioSystem audio(window ? SdlAudioBackend::Open() : std::make_unique<NullAudioBackend>());
 
     SdlAddressOpener opener;

@@ -129,7 +129,7 @@ void BuildFireButton(ManagerController& controller, GameObject& canvas) {
     if (trigger) trigger->Press();
   });
   look.OnPointerUpEvent.AddListener([trigger] {
-    if (trigger) trigger->Release();
+    if (trigger) trigger->Lift();
   });
   button.SetActive(false);
   controller.ButtonFireObj = button;

@@ -27,7 +27,6 @@ namespace {
 
 using ui::At;
 
-constexpr Color kInk{0.07f, 0.08f, 0.1f, 1};
 constexpr Color kPanel{0.1f, 0.11f, 0.14f, 0.85f};
 constexpr Color kGold{1.0f, 0.84f, 0.3f, 1};
 constexpr Color kPale{0.85f, 0.88f, 0.92f, 1};

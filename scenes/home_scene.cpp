@@ -1,23 +1,29 @@
-// A plain home screen until the menus arrive: the title and a play button to the menu scene.
-
 #include "art/art_names.h"
-#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_factory.h"
-#include "game/battle/ui_build.h"
+#include "game/menus/home_menu.h"
+#include "scenes/menu_scenes.h"
+#include "scenes/menu_widgets.h"
 #include "scenes/scene_list.h"
 
 namespace tb {
 
 void BuildHomeScene() {
+  using namespace widgets;
   BuildSoundController();
   Canvas& canvas = CreateCanvas("Canvas", 0, 0.5f);
   GameObject& root = canvas.Owner();
-  ui::AddImage(root, "Backdrop", ui::Fill(), "", {0.07f, 0.08f, 0.1f, 1});
-  ui::AddText(root, "Title", ui::At({0.5f, 0.5f}, {0, 120}, {900, 100}), "TANK BASTION", 72,
-              {1.0f, 0.84f, 0.3f, 1});
-  ui::AddButton(root, "ButtonPlay", ui::At({0.5f, 0.5f}, {0, -80}, {80, 80}), art::kButtonPlay,
-                [](GameObject&) { Engine::Current().LoadScene("State"); });
+  HomeMenu& home = root.AddComponent<HomeMenu>();
+  AddImage(root, "Backdrop", Fill(), art::kBackdrop);
+  AddImage(root, "Logo", At({0.5f, 0.5f}, {0, 130}, {640, 240}), art::kTitleLogo);
+  Button& play = AddButton(root, "Play", At({0.5f, 0.5f}, {0, -120}, {336, 96}), art::kButtonWide,
+                           art::kButtonWidePressed, "PLAY", 40);
+  Handle<HomeMenu> self(home);
+  play.onClick.AddListener([self] {
+    if (self) self->ButtonPlayClick();
+  });
 }
 
 }  // namespace tb

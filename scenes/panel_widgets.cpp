@@ -5,7 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_basics.h"
 #include "engine/ui/ui_image.h"
 
 namespace tb::panel_widgets {
@@ -19,20 +19,11 @@ RectLayout From(Vector2 anchor, Vector2 position, Vector2 size) {
 }
 
 RectLayout Place(Vector2 anchor, Vector2 pivot, Vector2 position, Vector2 size) {
-  RectLayout layout;
-  layout.anchorMin = layout.anchorMax = anchor;
-  layout.pivot = pivot;
-  layout.anchoredPosition = position;
-  layout.sizeDelta = size;
-  return layout;
+  return ui::At(anchor, position, size, pivot);
 }
 
 RectLayout Stretch() {
-  RectLayout layout;
-  layout.anchorMin = {0, 0};
-  layout.anchorMax = {1, 1};
-  layout.sizeDelta = {0, 0};
-  return layout;
+  return ui::Fill();
 }
 
 Vector2 NativeSize(std::string_view picture, float scale) {
@@ -44,19 +35,12 @@ Vector2 NativeSize(std::string_view picture, float scale) {
 
 UiImage& AddImage(std::string name, GameObject& parent, const RectLayout& layout,
                   std::string_view picture) {
-  RectTransform& rect = CreateUiObject(std::move(name), parent, layout);
-  UiImage& image = rect.Owner().AddComponent<UiImage>();
-  image.picture = std::string(picture);
-  return image;
+  return ui::AddImage(parent, std::move(name), layout, picture);
 }
 
 Text& AddLabel(std::string name, GameObject& parent, const RectLayout& layout, std::string text,
                int fontSize) {
-  RectTransform& rect = CreateUiObject(std::move(name), parent, layout);
-  Text& label = rect.Owner().AddComponent<Text>();
-  label.text = std::move(text);
-  label.fontSize = fontSize;
-  return label;
+  return ui::AddText(parent, std::move(name), layout, text, fontSize);
 }
 
 Button& AddWideButton(std::string name, GameObject& parent, const RectLayout& layout,

@@ -1,37 +1,285 @@
-// A plain menu scene until the menus arrive: a notice line (why the last battle could not be
-// played, if so) and a button that plays the stored level.
-
+#include <algorithm>
 #include <string>
 
 #include "art/art_names.h"
 #include "engine/core/engine.h"
-#include "engine/storage/app_storage.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
-#include "game/battle/run_control.h"
-#include "game/battle/ui_build.h"
+#include "engine/ui/ui_image.h"
+#include "game/menus/confirm_panel.h"
+#include "game/menus/horizontal_scroll.h"
+#include "game/menus/item_level.h"
+#include "game/menus/setting_level.h"
+#include "game/menus/state_menu.h"
 #include "game/menus/ui_main.h"
-#include "game/progress/prefs.h"
+#include "game/progress/map_control_keeper.h"
+#include "game/store/more_game.h"
+#include "game/store/more_game2.h"
+#include "game/store/more_game_item.h"
+#include "game/store/version_check.h"
+#include "scenes/menu_scenes.h"
+#include "scenes/menu_widgets.h"
 #include "scenes/scene_list.h"
 
 namespace tb {
+namespace {
+
+using namespace widgets;
+
+constexpr Vector2 kCentre{0.5f, 0.5f};
+constexpr Vector2 kPageSize{900, 420};
+constexpr int kColumns = 5;
+constexpr Vector2 kItemSize{96, 96};
+constexpr Vector2 kItemStep{150, 130};
+constexpr Vector2 kIconSize{80, 80};
+constexpr Vector2 kWideSize{336, 96};
+constexpr Color kDim{0, 0, 0, 0.6f};
+constexpr Color kClear{1, 1, 1, 0};
+
+// Adds `fn` as a click listener that runs only while `target` lives.
+template <typename T, typename Fn>
+void OnClick(Button& button, T& target, Fn fn) {
+  button.onClick.AddListener([self = Handle<T>(target), fn] {
+    if (T* t = self.Get()) fn(*t);
+  });
+}
+
+// A modal panel: a dim layer over everything that takes the taps, with a framed panel on
+// it. Starts hidden.
+GameObject& AddModal(GameObject& parent, std::string name, GameObject*& panel) {
+  UiImage& dim = AddImage(parent, std::move(name), Fill(), "", kDim);
+  panel =
+      &AddImage(dim.Owner(), "Panel", At(kCentre, {0, 0}, {640, 448}), art::kPopupPanel).Owner();
+  dim.Owner().SetActive(false);
+  return dim.Owner();
+}
+
+void AddItem(GameObject& page, int slot) {
+  const int column = slot % kColumns;
+  const int row = slot / kColumns;
+  const Vector2 position{(static_cast<float>(column) - (kColumns - 1) / 2.0f) * kItemStep.x,
+                         kItemStep.y - static_cast<float>(row) * kItemStep.y};
+  Button& button = AddButton(page, "Level" + std::to_string(slot), At(kCentre, position, kItemSize),
+                             art::kLevelButton, art::kLevelButtonPressed);
+  Text& label = AddText(button.Owner(), "Label", At({0.5f, 0}, {0, 28}, {96, 40}), "", 28);
+  ItemLevel& item = button.Owner().AddComponent<ItemLevel>();
+  item.TxtLevel = label;
+  item.PictureOpen = std::string(art::kLevelButton);
+  item.PictureLocked = std::string(art::kLevelButtonLocked);
+}
+
+void BuildMainMenu(GameObject& canvas, UIMain*& mainMenu) {
+  UiImage& backdrop = AddImage(canvas, "MainMenu", Fill(), art::kBackdrop);
+  GameObject& panel = backdrop.Owner();
+  AddImage(panel, "Logo", At(kCentre, {0, 150}, {480, 180}), art::kTitleLogo);
+  Button& play = AddButton(panel, "Play", At(kCentre, {0, -10}, kWideSize), art::kButtonWide,
+                           art::kButtonWidePressed, "PLAY", 40);
+  Button& editor = AddButton(panel, "MapEditor", At(kCentre, {0, -125}, kWideSize),
+                             art::kButtonWide, art::kButtonWidePressed, "MAP EDITOR", 34);
+  UIMain& ui = panel.AddComponent<UIMain>();
+  ui.btnPlay = play;
+  ui.btnConstruction = editor;
+  mainMenu = &ui;
+
+  // The second promotion panel: invisible pictures until the feed brings them.
+  RectTransform& strip = CreateUiObject("MoreGame2", panel, At({0.5f, 0}, {0, 100}, {720, 150}));
+  MoreGame2& promo = strip.Owner().AddComponent<MoreGame2>();
+  UiImage& frame = AddImage(strip.Owner(), "Decor", Fill(), art::kPromoPanel);
+  Button& close =
+      AddButton(frame.Owner(), "Close", At({1, 1}, {-10, -10}, {56, 56}), art::kButtonClose);
+  OnClick(close, promo, [](MoreGame2& m) { m.OnButtonQuitClick(); });
+  frame.Owner().SetActive(false);
+  promo.Decor = frame.Owner();
+  for (int i = 0; i < 3; ++i) {
+    UiImage& picture =
+        AddImage(strip.Owner(), "Picture" + std::to_string(i),
+                 At(kCentre, {static_cast<float>(i - 1) * 220.0f, 0}, {200, 120}), "", kClear);
+    picture.Owner().AddComponent<Button>();
+    promo.MoreGameItemsUi.push_back(picture);
+  }
+}
+
+// The menu bar; returns the button that opens the settings panel.
+Button& BuildMenuBar(GameObject& canvas, UIMain& mainMenu, SettingLevel& pages, StateMenu*& out) {
+  RectTransform& bar = CreateUiObject("MenuBar", canvas, Fill());
+  StateMenu& menu = bar.Owner().AddComponent<StateMenu>();
+  Button& back = AddButton(bar.Owner(), "Back", At({0, 1}, {70, -70}, kIconSize), art::kButtonBack);
+  menu.btnBack = back;
+  menu.goUIMain = mainMenu.Owner();
+  menu.levelPages = pages;
+  menu.ImgSoundOn = std::string(art::kButtonSoundOn);
+  menu.ImgSoundOff = std::string(art::kButtonSoundOff);
+
+  struct Entry {
+    const char* name;
+    std::string_view picture;
+    void (*click)(StateMenu&);
+  };
+  const Entry entries[] = {
+      {"Sound", art::kButtonSoundOn, [](StateMenu& m) { m.OnButtonSoundClick(); }},
+      {"MoreGames", art::kButtonMoreGames, [](StateMenu& m) { m.OnButtonMoreGameClick(); }},
+      {"Rate", art::kButtonRate, [](StateMenu& m) { m.OnButtonRateClick(); }},
+      {"Share", art::kButtonShare, [](StateMenu& m) { m.OnButtonShareClick(); }},
+  };
+  float x = -70;
+  for (const Entry& entry : entries) {
+    Button& button =
+        AddButton(bar.Owner(), entry.name, At({1, 1}, {x, -70}, kIconSize), entry.picture);
+    OnClick(button, menu, entry.click);
+    if (std::string_view(entry.name) == "Sound") {
+      menu.ImgSound = button.Owner().GetComponent<UiImage>();
+    }
+    x -= 100;
+  }
+  Button& settings =
+      AddButton(bar.Owner(), "Settings", At({1, 1}, {x, -70}, kIconSize), art::kButtonMenu);
+  menu.TxtNotice = AddText(canvas, "Notice", At({0.5f, 0}, {0, 40}, {1000, 40}), "", 26);
+  out = &menu;
+  return settings;
+}
+
+// The settings panel (unlock every level, wipe every preference) and the question that
+// guards the wipe.
+GameObject& BuildSettings(GameObject& canvas, StateMenu& menu) {
+  GameObject* panel = nullptr;
+  GameObject& settings = AddModal(canvas, "Settings", panel);
+  AddText(*panel, "Title", At(kCentre, {0, 150}, {560, 60}), "SETTINGS", 40);
+  Button& unlock = AddButton(*panel, "UnlockAll", At(kCentre, {0, 50}, kWideSize), art::kButtonWide,
+                             art::kButtonWidePressed, "UNLOCK ALL", 30);
+  Button& clear = AddButton(*panel, "ClearData", At(kCentre, {0, -60}, kWideSize), art::kButtonWide,
+                            art::kButtonWidePressed, "CLEAR DATA", 30);
+  Button& close = AddButton(*panel, "Close", At(kCentre, {0, -165}, kWideSize), art::kButtonWide,
+                            art::kButtonWidePressed, "CLOSE", 30);
+  OnClick(close, settings, [](GameObject& o) { o.SetActive(false); });
+  OnClick(unlock, menu, [](StateMenu& m) { m.UnlockLevel(); });
+
+  GameObject* question = nullptr;
+  GameObject& modal = AddModal(canvas, "Confirm", question);
+  ConfirmPanel& ask = modal.AddComponent<ConfirmPanel>();
+  ask.TxtMessage = AddText(*question, "Message", At(kCentre, {0, 90}, {580, 120}), "", 30);
+  ask.btnYes = AddButton(*question, "Yes", At(kCentre, {-170, -110}, {224, 80}), art::kButtonWide,
+                         art::kButtonWidePressed, "YES", 30);
+  ask.btnNo = AddButton(*question, "No", At(kCentre, {170, -110}, {224, 80}), art::kButtonWide,
+                        art::kButtonWidePressed, "NO", 30);
+  Handle<StateMenu> wiper(menu);
+  OnClick(clear, ask, [wiper](ConfirmPanel& question) {
+    question.Show("ERASE ALL PROGRESS?", [wiper] {
+      if (wiper) wiper->Clear();
+    });
+  });
+  return settings;
+}
+
+void BuildUpdatePopup(GameObject& canvas) {
+  GameObject* panel = nullptr;
+  GameObject& popup = AddModal(canvas, "UpdatePopup", panel);
+  AddText(*panel, "Message", At(kCentre, {0, 90}, {580, 120}), "A NEW VERSION IS OUT", 34);
+  Button& update = AddButton(*panel, "Update", At(kCentre, {-170, -110}, {224, 80}),
+                             art::kButtonWide, art::kButtonWidePressed, "UPDATE", 30);
+  Button& later = AddButton(*panel, "Later", At(kCentre, {170, -110}, {224, 80}), art::kButtonWide,
+                            art::kButtonWidePressed, "LATER", 30);
+  RectTransform& holder = CreateUiObject("VersionCheck", canvas, Fill());
+  VersionCheck& check = holder.Owner().AddComponent<VersionCheck>();
+  check.UpdatePopup = popup;
+  check.btnUpdate = update;
+  check.btnLater = later;
+}
+
+}  // namespace
+
+LevelPages BuildLevelPages(GameObject& parent, const std::vector<int>& itemsPerPage) {
+  LevelPages out;
+  RectTransform& select = CreateUiObject("LevelSelect", parent, Fill());
+  out.root = select.Owner();
+  AddText(select.Owner(), "Heading", At({0.5f, 1}, {0, -150}, {800, 60}), "SELECT LEVEL", 40);
+
+  // The pages' viewport: it takes the drags (a transparent image) and clips the pages.
+  UiImage& viewport =
+      AddImage(select.Owner(), "Pages", At(kCentre, {0, -40}, kPageSize), "", kClear);
+  GameObject& pagesObject = viewport.Owner();
+  pagesObject.AddComponent<RectMask>();
+  const int pageCount = static_cast<int>(itemsPerPage.size());
+  RectLayout contentLayout;
+  contentLayout.anchorMin = {0, 0};
+  contentLayout.anchorMax = {0, 1};
+  contentLayout.pivot = {0, 0.5f};
+  contentLayout.sizeDelta = {kPageSize.x * static_cast<float>(pageCount), 0};
+  RectTransform& content = CreateUiObject("Content", pagesObject, contentLayout);
+  for (int p = 0; p < pageCount; ++p) {
+    RectLayout pageLayout = contentLayout;
+    pageLayout.anchoredPosition = {kPageSize.x * static_cast<float>(p), 0};
+    pageLayout.sizeDelta = {kPageSize.x, 0};
+    RectTransform& page = CreateUiObject("Page" + std::to_string(p), content.Owner(), pageLayout);
+    for (int i = 0; i < itemsPerPage[static_cast<size_t>(p)]; ++i) AddItem(page.Owner(), i);
+  }
+  ScrollView& scroll = pagesObject.AddComponent<ScrollView>();
+  scroll.content = content;
+  scroll.vertical = false;
+  scroll.movement = ScrollView::Movement::Unrestricted;
+  out.pages = pagesObject.AddComponent<SettingLevel>();
+
+  Button& previous =
+      AddButton(select.Owner(), "Previous", At(kCentre, {-530, -40}, {64, 96}), art::kArrowLeft);
+  Button& next =
+      AddButton(select.Owner(), "Next", At(kCentre, {530, -40}, {64, 96}), art::kArrowRight);
+  HorizontalScroll& pager = pagesObject.AddComponent<HorizontalScroll>();
+  pager.Next = next.Owner();
+  pager.Previous = previous.Owner();
+  if (pageCount <= 1) next.Owner().SetActive(false);
+  out.pager = pager;
+  out.next = next.Owner();
+  out.previous = previous.Owner();
+  return out;
+}
+
+GameObject& BuildMoreGameTemplate() {
+  Engine& engine = Engine::Current();
+  GameObject& root = engine.CreateTemplate("MoreGame");
+  root.AddComponent<RectTransform>();
+  root.AddComponent<CanvasScaler>().matchWidthOrHeight = 0.5f;
+  root.AddComponent<Canvas>().sortingOrder = 50;
+  MoreGame& panel = root.AddComponent<MoreGame>();
+  const Vector2 corners[] = {{0, 0}, {1, 0}};
+  const Vector2 offsets[] = {{90, 90}, {-90, 90}};
+  for (int i = 0; i < 2; ++i) {
+    UiImage& tile =
+        AddImage(root, "Tile" + std::to_string(i), At(corners[i], offsets[i], {140, 140}), "");
+    panel.Moregames.push_back(tile.Owner().AddComponent<MoreGameItem>());
+  }
+  return root;
+}
 
 void BuildStateScene() {
   BuildSoundController();
   Canvas& canvas = CreateCanvas("Canvas", 0, 0.5f);
   GameObject& root = canvas.Owner();
-  ui::AddImage(root, "Backdrop", ui::Fill(), "", {0.07f, 0.08f, 0.1f, 1});
-  ui::AddText(root, "Notice", ui::At({0.5f, 0.5f}, {0, 160}, {1100, 60}),
-              RunControl::TakeMenuNotice(), 32, {1.0f, 0.5f, 0.4f, 1});
-  int level = AppStorage::CurrentOrNull() ? Prefs::Current().GetState() : 0;
-  if (level == 0) level = 1;
-  ui::AddText(root, "Level", ui::At({0.5f, 0.5f}, {0, 40}, {600, 80}),
-              "LEVEL " + std::to_string(level), 56, {1.0f, 0.84f, 0.3f, 1});
-  ui::AddButton(root, "ButtonPlay", ui::At({0.5f, 0.5f}, {0, -80}, {80, 80}), art::kButtonPlay,
-                [](GameObject&) {
-                  UIMain::gameMode = GameMode::level;
-                  Engine::Current().LoadScene("GameScene");
-                });
+  AddImage(root, "Backdrop", Fill(), art::kBackdrop);
+  std::vector<int> perPage;
+  for (int left = kLevelCount; left > 0; left -= kLevelsPerPage) {
+    perPage.push_back(std::min(left, kLevelsPerPage));
+  }
+  LevelPages pages = BuildLevelPages(root, perPage);
+  UIMain* mainMenu = nullptr;
+  BuildMainMenu(root, mainMenu);
+  // Later siblings are drawn in front: the bar over the main menu, the modal panels over
+  // everything.
+  StateMenu* menu = nullptr;
+  Button& openSettings = BuildMenuBar(root, *mainMenu, *pages.pages, menu);
+  GameObject& settings = BuildSettings(root, *menu);
+  OnClick(openSettings, settings, [](GameObject& o) { o.SetActive(true); });
+  BuildUpdatePopup(root);
+
+  GameObject& catalogue = Engine::Current().CreateObject("MapControl");
+  catalogue.AddComponent<MapControlKeeper>();
+
+  MoreGame::SetTemplateBuilder(BuildMoreGameTemplate);
+  MoreGame::ShowMoreGame();
 }
 
 }  // namespace tb

@@ -615,7 +615,7 @@ void Engine::DoSceneLoad(int index) {
 
 int Engine::AddHook(Hook when, std::function<void()> fn) {
   int id = _nextHookId++;
-  _hooks.push_back({id, when, std::move(fn)});
+  _hooks.push_back({id, when, std::make_shared<std::function<void()>>(std::move(fn))});
   return id;
 }
 
@@ -626,8 +626,8 @@ void Engine::RemoveHook(int id) {
 void Engine::RunHooks(Hook when) {
   for (size_t i = 0; i < _hooks.size(); ++i) {
     if (_hooks[i].when != when) continue;
-    auto fn = _hooks[i].fn;
-    GuardedCall("frame hook", fn);
+    std::shared_ptr<std::function<void()>> fn = _hooks[i].fn;
+    GuardedCall("frame hook", *fn);
   }
 }
 

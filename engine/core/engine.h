@@ -147,7 +147,9 @@ class Engine {
   struct HookEntry {
     int id;
     Hook when;
-    std::function<void()> fn;
+    // Shared, so a hook that removes itself (or another) while running stays alive for
+    // the rest of its call without copying what it captured every frame.
+    std::shared_ptr<std::function<void()>> fn;
   };
 
   void Register(EngineObject& object);

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 #include "engine/log/log.h"
@@ -22,6 +21,12 @@ constexpr float kMaxCellCoord = float(1 << 24);
 // A handler that re-arms its own touch on every delivery (disable and re-enable inside a
 // begin) must not hang the step.
 constexpr int kMaxSweepRounds = 1024;
+// A proxy no larger than a cell spans at most 2 × 2 cells; it remembers that many.
+constexpr int kKnownCells = 4;
+// Cells with both coordinates in [-kNearHalf, kNearHalf) are looked up directly: with the
+// game's cell sizes that is the board and well beyond it.
+constexpr int32_t kNearHalf = 64;
+constexpr uint32_t kNearSpan = 2 * kNearHalf;
 
 uint64_t PairKey(ProxyId a, ProxyId b) {
   if (a > b) std::swap(a, b);
@@ -90,6 +95,40 @@ bool Touching(const Aabb& a, const Aabb& b) {
   return a.OverlapsBy(b, kTouchSlop);
 }
 
+// Slot of every id from `_base` on; kNone once the id is gone. Ids are handed out in
+// ascending order and never reused, so the table is a window over them: its dead front is
+// cut off once it is most of the table, which keeps it near the span of live ids.
+class IdTable {
+ public:
+  uint32_t Find(uint32_t id) const {
+    uint32_t i = id - _base;  // ids below the window wrap round to past its end
+    return i < _slots.size() ? _slots[i] : kNone;
+  }
+  // `id` is the next one after every id added so far.
+  void Add(uint32_t id, uint32_t slot) {
+    if (_slots.empty()) _base = id;
+    _slots.resize(id - _base, kNone);
+    _slots.push_back(slot);
+  }
+  void Remove(uint32_t id) {
+    uint32_t i = id - _base;
+    if (i >= _slots.size()) return;
+    _slots[i] = kNone;
+    while (_dead < _slots.size() && _slots[_dead] == kNone) ++_dead;
+    if (_dead >= kMinTrim && _dead * 2 >= _slots.size()) {
+      _slots.erase(_slots.begin(), _slots.begin() + long(_dead));
+      _base += _dead;
+      _dead = 0;
+    }
+  }
+
+ private:
+  static constexpr size_t kMinTrim = 1024;
+  std::vector<uint32_t> _slots;
+  uint32_t _base = 0;
+  size_t _dead = 0;  // _slots[0, _dead) are all kNone
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -117,6 +156,13 @@ struct PhysicsWorld::Impl {
     // given another body), so its new touches must be looked for.
     bool dirty = false;
     int32_t cx0 = 0, cy0 = 0, cx1 = -1, cy1 = -1;
+    // For a range of at most kKnownCells cells: the cells themselves, row by row, so
+    // filing it again under the same range, refreshing or removing it needs no cell
+    // lookup. Cells are never dropped, so they stay right until the range changes.
+    // And for its first cells, where its entry was last seen, so a removal rarely scans.
+    uint8_t knownCells = 0;  // all the range's cells, or 0 for a larger range
+    uint32_t cellAt[kKnownCells] = {};
+    uint32_t entryAt[kKnownCells] = {};
     // Its contacts, ascending partner id; kept on both sides of every pair.
     std::vector<Link> links;
   };
@@ -169,19 +215,23 @@ struct PhysicsWorld::Impl {
 
   std::vector<Proxy> proxies;
   std::vector<uint32_t> freeProxySlots;
-  std::unordered_map<ProxyId, uint32_t> proxyIndex;
+  IdTable proxyIndex;
   ProxyId nextProxyId = 0;
 
   std::vector<Body> bodies;
   std::vector<uint32_t> freeBodySlots;
-  std::unordered_map<BodyId, uint32_t> bodyIndex;
+  IdTable bodyIndex;
   BodyId nextBodyId = 0;
   // Live bodies, ascending id, and the slot of each.
   std::vector<BodyId> bodyOrder;
   std::vector<uint32_t> bodyOrderSlots;
 
   std::vector<Cell> cells;
-  std::vector<uint32_t> table;  // open addressing: cell index or kNone
+  // Cells near the origin, where the board is, are found by direct index; the rest through
+  // an open-addressing table. Both hold cell indices or kNone.
+  std::vector<uint32_t> nearCells = std::vector<uint32_t>(kNearSpan * kNearSpan, kNone);
+  std::vector<uint32_t> table;
+  size_t hashed = 0;  // cells in `table`
   std::vector<uint32_t> oversize;
 
   // The proxies marked dirty, by id and slot (a slot may have been reused since).
@@ -233,21 +283,15 @@ struct PhysicsWorld::Impl {
   // ---- lookups -------------------------------------------------------------------------
 
   Proxy* FindProxy(ProxyId id) {
-    auto it = proxyIndex.find(id);
-    return it == proxyIndex.end() ? nullptr : &proxies[it->second];
+    uint32_t slot = proxyIndex.Find(id);
+    return slot == kNone ? nullptr : &proxies[slot];
   }
   const Proxy* FindProxy(ProxyId id) const {
-    auto it = proxyIndex.find(id);
-    return it == proxyIndex.end() ? nullptr : &proxies[it->second];
+    uint32_t slot = proxyIndex.Find(id);
+    return slot == kNone ? nullptr : &proxies[slot];
   }
-  uint32_t ProxySlot(ProxyId id) const {
-    auto it = proxyIndex.find(id);
-    return it == proxyIndex.end() ? kNone : it->second;
-  }
-  uint32_t BodySlot(BodyId id) const {
-    auto it = bodyIndex.find(id);
-    return it == bodyIndex.end() ? kNone : it->second;
-  }
+  uint32_t ProxySlot(ProxyId id) const { return proxyIndex.Find(id); }
+  uint32_t BodySlot(BodyId id) const { return bodyIndex.Find(id); }
   // The proxy in `slot` if it is still the one with `id` (slots are reused, ids are not).
   const Proxy* ProxyAt(uint32_t slot, ProxyId id) const {
     if (slot >= proxies.size()) return nullptr;
@@ -273,22 +317,37 @@ struct PhysicsWorld::Impl {
     return size_t(key ^ (key >> 29));
   }
 
+  // floor(v) as a cell coordinate, if it is one.
+  static bool CellCoord(float v, int32_t& c) {
+    bool ok = std::fabs(v) < kMaxCellCoord;
+    int32_t t = ok ? int32_t(v) : 0;  // toward zero: one too high for negative fractions
+    c = t - int32_t(v < float(t));
+    return ok;
+  }
+
   bool CellRange(const Aabb& b, int32_t& cx0, int32_t& cy0, int32_t& cx1, int32_t& cy1) const {
-    float fx0 = std::floor(b.min.x * invCell), fy0 = std::floor(b.min.y * invCell);
-    float fx1 = std::floor(b.max.x * invCell), fy1 = std::floor(b.max.y * invCell);
-    if (!(std::fabs(fx0) < kMaxCellCoord && std::fabs(fy0) < kMaxCellCoord &&
-          std::fabs(fx1) < kMaxCellCoord && std::fabs(fy1) < kMaxCellCoord)) {
-      return false;
-    }
-    cx0 = int32_t(fx0);
-    cy0 = int32_t(fy0);
-    cx1 = std::max(cx0, int32_t(fx1));
-    cy1 = std::max(cy0, int32_t(fy1));
+    int32_t x1, y1;
+    // Every coordinate is converted, whichever fails, so the outputs are always written.
+    const bool okX0 = CellCoord(b.min.x * invCell, cx0);
+    const bool okY0 = CellCoord(b.min.y * invCell, cy0);
+    const bool okX1 = CellCoord(b.max.x * invCell, x1);
+    const bool okY1 = CellCoord(b.max.y * invCell, y1);
+    if (!(okX0 && okY0 && okX1 && okY1)) return false;
+    cx1 = std::max(cx0, x1);
+    cy1 = std::max(cy0, y1);
     return true;
   }
 
-  uint32_t FindCell(uint64_t key) const {
+  static uint32_t NearIndex(int32_t cx, int32_t cy) {
+    uint32_t x = uint32_t(cx + kNearHalf), y = uint32_t(cy + kNearHalf);
+    return x < kNearSpan && y < kNearSpan ? y * kNearSpan + x : kNone;
+  }
+
+  uint32_t FindCell(int32_t cx, int32_t cy) const {
+    uint32_t n = NearIndex(cx, cy);
+    if (n != kNone) return nearCells[n];
     if (table.empty()) return kNone;
+    uint64_t key = CellKey(cx, cy);
     size_t mask = table.size() - 1;
     for (size_t h = Hash(key) & mask;; h = (h + 1) & mask) {
       uint32_t c = table[h];
@@ -300,23 +359,38 @@ struct PhysicsWorld::Impl {
     table.assign(size, kNone);
     size_t mask = size - 1;
     for (uint32_t c = 0; c < cells.size(); ++c) {
-      size_t h = Hash(cells[c].key) & mask;
+      const uint64_t key = cells[c].key;
+      if (NearIndex(int32_t(uint32_t(key >> 32)), int32_t(uint32_t(key))) != kNone) continue;
+      size_t h = Hash(key) & mask;
       while (table[h] != kNone) h = (h + 1) & mask;
       table[h] = c;
     }
   }
 
-  Cell& CellFor(int32_t cx, int32_t cy) {
+  uint32_t CellIndexFor(int32_t cx, int32_t cy) {
+    uint32_t n = NearIndex(cx, cy);
+    if (n != kNone && nearCells[n] != kNone) return nearCells[n];
+    return NewOrFarCell(cx, cy);
+  }
+
+  [[gnu::noinline]] uint32_t NewOrFarCell(int32_t cx, int32_t cy) {
+    uint32_t c = FindCell(cx, cy);
+    if (c != kNone) return c;
     uint64_t key = CellKey(cx, cy);
-    uint32_t c = FindCell(key);
-    if (c != kNone) return cells[c];
-    if ((cells.size() + 1) * 2 > table.size()) Rehash(std::max<size_t>(256, table.size() * 2));
+    uint32_t n = NearIndex(cx, cy);
+    if (n != kNone) {
+      cells.push_back(Cell{key, 0, {}});
+      nearCells[n] = uint32_t(cells.size() - 1);
+      return nearCells[n];
+    }
+    if ((hashed + 1) * 2 > table.size()) Rehash(std::max<size_t>(256, table.size() * 2));
     cells.push_back(Cell{key, 0, {}});
+    ++hashed;
     size_t mask = table.size() - 1;
     size_t h = Hash(key) & mask;
     while (table[h] != kNone) h = (h + 1) & mask;
     table[h] = uint32_t(cells.size() - 1);
-    return cells.back();
+    return table[h];
   }
 
   static void EraseSlot(std::vector<uint32_t>& v, uint32_t slot) {
@@ -325,38 +399,89 @@ struct PhysicsWorld::Impl {
     *it = v.back();
     v.pop_back();
   }
-  static size_t FindEntry(const Cell& cell, ProxyId id, bool withBodies) {
+  // Where the proxy's entry is in a cell, trying the place it was last seen first.
+  static size_t FindEntry(const Cell& cell, ProxyId id, bool withBodies, size_t hint) {
     size_t from = withBodies ? 0 : cell.bodies;
     size_t to = withBodies ? cell.bodies : cell.entries.size();
+    if (hint >= from && hint < to && cell.entries[hint].id == id) return hint;
     for (size_t i = from; i < to; ++i) {
       if (cell.entries[i].id == id) return i;
     }
     return kNone;
   }
 
+  static int64_t CellCount(int32_t cx0, int32_t cy0, int32_t cx1, int32_t cy1) {
+    return (int64_t(cx1) - cx0 + 1) * (int64_t(cy1) - cy0 + 1);
+  }
+
+  // Calls f(cell index, k) for the k-th cell of the proxy's range that exists.
+  template <class F>
+  void ForEachFiledCell(const Proxy& p, F&& f) {
+    if (p.knownCells > 0) {
+      for (int k = 0; k < p.knownCells; ++k) f(p.cellAt[k], k);
+      return;
+    }
+    int k = 0;
+    for (int32_t cy = p.cy0; cy <= p.cy1; ++cy) {
+      for (int32_t cx = p.cx0; cx <= p.cx1; ++cx, ++k) {
+        uint32_t c = FindCell(cx, cy);
+        if (c != kNone) f(c, k);
+      }
+    }
+  }
+
+  // Files the proxy's entry in cell c as its k-th cell. The entry is written in place, field
+  // by field, rather than built on the stack and copied in, so filing never reads back
+  // what it has just written.
+  void FileEntry(Proxy& p, uint32_t c, int k) {
+    Cell& cell = cells[c];
+    std::vector<Entry>& list = cell.entries;
+    size_t at = list.size();
+    list.emplace_back();
+    if (p.filedWithBodies) {
+      // The first of the other part moves to the end to make room at the boundary.
+      at = cell.bodies++;
+      if (at + 1 != list.size()) list.back() = list[at];
+    }
+    Entry& e = list[at];
+    e.box = p.box;
+    e.id = p.id;
+    e.bodySlot = p.bodySlot;
+    e.cx0 = p.cx0;
+    e.cy0 = p.cy0;
+    if (k < kKnownCells) p.entryAt[k] = uint32_t(at);
+  }
+
   void GridInsert(uint32_t slot) {
     Proxy& p = proxies[slot];
     int32_t cx0, cy0, cx1, cy1;
-    bool ok = CellRange(p.box, cx0, cy0, cx1, cy1) &&
-              (int64_t(cx1) - cx0 + 1) * (int64_t(cy1) - cy0 + 1) <= kMaxCellsPerProxy;
+    bool ok =
+        CellRange(p.box, cx0, cy0, cx1, cy1) && CellCount(cx0, cy0, cx1, cy1) <= kMaxCellsPerProxy;
     p.inGrid = true;
     p.oversize = !ok;
     if (!ok) {
       oversize.push_back(slot);
       return;
     }
-    p.cx0 = cx0;
-    p.cy0 = cy0;
-    p.cx1 = cx1;
-    p.cy1 = cy1;
     p.filedWithBodies = p.bodySlot != kNone;
-    for (int32_t cy = cy0; cy <= cy1; ++cy) {
-      for (int32_t cx = cx0; cx <= cx1; ++cx) {
-        Cell& cell = CellFor(cx, cy);
-        cell.entries.push_back({p.box, p.id, p.bodySlot, cx0, cy0});
-        if (p.filedWithBodies) std::swap(cell.entries[cell.bodies++], cell.entries.back());
+    if (p.knownCells == 0 || cx0 != p.cx0 || cy0 != p.cy0 || cx1 != p.cx1 || cy1 != p.cy1) {
+      p.cx0 = cx0;
+      p.cy0 = cy0;
+      p.cx1 = cx1;
+      p.cy1 = cy1;
+      int64_t count = CellCount(cx0, cy0, cx1, cy1);
+      p.knownCells = count <= kKnownCells ? uint8_t(count) : 0;
+      int k = 0;
+      for (int32_t cy = cy0; cy <= cy1; ++cy) {
+        for (int32_t cx = cx0; cx <= cx1; ++cx, ++k) {
+          uint32_t c = CellIndexFor(cx, cy);
+          if (k < kKnownCells) p.cellAt[k] = c;
+          FileEntry(p, c, k);
+        }
       }
+      return;
     }
+    for (int k = 0; k < p.knownCells; ++k) FileEntry(p, p.cellAt[k], k);
   }
 
   void GridRemove(uint32_t slot) {
@@ -367,37 +492,35 @@ struct PhysicsWorld::Impl {
       EraseSlot(oversize, slot);
       return;
     }
-    for (int32_t cy = p.cy0; cy <= p.cy1; ++cy) {
-      for (int32_t cx = p.cx0; cx <= p.cx1; ++cx) {
-        uint32_t c = FindCell(CellKey(cx, cy));
-        if (c == kNone) continue;
-        Cell& cell = cells[c];
-        size_t i = FindEntry(cell, p.id, p.filedWithBodies);
-        if (i == kNone) continue;
-        if (p.filedWithBodies) {
-          // Close the gap in the bodies' part, then move the part's boundary down by one.
-          cell.entries[i] = cell.entries[--cell.bodies];
-          cell.entries[cell.bodies] = cell.entries.back();
-        } else {
-          cell.entries[i] = cell.entries.back();
-        }
-        cell.entries.pop_back();
+    ForEachFiledCell(p, [&](uint32_t c, int k) {
+      Cell& cell = cells[c];
+      size_t i = FindEntry(cell, p.id, p.filedWithBodies, k < kKnownCells ? p.entryAt[k] : kNone);
+      if (i == kNone) return;
+      std::vector<Entry>& list = cell.entries;
+      size_t last = list.size() - 1;
+      if (p.filedWithBodies) {
+        // Close the gap in the bodies' part, then move the part's boundary down by one.
+        size_t boundary = --cell.bodies;
+        if (i != boundary) list[i] = list[boundary];
+        if (boundary != last) list[boundary] = list[last];
+      } else if (i != last) {
+        list[i] = list[last];
       }
-    }
+      list.pop_back();
+    });
   }
 
   // Brings the box copies in the cells up to date with the proxy.
   void GridRefresh(uint32_t slot) {
     Proxy& p = proxies[slot];
     if (!p.inGrid || p.oversize) return;
-    for (int32_t cy = p.cy0; cy <= p.cy1; ++cy) {
-      for (int32_t cx = p.cx0; cx <= p.cx1; ++cx) {
-        uint32_t c = FindCell(CellKey(cx, cy));
-        if (c == kNone) continue;
-        size_t i = FindEntry(cells[c], p.id, p.filedWithBodies);
-        if (i != kNone) cells[c].entries[i].box = p.box;
-      }
-    }
+    ForEachFiledCell(p, [&](uint32_t c, int k) {
+      size_t i =
+          FindEntry(cells[c], p.id, p.filedWithBodies, k < kKnownCells ? p.entryAt[k] : kNone);
+      if (i == kNone) return;
+      cells[c].entries[i].box = p.box;
+      if (k < kKnownCells) p.entryAt[k] = uint32_t(i);
+    });
   }
 
   // After a change of body: the entries carry the body and sit in the part that matches.
@@ -415,7 +538,7 @@ struct PhysicsWorld::Impl {
     if (p.oversize) {
       // Back into the grid once it fits again.
       if (CellRange(p.box, cx0, cy0, cx1, cy1) &&
-          (int64_t(cx1) - cx0 + 1) * (int64_t(cy1) - cy0 + 1) <= kMaxCellsPerProxy) {
+          CellCount(cx0, cy0, cx1, cy1) <= kMaxCellsPerProxy) {
         GridRemove(slot);
         GridInsert(slot);
       }
@@ -444,7 +567,7 @@ struct PhysicsWorld::Impl {
     if (ranged && (int64_t(qx1) - qx0 + 1) * (int64_t(qy1) - qy0 + 1) <= int64_t(cells.size())) {
       for (int32_t cy = qy0; cy <= qy1; ++cy) {
         for (int32_t cx = qx0; cx <= qx1; ++cx) {
-          uint32_t c = FindCell(CellKey(cx, cy));
+          uint32_t c = FindCell(cx, cy);
           if (c == kNone) continue;
           const Cell& cell = cells[c];
           size_t n = kBodiesOnly ? cell.bodies : cell.entries.size();
@@ -545,8 +668,13 @@ struct PhysicsWorld::Impl {
 
   // ---- proxies and bodies --------------------------------------------------------------
 
-  static Aabb CheckedBox(const Aabb& box, const char* what) {
-    if (Finite(box)) return box;
+  // Inline, so the box stays in registers on the way in (every spawn passes here).
+  [[gnu::always_inline]] static Aabb CheckedBox(const Aabb& box, const char* what) {
+    if (Finite(box)) [[likely]]
+      return box;
+    return RejectBox(what);
+  }
+  [[gnu::noinline, gnu::cold]] static Aabb RejectBox(const char* what) {
     Log::Error(std::string("physics: ") + what +
                " got a box that is not finite; using an empty box");
     return EmptyBox();
@@ -594,7 +722,7 @@ struct PhysicsWorld::Impl {
     p.trigger = trigger;
     ++revision;
     MarkDirty(slot);
-    proxyIndex.emplace(p.id, slot);
+    proxyIndex.Add(p.id, slot);
     Attach(slot, body);
     GridInsert(slot);
     return p.id;
@@ -608,7 +736,7 @@ struct PhysicsWorld::Impl {
     DropContactsOf(slot);
     proxies[slot].alive = false;
     proxies[slot].enabled = false;
-    proxyIndex.erase(id);
+    proxyIndex.Remove(id);
     freeProxySlots.push_back(slot);
     ++revision;
   }
@@ -664,7 +792,7 @@ struct PhysicsWorld::Impl {
     b.u = {};
     b.tau = 0;
     b.phase = Phase::Still;
-    bodyIndex.emplace(b.id, slot);
+    bodyIndex.Add(b.id, slot);
     bodyOrder.push_back(b.id);  // ids only grow, so the list stays sorted
     bodyOrderSlots.push_back(slot);
     return b.id;
@@ -687,7 +815,7 @@ struct PhysicsWorld::Impl {
     b.proxies.clear();
     b.alive = false;
     b.phase = Phase::Still;
-    bodyIndex.erase(id);
+    bodyIndex.Remove(id);
     auto it = std::lower_bound(bodyOrder.begin(), bodyOrder.end(), id);
     if (it != bodyOrder.end() && *it == id) {
       bodyOrderSlots.erase(bodyOrderSlots.begin() + (it - bodyOrder.begin()));

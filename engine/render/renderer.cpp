@@ -281,29 +281,27 @@ void Renderer::DrawFrame() {
   _backend->DrawFrame(Frame());
 }
 
-bool Renderer::RenderOffscreen(Image& out, PixelSize size) {
+std::unique_ptr<RenderBackend> Renderer::DrawOffscreen(PixelSize size) {
   if (!_screenshotFactory) {
     Log::Error("screenshot: no offscreen renderer is available");
-    return false;
+    return nullptr;
   }
   if (size.width <= 0 || size.height <= 0) size = _backend->OutputSize();
   std::unique_ptr<RenderBackend> offscreen = _screenshotFactory(size);
-  if (!offscreen) return false;
+  if (!offscreen) return nullptr;
   Compose(*offscreen, false);
   offscreen->DrawFrame(Frame());
-  return offscreen->ReadPixels(out);
+  return offscreen;
+}
+
+bool Renderer::RenderOffscreen(Image& out, PixelSize size) {
+  std::unique_ptr<RenderBackend> offscreen = DrawOffscreen(size);
+  return offscreen && offscreen->ReadPixels(out);
 }
 
 bool Renderer::SaveScreenshot(const std::string& path, PixelSize size) {
-  if (!_screenshotFactory) {
-    Log::Error("screenshot: no offscreen renderer is available");
-    return false;
-  }
-  if (size.width <= 0 || size.height <= 0) size = _backend->OutputSize();
-  std::unique_ptr<RenderBackend> offscreen = _screenshotFactory(size);
+  std::unique_ptr<RenderBackend> offscreen = DrawOffscreen(size);
   if (!offscreen) return false;
-  Compose(*offscreen, false);
-  offscreen->DrawFrame(Frame());
   if (!offscreen->SavePng(path)) {
     Log::Error("screenshot: could not write " + path);
     return false;

@@ -147,6 +147,9 @@ class Renderer {
 
   // main: the backend keeps textures between frames; otherwise a fresh one gets all.
   void Compose(RenderBackend& backend, bool main);
+  // A fresh offscreen backend of `size` (the output's when empty) with the current frame
+  // drawn on it; null, with the reason logged, when none can be made.
+  std::unique_ptr<RenderBackend> DrawOffscreen(PixelSize size);
   void UploadPictures(RenderBackend& backend);
   void RebuildLayer(Layer& layer);
   DrawQuad ToQuad(const WorldSprite& sprite, float pixelsPerUnit, Vector2 origin) const;

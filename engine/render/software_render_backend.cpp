@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/render/pass_bounds.h"
+
 namespace tb {
 
 namespace {
@@ -475,41 +477,14 @@ void SoftwareRenderBackend::Submit(const DrawPass& pass, Image& target, int rowB
 }
 
 bool SoftwareRenderBackend::Bounds(const DrawPass& pass, int& x0, int& y0, int& x1, int& y1) {
-  double minX = 0, minY = 0, maxX = 0, maxY = 0;
-  bool any = false;
-  auto add = [&](double ax, double ay, double bx, double by) {
-    if (!any) {
-      minX = ax, minY = ay, maxX = bx, maxY = by;
-      any = true;
-      return;
-    }
-    minX = std::min(minX, ax), minY = std::min(minY, ay);
-    maxX = std::max(maxX, bx), maxY = std::max(maxY, by);
+  auto textSize = [this](const DrawText& t, int& width, int& height) {
+    const CachedText* cached = Text(t);
+    if (!cached) return false;
+    width = cached->image.width;
+    height = cached->image.height;
+    return true;
   };
-  for (const DrawQuad& q : pass.Quads()) {
-    if (q.w <= 0 || q.h <= 0) continue;
-    if (q.rotation == 0) {
-      add(q.x, q.y, q.x + q.w, q.y + q.h);
-    } else {
-      const double reach =
-          std::hypot(std::max(q.pivotX, q.w - q.pivotX), std::max(q.pivotY, q.h - q.pivotY));
-      add(q.x + q.pivotX - reach, q.y + q.pivotY - reach, q.x + q.pivotX + reach,
-          q.y + q.pivotY + reach);
-    }
-  }
-  for (const DrawText& t : pass.Texts()) {
-    if (const CachedText* cached = Text(t)) {
-      const double left = std::round(t.x - t.alignX * cached->image.width);
-      const double top = std::round(t.y - t.alignY * cached->image.height);
-      add(left, top, left + cached->image.width, top + cached->image.height);
-    }
-  }
-  if (!any) return false;
-  x0 = static_cast<int>(std::floor(minX));
-  y0 = static_cast<int>(std::floor(minY));
-  x1 = static_cast<int>(std::ceil(maxX));
-  y1 = static_cast<int>(std::ceil(maxY));
-  return x1 > x0 && y1 > y0;
+  return PassBounds<double>(pass, textSize, x0, y0, x1, y1);
 }
 
 void SoftwareRenderBackend::DrawFrame(const FrameDraw& frame) {

@@ -285,12 +285,16 @@ bool Tween::IsPlaying() const {
 // ---- factories ----
 
 namespace {
-Tween Make(TweenManager::Kind kind, GameObject& target, Vector3 end, float duration) {
+TweenManager::Spec SpecFor(TweenManager::Kind kind, GameObject& target, float duration) {
   TweenManager::Spec spec;
   spec.kind = kind;
   spec.target = target.Id();
-  spec.endVector = end;
   spec.duration = duration;
+  return spec;
+}
+Tween Make(TweenManager::Kind kind, GameObject& target, Vector3 end, float duration) {
+  TweenManager::Spec spec = SpecFor(kind, target, duration);
+  spec.endVector = end;
   return Manager().Create(std::move(spec));
 }
 }  // namespace
@@ -306,24 +310,18 @@ Tween DoScale(GameObject& target, Vector3 end, float duration) {
 }
 Tween DoColor(GameObject& target, std::function<Color()> get, std::function<void(Color)> set,
               Color end, float duration) {
-  TweenManager::Spec spec;
-  spec.kind = TweenManager::Kind::Color;
-  spec.target = target.Id();
+  TweenManager::Spec spec = SpecFor(TweenManager::Kind::Color, target, duration);
   spec.endColor = end;
   spec.getColor = std::move(get);
   spec.setColor = std::move(set);
-  spec.duration = duration;
   return Manager().Create(std::move(spec));
 }
 Tween DoFloat(GameObject& target, std::function<float()> get, std::function<void(float)> set,
               float end, float duration) {
-  TweenManager::Spec spec;
-  spec.kind = TweenManager::Kind::Float;
-  spec.target = target.Id();
+  TweenManager::Spec spec = SpecFor(TweenManager::Kind::Float, target, duration);
   spec.endFloat = end;
   spec.getFloat = std::move(get);
   spec.setFloat = std::move(set);
-  spec.duration = duration;
   return Manager().Create(std::move(spec));
 }
 

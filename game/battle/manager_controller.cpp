@@ -12,6 +12,7 @@
 #include "game/battle/ui_build.h"
 #include "game/combat/enemy_manager.h"
 #include "game/combat/player.h"
+#include "game/editor/ui_draw_map.h"
 #include "game/menus/ui_main.h"
 #include "game/progress/prefs.h"
 
@@ -184,7 +185,8 @@ void ManagerController::BeginBattle() {
   if (Text* level = TxtLevel.Get()) {
     if (GameObject* card = level->Owner().Parent()) Destroy(*card);
   }
-  ShowControls(true);
+  // Over the map editor the controls wait for its play button.
+  if (!UIDrawMap::IsEditing()) ShowControls(true);
 }
 
 void ManagerController::ShowControls(bool show) {

@@ -18,7 +18,8 @@ MapLoad LoadBoardMap(const std::optional<std::string>& text, std::string_view so
   nlohmann::json root;
   try {
     root = nlohmann::json::parse(*text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // Not only parse errors: a number beyond a double's range ("1e400") is an out_of_range.
     return Refuse(source, std::string("is not JSON (") + e.what() + ")");
   }
   if (!root.is_object()) return Refuse(source, "is not a JSON object");

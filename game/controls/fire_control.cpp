@@ -10,7 +10,7 @@ void FireControl::Press() {
   OnFire.Invoke();
 }
 
-void FireControl::Release() {
+void FireControl::Lift() {
   _held = false;
 }
 

@@ -7,7 +7,7 @@ namespace tb {
 
 // The fire button's trigger: OnFire when a finger goes down on the button, OnHold every
 // frame while it stays down, nothing while a popup of the battle is up. The scene binds
-// Press and Release to the button's pointer down and up only, so a finger sliding over
+// Press and Lift to the button's pointer down and up only, so a finger sliding over
 // the button shows the pressed look without firing, and binds OnFire and OnHold to the
 // tank's Fire and Hold.
 class FireControl : public Behaviour {
@@ -16,7 +16,7 @@ class FireControl : public Behaviour {
   UiEvent<> OnHold;
 
   void Press();
-  void Release();
+  void Lift();  // the finger left the button
   bool IsHeld() const { return _held; }
 
  protected:

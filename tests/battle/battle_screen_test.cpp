@@ -5,8 +5,6 @@
 #include "engine/input/screen.h"
 #include "engine/time/time.h"
 #include "engine/ui/rect_transform.h"
-#include "game/ads/ad_config.h"
-#include "game/ads/advertisements.h"
 #include "game/ads/sponsor_ads.h"
 #include "game/battle/game_popup.h"
 #include "game/battle/manager_controller.h"
@@ -14,9 +12,13 @@
 #include "game/controls/joytick_control.h"
 #include "scenes/scene_list.h"
 #include "tests/battle/battle_fixture.h"
+#include "tests/support/sponsor_ads_fixture.h"
 
 namespace tb {
 namespace {
+
+using testing::ShownAd;
+using testing::UseSponsorAds;
 
 // The battle screen as the game builds it, played through pointer events and keys: the
 // stick, the fire button, the pause button and the pause panel.
@@ -59,22 +61,6 @@ class BattleScreenTest : public testing::BattleTest {
     return *o;
   }
   float TankY() const { return tank->Owner().Position().y; }
-  // The game's own sponsor clip and card as the advertisements.
-  void UseSponsorAds() {
-    AdConfig config;
-    config.enabled = true;
-    config.providers = {"sponsor_clip", "sponsor_card"};
-    config.clipLength = 1;
-    config.cardCloseDelay = 0.5f;
-    Advertisements::Instance().Setup(config);
-  }
-  template <class T>
-  T* ShownAd() {
-    for (GameObject* o : engine.SurvivingScene().RootObjects()) {
-      if (T* t = o->GetComponentInChildren<T>()) return t;
-    }
-    return nullptr;
-  }
 
   ManagerController* c = nullptr;
   Player* tank = nullptr;
@@ -155,11 +141,11 @@ TEST_F(BattleScreenTest, ADeclinedRevivalEndsTheBattleWithOneGameoverPanel) {
   ASSERT_EQ(Time::TimeScale(), 0);
   Frames(13);
   Tap(CentreOf(*popup.VideoAdsPopup->FindChild("ButtonVideo")));
-  ASSERT_NE(ShownAd<SponsorClip>(), nullptr);
-  ShownAd<SponsorClip>()->Close();
+  ASSERT_NE(ShownAd<SponsorClip>(engine), nullptr);
+  ShownAd<SponsorClip>(engine)->Close();
   Frames(40);
-  ASSERT_NE(ShownAd<SponsorCard>(), nullptr);
-  ShownAd<SponsorCard>()->Close();
+  ASSERT_NE(ShownAd<SponsorCard>(engine), nullptr);
+  ShownAd<SponsorCard>(engine)->Close();
   Frames(1);
   EXPECT_EQ(c->GameState, 2);
   EXPECT_EQ(popup.CurrentPopup.Get(), popup.GameoverPopup.Get());
@@ -170,7 +156,7 @@ TEST_F(BattleScreenTest, ADeclinedRevivalEndsTheBattleWithOneGameoverPanel) {
   // The waves run on behind the panel; nothing can lose the battle a second time.
   c->GameOver();
   Seconds(5);
-  EXPECT_EQ(ShownAd<SponsorCard>(), nullptr) << "no second interstitial, no second panel";
+  EXPECT_EQ(ShownAd<SponsorCard>(engine), nullptr) << "no second interstitial, no second panel";
   EXPECT_EQ(popup.CurrentPopup.Get(), popup.GameoverPopup.Get());
   EXPECT_EQ(c->GameState, 2);
 }

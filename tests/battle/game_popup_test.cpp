@@ -8,14 +8,16 @@
 #include "engine/platform/recording_address_opener.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
-#include "game/ads/ad_config.h"
-#include "game/ads/advertisements.h"
 #include "game/ads/sponsor_ads.h"
 #include "game/battle/game_board.h"
 #include "tests/support/battle_ui_fixture.h"
+#include "tests/support/sponsor_ads_fixture.h"
 
 namespace tb {
 namespace {
+
+using testing::ShownAd;
+using testing::UseSponsorAds;
 
 class PopupTest : public testing::BattleUiTest {
  protected:
@@ -55,24 +57,6 @@ class PopupTest : public testing::BattleUiTest {
     EXPECT_TRUE(controller->GameOverAni->ActiveSelf());
     EXPECT_TRUE(popup->IsShowing());
     EXPECT_EQ(ShownPanels(), std::vector<const GameObject*>{popup->GameoverPopup.Get()});
-  }
-
-  // The game's own advertisements: a sponsor clip for the revival, a sponsor card as the
-  // interstitial.
-  void UseSponsorAds() {
-    AdConfig config;
-    config.enabled = true;
-    config.providers = {"sponsor_clip", "sponsor_card"};
-    config.clipLength = 1;
-    config.cardCloseDelay = 0.5f;
-    Advertisements::Instance().Setup(config);
-  }
-  template <class T>
-  T* ShownAd() {
-    for (GameObject* o : engine.SurvivingScene().RootObjects()) {
-      if (T* t = o->GetComponentInChildren<T>()) return t;
-    }
-    return nullptr;
   }
 
   GameObject* contain = nullptr;
@@ -150,7 +134,7 @@ TEST_F(PopupTest, DeclinedVideoEndsTheBattleAndAnInterstitialPrecedesTheGameover
   OfferRevival();
   TapObject(PanelButton(popup->VideoAdsPopup, "ButtonVideo"));
   EXPECT_FALSE(ManagerController::CanshowAds);
-  SponsorClip* clip = ShownAd<SponsorClip>();
+  SponsorClip* clip = ShownAd<SponsorClip>(engine);
   ASSERT_NE(clip, nullptr);
   engine.RunFrames(20);
   clip->Close();  // not watched to the end
@@ -158,7 +142,7 @@ TEST_F(PopupTest, DeclinedVideoEndsTheBattleAndAnInterstitialPrecedesTheGameover
   // The battle is over at once; the panel waits for the interstitial.
   EXPECT_EQ(controller->GameState, 2);
   EXPECT_FALSE(popup->IsShowing());
-  SponsorCard* card = ShownAd<SponsorCard>();
+  SponsorCard* card = ShownAd<SponsorCard>(engine);
   ASSERT_NE(card, nullptr);
   engine.RunFrames(40);
   card->Close();
@@ -167,7 +151,7 @@ TEST_F(PopupTest, DeclinedVideoEndsTheBattleAndAnInterstitialPrecedesTheGameover
   // Nothing is left to open a second panel.
   engine.RunFrames(60 * 4);
   ExpectBattleLost();
-  EXPECT_EQ(ShownAd<SponsorCard>(), nullptr);
+  EXPECT_EQ(ShownAd<SponsorCard>(engine), nullptr);
 }
 
 TEST_F(PopupTest, CancelledOfferEndsTheBattleAndLeavesTimeAsItStands) {

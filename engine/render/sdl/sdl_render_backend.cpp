@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/log/log.h"
+#include "engine/render/pass_bounds.h"
 
 namespace tb {
 
@@ -194,43 +195,16 @@ void SdlRenderBackend::DrawFrame(const FrameDraw& frame) {
 }
 
 bool SdlRenderBackend::Bounds(const DrawPass& pass, int& x0, int& y0, int& x1, int& y1) {
-  float minX = 0, minY = 0, maxX = 0, maxY = 0;
-  bool any = false;
-  auto add = [&](float ax, float ay, float bx, float by) {
-    if (!any) {
-      minX = ax, minY = ay, maxX = bx, maxY = by;
-      any = true;
-      return;
-    }
-    minX = std::min(minX, ax), minY = std::min(minY, ay);
-    maxX = std::max(maxX, bx), maxY = std::max(maxY, by);
-  };
-  for (const DrawQuad& q : pass.Quads()) {
-    if (q.w <= 0 || q.h <= 0) continue;
-    if (q.rotation == 0) {
-      add(q.x, q.y, q.x + q.w, q.y + q.h);
-    } else {
-      const float reach =
-          std::hypot(std::max(q.pivotX, q.w - q.pivotX), std::max(q.pivotY, q.h - q.pivotY));
-      add(q.x + q.pivotX - reach, q.y + q.pivotY - reach, q.x + q.pivotX + reach,
-          q.y + q.pivotY + reach);
-    }
-  }
-  for (const DrawText& t : pass.Texts()) {
-    if (t.text.empty()) continue;
+  auto textSize = [this](const DrawText& t, int& width, int& height) {
+    if (t.text.empty()) return false;
     const int size = std::max(1, static_cast<int>(std::lround(t.size)));
-    if (CachedText* cached = Text(t.text, size, t.style)) {
-      const float left = std::round(t.x - t.alignX * cached->width);
-      const float top = std::round(t.y - t.alignY * cached->height);
-      add(left, top, left + cached->width, top + cached->height);
-    }
-  }
-  if (!any) return false;
-  x0 = static_cast<int>(std::floor(minX));
-  y0 = static_cast<int>(std::floor(minY));
-  x1 = static_cast<int>(std::ceil(maxX));
-  y1 = static_cast<int>(std::ceil(maxY));
-  return x1 > x0 && y1 > y0;
+    CachedText* cached = Text(t.text, size, t.style);
+    if (!cached) return false;
+    width = cached->width;
+    height = cached->height;
+    return true;
+  };
+  return PassBounds<float>(pass, textSize, x0, y0, x1, y1);
 }
 
 void SdlRenderBackend::Submit(const DrawPass& pass) {

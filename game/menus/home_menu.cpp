@@ -1,0 +1,24 @@
+#include "game/menus/home_menu.h"
+
+#include "engine/core/engine.h"
+#include "game/menus/menu_scene_load.h"
+
+namespace tb {
+
+bool HomeMenu::_shown = false;
+
+ClassWideReset HomeMenu::_reset{[] { _shown = false; }};
+
+void HomeMenu::Awake() {
+  if (_shown) {
+    ButtonPlayClick();
+    return;
+  }
+  _shown = true;
+}
+
+void HomeMenu::ButtonPlayClick() {
+  MenuSceneLoad::Now(Owner(), "State");
+}
+
+}  // namespace tb

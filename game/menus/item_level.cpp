@@ -1,0 +1,48 @@
+#include "game/menus/item_level.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
+#include "game/battle/manager_controller.h"
+#include "game/battle/sound_controller.h"
+#include "game/menus/menu_scene_load.h"
+#include "game/progress/prefs.h"
+
+namespace tb {
+
+Button* ItemLevel::OwnButton() const {
+  return Owner().GetComponent<Button>();
+}
+
+void ItemLevel::SetLevel(int n) {
+  Level = n;
+  if (Text* label = TxtLevel.Get()) label->text = "#" + std::to_string(n);
+  Button* button = OwnButton();
+  if (!button || _wired) return;
+  _wired = true;
+  Handle<ItemLevel> self(this);
+  button->onClick.AddListener([self] {
+    if (self) self->LevelClick();
+  });
+}
+
+void ItemLevel::SetOpen(bool open) {
+  if (Button* button = OwnButton()) button->SetInteractable(open);
+  const std::string& face = open ? PictureOpen : PictureLocked;
+  if (UiImage* image = Owner().GetComponent<UiImage>(); image && !face.empty())
+    image->picture = face;
+}
+
+void ItemLevel::LevelClick() {
+  if (MenuSceneLoad::Busy()) return;
+  ManagerController::SetScore(0);
+  Prefs prefs = Prefs::Current();
+  prefs.SetState(Level);
+  if (!MenuSceneLoad::Async(Owner(), "GameScene")) return;
+  if (prefs.IsSoundOn()) {
+    if (SoundController* sound = SoundController::Intance.Get()) sound->PlayStartSound();
+  }
+}
+
+}  // namespace tb

@@ -1,0 +1,47 @@
+#include "game/menus/menu_scene_load.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+
+namespace tb {
+namespace {
+
+// The root of the object whose press started the load. It dies with its scene, so the
+// handle reads empty exactly once the load has happened; a handle never aliases a newer
+// object, so a menu loaded again starts free.
+Handle<GameObject> pendingFrom;
+ClassWideReset reset{[] { pendingFrom.Reset(); }};
+
+GameObject& RootOf(GameObject& object) {
+  GameObject* root = &object;
+  while (root->Parent()) root = root->Parent();
+  return *root;
+}
+
+template <typename Load>
+bool Start(GameObject& requester, Load load) {
+  if (MenuSceneLoad::Busy()) return false;
+  if (!load(Engine::Current())) return false;
+  pendingFrom = &RootOf(requester);
+  return true;
+}
+
+}  // namespace
+
+bool MenuSceneLoad::Busy() {
+  return static_cast<bool>(pendingFrom);
+}
+
+bool MenuSceneLoad::Now(GameObject& requester, std::string_view scene) {
+  return Start(requester, [&](Engine& e) { return e.LoadScene(scene); });
+}
+
+bool MenuSceneLoad::Async(GameObject& requester, std::string_view scene) {
+  return Start(requester, [&](Engine& e) { return e.LoadSceneAsync(scene); });
+}
+
+bool MenuSceneLoad::Async(GameObject& requester, int sceneIndex) {
+  return Start(requester, [&](Engine& e) { return e.LoadSceneAsync(sceneIndex); });
+}
+
+}  // namespace tb

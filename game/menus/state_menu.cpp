@@ -1,0 +1,81 @@
+#include "game/menus/state_menu.h"
+
+#include "engine/core/game_object.h"
+#include "engine/input/input_state.h"
+#include "engine/time/time.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
+#include "game/battle/run_control.h"
+#include "game/menus/setting_level.h"
+#include "game/progress/prefs.h"
+#include "game/store/api_utils.h"
+
+namespace tb {
+
+void StateMenu::VisitRefs(RefVisitor& v) {
+  v(ImgSound);
+  v(btnBack);
+  v(goUIMain);
+  v(levelPages);
+  v(TxtNotice);
+}
+
+void StateMenu::Awake() {
+  Time::SetTimeScale(1);
+  Handle<StateMenu> self(this);
+  if (Button* back = btnBack.Get()) {
+    back->onClick.AddListener([self] {
+      if (self && self->goUIMain) self->goUIMain->SetActive(true);
+    });
+  }
+  // The scene opens with the picture that matches the setting, not a fixed one.
+  ChangeSoundImg();
+  const std::string notice = RunControl::TakeMenuNotice();
+  if (Text* text = TxtNotice.Get()) {
+    text->text = notice;
+    text->Owner().SetActive(!notice.empty());
+  }
+}
+
+void StateMenu::Update() {
+  if (Input::State().BackPressed()) RunControl::RequestQuit(0);
+}
+
+void StateMenu::OnButtonSoundClick() {
+  Prefs prefs = Prefs::Current();
+  prefs.SetOnSound(prefs.GetOnSound() == 0 ? 1 : 0);
+  ChangeSoundImg();
+}
+
+void StateMenu::OnButtonMoreGameClick() {
+  APIUtils::MoreGame();
+}
+
+void StateMenu::OnButtonRateClick() {
+  APIUtils::RateApp(true);
+}
+
+void StateMenu::OnButtonShareClick() {
+  APIUtils::ShareApp();
+}
+
+void StateMenu::UnlockLevel() {
+  Prefs prefs = Prefs::Current();
+  for (int i = 0; i <= kUnlockAllLast; ++i) prefs.SetUnlockLevel(i, 1);
+  if (SettingLevel* pages = levelPages.Get()) pages->LoadDataMap();
+}
+
+void StateMenu::Clear() {
+  Prefs::Current().DeleteAll();
+  if (SettingLevel* pages = levelPages.Get()) pages->ReloadFlags();
+  ChangeSoundImg();
+}
+
+void StateMenu::ChangeSoundImg() {
+  UiImage* image = ImgSound.Get();
+  if (!image) return;
+  image->picture = Prefs::Current().GetOnSound() != 0 ? ImgSoundOff : ImgSoundOn;
+}
+
+}  // namespace tb

@@ -1,0 +1,135 @@
+#include "game/store/more_game2.h"
+
+#include "engine/core/game_object.h"
+#include "engine/log/log.h"
+#include "engine/net/http_client.h"
+#include "engine/platform/platform.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_image.h"
+#include "game/progress/prefs.h"
+#include "game/store/more_game2_feed.h"
+#include "game/store/printable.h"
+#include "game/store/store_settings.h"
+#include "game/store/web_pictures.h"
+
+namespace tb {
+
+MoreGame2::MoreGame2() : _client(std::make_unique<HttpClient>()) {}
+
+MoreGame2::MoreGame2(const MoreGame2& other)
+    : Behaviour(other),
+      _moregamelink(other._moregamelink),
+      MoreGameItemsUi(other.MoreGameItemsUi),
+      MoregameInfor(other.MoregameInfor),
+      Decor(other.Decor),
+      _client(std::make_unique<HttpClient>()) {}
+
+MoreGame2::~MoreGame2() = default;
+
+void MoreGame2::VisitRefs(RefVisitor& v) {
+  for (auto& image : MoreGameItemsUi) v(image);
+  v(Decor);
+}
+
+bool MoreGame2::Loading() const {
+  return _client->Pending() > 0;
+}
+
+void MoreGame2::Awake() {
+  if (_moregamelink.empty()) _moregamelink = StoreSettings::Current().moreGame2Feed;
+}
+
+void MoreGame2::OnEnable() {
+  if (_isLoaded) return;
+  _isLoaded = true;
+  LoadMoregameData();
+  // Once per panel: a retry after a failed load must not make a tap open a link twice.
+  if (_handlersAdded) return;
+  _handlersAdded = true;
+  Handle<MoreGame2> self(this);
+  for (size_t i = 0; i < MoreGameItemsUi.size(); ++i) {
+    UiImage* image = MoreGameItemsUi[i].Get();
+    if (!image) continue;
+    if (Button* button = image->Owner().GetComponent<Button>()) {
+      button->onClick.AddListener([self, i] {
+        if (self) self->OpenLink(i);
+      });
+    }
+  }
+}
+
+void MoreGame2::Update() {
+  _client->Poll();
+}
+
+void MoreGame2::OpenLink(size_t index) const {
+  if (index >= MoregameInfor.size() || MoregameInfor[index].empty()) return;
+  Platform::Opener().Open(MoregameInfor[index]);
+}
+
+void MoreGame2::OnButtonQuitClick() {
+  Owner().SetActive(false);
+}
+
+void MoreGame2::LoadMoregameData() {
+  if (_moregamelink.empty()) {
+    // No address: stay empty, and look again at the next showing.
+    _isLoaded = false;
+    return;
+  }
+  Handle<MoreGame2> self(this);
+  _client->GetText(_moregamelink, [self](const HttpTextResult& result) {
+    if (self) self->OnFeed(result);
+  });
+}
+
+void MoreGame2::OnFeed(const HttpTextResult& result) {
+  if (!result.ok) {
+    Log::Error("Load moregame2 failed: " + result.error);
+    _isLoaded = false;
+    return;
+  }
+  Prefs prefs = Prefs::Current();
+  prefs.SetMoreGame(result.text);
+  const std::string text = prefs.GetMoreGame();
+  if (text.empty()) {
+    _isLoaded = true;
+    return;
+  }
+  MoreGame2Feed feed = ParseMoreGame2Feed(text);
+  if (!feed.ok) {
+    Log::Error("MoreGame2: " + feed.error);
+    _isLoaded = true;
+    return;
+  }
+  Log::Info("MoreGame2 list: " + std::to_string(feed.listSize));
+  MoregameInfor.clear();
+  for (size_t i = 0; i < feed.entries.size() && i < MoreGameItemsUi.size(); ++i) {
+    MoregameInfor.push_back(feed.entries[i].link);
+    UiImage* image = MoreGameItemsUi[i].Get();
+    if (image && !feed.entries[i].image.empty()) LoadImage(*image, feed.entries[i].image);
+  }
+  _isLoaded = true;
+}
+
+void MoreGame2::LoadImage(UiImage& image, const std::string& address) {
+  Log::Info("MoreGame2 picture: " + Printable(address));
+  Handle<UiImage> target(image);
+  Handle<GameObject> decor = Decor;
+  _client->GetPicture(address, [target, decor, address](const HttpPictureResult& result) {
+    if (!result.ok) {
+      Log::Error("MoreGame2 picture failed: " + Printable(address) + ": " + result.error);
+      return;
+    }
+    UiImage* image = target.Get();
+    if (!image) return;
+    Picture picture = result.picture;
+    picture.pivot = {0.5f, 0.5f};
+    if (image->picture.starts_with("web/")) WebPictures::Remove(image->picture);
+    image->picture = WebPictures::Add(std::move(picture));
+    image->color = Color{1, 1, 1, 1};
+    if (GameObject* frame = decor.Get()) frame->SetActive(true);
+  });
+}
+
+}  // namespace tb

@@ -1,0 +1,70 @@
+#include "game/store/version_check.h"
+
+#include "engine/core/game_object.h"
+#include "engine/net/http_client.h"
+#include "engine/ui/button.h"
+#include "game/progress/prefs.h"
+#include "game/store/api_utils.h"
+
+namespace tb {
+
+bool VersionCheck::_checked = false;
+ClassWideReset VersionCheck::_reset{[] { _checked = false; }};
+
+VersionCheck::VersionCheck() : _client(std::make_unique<HttpClient>()) {}
+
+VersionCheck::VersionCheck(const VersionCheck& other)
+    : Behaviour(other),
+      UpdatePopup(other.UpdatePopup),
+      btnUpdate(other.btnUpdate),
+      btnLater(other.btnLater),
+      _client(std::make_unique<HttpClient>()) {}
+
+VersionCheck::~VersionCheck() = default;
+
+bool VersionCheck::Loading() const {
+  return _client->Pending() > 0;
+}
+
+void VersionCheck::Awake() {
+  Handle<VersionCheck> self(this);
+  if (Button* update = btnUpdate.Get()) {
+    update->onClick.AddListener([self] {
+      if (!self) return;
+      self->ShowPopup(false);
+      APIUtils::RateApp(true);
+    });
+  }
+  if (Button* later = btnLater.Get()) {
+    later->onClick.AddListener([self] {
+      if (self) self->ShowPopup(false);
+    });
+  }
+}
+
+void VersionCheck::Start() {
+  if (_checked) return;
+  _checked = true;
+  Handle<VersionCheck> self(this);
+  APIUtils::CheckVesion(
+      *_client,
+      [self] {
+        if (self) self->ShowPopup(true);
+      },
+      [] { Prefs::Current().DeleteShowUpdatePopupTime(); });
+}
+
+void VersionCheck::Update() {
+  _client->Poll();
+}
+
+void VersionCheck::OnDestroy() {
+  // The menu went away before the store answered: ask again the next time it opens.
+  if (Loading()) _checked = false;
+}
+
+void VersionCheck::ShowPopup(bool show) {
+  if (GameObject* popup = UpdatePopup.Get()) popup->SetActive(show);
+}
+
+}  // namespace tb

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/engine.h"
+#include "engine/core/handle.h"
+
+namespace tb {
+
+class Button;
+class GameObject;
+class HttpClient;
+
+// Asks the store, once per run, whether a newer version is out, and shows the update
+// popup when it is. The popup's Update button opens the store page; Later closes it.
+class VersionCheck : public Behaviour {
+ public:
+  VersionCheck();
+  VersionCheck(const VersionCheck& other);
+  ~VersionCheck() override;
+
+  Handle<GameObject> UpdatePopup;
+  Handle<Button> btnUpdate;
+  Handle<Button> btnLater;
+
+  bool Loading() const;
+  static bool CheckedThisRun() { return _checked; }
+
+  void VisitRefs(RefVisitor& v) override {
+    v(UpdatePopup);
+    v(btnUpdate);
+    v(btnLater);
+  }
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void ShowPopup(bool show);
+
+  std::unique_ptr<HttpClient> _client;
+  static bool _checked;
+  static ClassWideReset _reset;
+};
+
+}  // namespace tb

@@ -1,0 +1,362 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "art/art_names.h"
+#include "engine/platform/recording_android_bridge.h"
+#include "engine/time/time.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_image.h"
+#include "game/battle/manager_controller.h"
+#include "game/battle/run_control.h"
+#include "game/battle/sound_controller.h"
+#include "game/menus/home_menu.h"
+#include "game/menus/horizontal_scroll.h"
+#include "game/menus/item_level.h"
+#include "game/menus/setting_level.h"
+#include "game/menus/state_menu.h"
+#include "game/menus/ui_main.h"
+#include "game/progress/map_control.h"
+#include "scenes/menu_scenes.h"
+#include "scenes/scene_list.h"
+#include "tests/menus/scene_fixture.h"
+
+namespace tb {
+namespace {
+
+// The menus' scene list, with a stand-in battle that notes what the menu left for it.
+class MenuTest : public testing::SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    engine().RegisterScene("Home", BuildHomeScene);
+    engine().RegisterScene("GameScene", [this] {
+      ++battles;
+      battleLevel = prefs().GetState();
+      engine().CreateObject("Battle");
+    });
+    engine().RegisterScene("State", BuildStateScene);
+  }
+
+  void OpenMenu() {
+    engine().LoadScene("State");
+    Frames(2);
+  }
+  // The item numbered n, wherever its page is.
+  ItemLevel* Item(int n) {
+    SettingLevel* pages = FindComponent<SettingLevel>("Canvas/LevelSelect/Pages");
+    if (!pages) return nullptr;
+    for (GameObject& page : pages->Owner().FirstChild()->Children()) {
+      for (GameObject& item : page.Children()) {
+        auto* level = item.GetComponent<ItemLevel>();
+        if (level && level->Level == n) return level;
+      }
+    }
+    return nullptr;
+  }
+  bool Pressable(int n) {
+    ItemLevel* item = Item(n);
+    return item && item->OwnButton()->Interactable();
+  }
+  // Shows the level pages and the page that holds level n.
+  void ShowLevel(int n) {
+    Tap("Canvas/MainMenu/Play");
+    auto* pager = FindComponent<HorizontalScroll>("Canvas/LevelSelect/Pages");
+    while (pager->CurrentPage() < (n - 1) / kLevelsPerPage) Tap("Canvas/LevelSelect/Next");
+  }
+
+  int battles = 0;
+  int battleLevel = -1;
+};
+
+TEST_F(MenuTest, FreshStoreOpensOnlyLevelOneAndNumbersEveryItem) {
+  OpenMenu();
+  EXPECT_EQ(prefs().GetUnlockLevel(1), 1);
+  for (int n = 1; n <= kLevelCount; ++n) {
+    ItemLevel* item = Item(n);
+    ASSERT_NE(item, nullptr) << n;
+    EXPECT_EQ(item->TxtLevel->text, "#" + std::to_string(n));
+    EXPECT_EQ(Pressable(n), n == 1) << n;
+  }
+  EXPECT_EQ(Item(kLevelCount + 1), nullptr);
+  // A locked level's button does nothing.
+  ShowLevel(2);
+  Tap(&Item(2)->Owner());
+  Frames(2);
+  EXPECT_EQ(battles, 0);
+}
+
+TEST_F(MenuTest, AWonLevelAndUnlockAllShowOnTheNextShowing) {
+  prefs().SetUnlockLevel(2, 1);  // what winning level 1 leaves
+  prefs().SetUnlockLevel(3, 7);  // only 1 counts as open
+  OpenMenu();
+  EXPECT_TRUE(Pressable(2));
+  EXPECT_FALSE(Pressable(3));
+
+  FindComponent<StateMenu>("Canvas/MenuBar")->UnlockLevel();
+  for (int i = 0; i <= 99; ++i) EXPECT_EQ(prefs().GetUnlockLevel(i), 1) << i;
+  EXPECT_EQ(prefs().GetUnlockLevel(100), 0);
+  OpenMenu();
+  for (int n = 1; n <= kLevelCount; ++n) EXPECT_TRUE(Pressable(n)) << n;
+}
+
+TEST_F(MenuTest, LevelClickStoresTheLevelZeroesTheScoreAndLoadsTheBattleOnce) {
+  prefs().SetUnlockLevel(2, 1);
+  OpenMenu();
+  ManagerController::SetScore(1234);
+  Tap("Canvas/MainMenu/Play");
+  EXPECT_FALSE(Find("Canvas/MainMenu")->ActiveSelf());
+  EXPECT_EQ(UIMain::gameMode, GameMode::level);
+
+  // Press level 2, then level 1 while the battle is still loading.
+  GameObject* two = &Item(2)->Owner();
+  Pointer(PointerPhase::Down, ScreenCentre(*two));
+  Frames(1);
+  Pointer(PointerPhase::Up, ScreenCentre(*two));
+  Frames(1);
+  EXPECT_EQ(prefs().GetState(), 2);
+  EXPECT_EQ(ManagerController::Score(), 0);
+  EXPECT_EQ(battles, 0);  // the background load takes a frame more
+  SoundController* sound = SoundController::Intance.Get();
+  ASSERT_NE(sound, nullptr);
+  EXPECT_TRUE(sound->IsStartSoundPlaying());
+  sound->StopStartSound();
+  ManagerController::SetScore(55);
+  Item(1)->LevelClick();
+  EXPECT_FALSE(sound->IsStartSoundPlaying());
+  Frames(2);
+  EXPECT_EQ(battles, 1);
+  EXPECT_EQ(battleLevel, 2);
+  EXPECT_EQ(prefs().GetState(), 2);
+  EXPECT_EQ(ManagerController::Score(), 55);
+  EXPECT_EQ(engine().ActiveScene().Name(), "GameScene");
+
+  // Back in the menu the buttons work again.
+  // With sound off there is no jingle.
+  prefs().SetOnSound(1);
+  OpenMenu();
+  ShowLevel(1);
+  SoundController::Intance->StopStartSound();
+  Tap(&Item(1)->Owner());
+  EXPECT_FALSE(SoundController::Intance->IsStartSoundPlaying());
+  Frames(2);
+  EXPECT_EQ(battles, 2);
+  EXPECT_EQ(battleLevel, 1);
+}
+
+TEST_F(MenuTest, MapEditorChoiceLoadsSceneOneAndPlaySetsLevelModeBack) {
+  OpenMenu();
+  Tap("Canvas/MainMenu/MapEditor");
+  EXPECT_EQ(UIMain::gameMode, GameMode::contruct);
+  Frames(2);
+  EXPECT_EQ(engine().ActiveScene().BuildIndex(), 1);
+  EXPECT_EQ(battles, 1);
+
+  OpenMenu();
+  EXPECT_TRUE(Find("Canvas/MainMenu")->ActiveSelf());
+  EXPECT_EQ(UIMain::gameMode, GameMode::contruct);  // kept until Play
+  Tap("Canvas/MainMenu/Play");
+  EXPECT_EQ(UIMain::gameMode, GameMode::level);
+  Tap("Canvas/MenuBar/Back");
+  EXPECT_TRUE(Find("Canvas/MainMenu")->ActiveSelf());
+}
+
+TEST_F(MenuTest, HomeScreenIsShownOncePerRun) {
+  engine().LoadScene(0);
+  Frames(1);
+  ASSERT_EQ(engine().ActiveScene().Name(), "Home");
+  EXPECT_TRUE(HomeMenu::ShownThisRun());
+  Tap("Canvas/Play");
+  EXPECT_EQ(engine().ActiveScene().Name(), "State");
+
+  // A battle returns to the menu by name; should anything load the home screen again, it
+  // passes straight on.
+  engine().LoadScene("GameScene");
+  Frames(1);
+  engine().LoadScene("State");
+  Frames(1);
+  EXPECT_EQ(engine().ActiveScene().Name(), "State");
+  engine().LoadScene("Home");
+  Frames(3);
+  EXPECT_EQ(engine().ActiveScene().Name(), "State");
+}
+
+TEST_F(MenuTest, SoundButtonTogglesAndSevenCountsAsOff) {
+  struct Case {
+    int stored;
+    int written;
+    std::string_view before;
+    std::string_view after;
+  };
+  for (const Case& c : {Case{0, 1, art::kButtonSoundOn, art::kButtonSoundOff},
+                        Case{1, 0, art::kButtonSoundOff, art::kButtonSoundOn},
+                        Case{7, 0, art::kButtonSoundOff, art::kButtonSoundOn}}) {
+    prefs().SetOnSound(c.stored);
+    OpenMenu();
+    auto* image = FindComponent<UiImage>("Canvas/MenuBar/Sound");
+    EXPECT_EQ(image->picture, c.before) << c.stored;
+    Tap("Canvas/MenuBar/Sound");
+    EXPECT_EQ(prefs().GetOnSound(), c.written) << c.stored;
+    EXPECT_EQ(image->picture, c.after) << c.stored;
+  }
+}
+
+TEST_F(MenuTest, ClearAsksFirstThenWipesAndShowsTheFreshState) {
+  prefs().SetOnSound(1);
+  prefs().SetHighScore(900);
+  OpenMenu();
+  Tap("Canvas/MainMenu/Play");
+  Tap("Canvas/MenuBar/Settings");
+  Tap("Canvas/Settings/Panel/UnlockAll");
+  EXPECT_TRUE(Pressable(50));  // at once, not only at the next showing
+
+  Tap("Canvas/Settings/Panel/ClearData");
+  ASSERT_TRUE(Find("Canvas/Confirm")->ActiveSelf());
+  Tap("Canvas/Confirm/Panel/No");
+  EXPECT_FALSE(Find("Canvas/Confirm")->ActiveSelf());
+  EXPECT_EQ(prefs().GetHighScore(), 900);
+
+  Tap("Canvas/Settings/Panel/ClearData");
+  Tap("Canvas/Confirm/Panel/Yes");
+  EXPECT_FALSE(Find("Canvas/Confirm")->ActiveSelf());
+  EXPECT_EQ(prefs().GetHighScore(), 0);
+  EXPECT_EQ(prefs().GetOnSound(), 0);
+  EXPECT_EQ(FindComponent<UiImage>("Canvas/MenuBar/Sound")->picture, art::kButtonSoundOn);
+  EXPECT_EQ(prefs().GetUnlockLevel(1), 1);
+  EXPECT_TRUE(Pressable(1));
+  EXPECT_FALSE(Pressable(2));
+  EXPECT_FALSE(Pressable(50));
+}
+
+TEST_F(MenuTest, BackKeyQuitsFromTheMenu) {
+  OpenMenu();
+  EXPECT_FALSE(RunControl::QuitStatus());
+  engine().GetInput().QueueKey(Key::Escape, true);
+  Frames(1);
+  ASSERT_TRUE(RunControl::QuitStatus());
+  EXPECT_EQ(*RunControl::QuitStatus(), 0);
+}
+
+TEST_F(MenuTest, MenuBarLinksOpenTheStoreAndShare) {
+  OpenMenu();
+  EXPECT_EQ(Time::TimeScale(), 1);
+  Tap("Canvas/MenuBar/MoreGames");
+  Tap("Canvas/MenuBar/Rate");
+  ASSERT_EQ(opener.Opened().size(), 2u);
+  EXPECT_NE(opener.Opened()[0].find("/store/apps/developer?id="), std::string::npos);
+  // No handler for the store app's own scheme on a desktop: the web page.
+  EXPECT_NE(opener.Opened()[1].find("/store/apps/details?id="), std::string::npos);
+
+  Tap("Canvas/MenuBar/Share");  // no bridge off Android: nothing happens
+  RecordingAndroidBridge bridge;
+  Platform::SetBridge(&bridge);
+  Tap("Canvas/MenuBar/Share");
+  ASSERT_EQ(bridge.Calls().size(), 5u);
+  EXPECT_NE(bridge.Calls()[0].find("ACTION_SEND"), std::string::npos);
+  EXPECT_NE(bridge.Calls()[4].find("startActivity"), std::string::npos);
+  EXPECT_EQ(opener.Opened().size(), 2u);
+}
+
+TEST_F(MenuTest, CatalogueHolderLoadsOnceAndSurvivesTheMenu) {
+  OpenMenu();
+  MapControl* first = MapControl::Ins;
+  ASSERT_NE(first, nullptr);
+  EXPECT_FALSE(first->dataMap.listStage.empty());
+  EXPECT_TRUE(std::filesystem::exists(DataFile("DataMapLevel.json")));
+  OpenMenu();
+  OpenMenu();
+  EXPECT_EQ(MapControl::Ins, first);
+  int holders = 0;
+  for (GameObject* root : engine().SurvivingScene().RootObjects()) {
+    if (root->Name() == "MapControl" && !root->Marked()) ++holders;
+  }
+  EXPECT_EQ(holders, 1);
+}
+
+// The pager on a small fixture: three pages of twelve.
+class PagerTest : public testing::SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    engine().RegisterScene("Pages", [this] {
+      Canvas& canvas = CreateCanvas("Canvas", 0, 0.5f);
+      pages = BuildLevelPages(canvas.Owner(), {12, 12, 12});
+    });
+    engine().LoadScene("Pages");
+    Frames(2);
+  }
+  HorizontalScroll& Pager() { return *pages.pager; }
+  float ContentX() { return Pager().Owner().GetComponent<ScrollView>()->ContentPosition().x; }
+  // A real drag over the pages that carries the content `pages` page widths to the left.
+  void DragBy(float pageWidths) {
+    const Vector2 start = ScreenCentre(Pager().Owner());
+    const float dx = -pageWidths * Pager().PageWidth();
+    Pointer(PointerPhase::Down, start);
+    Frames(1);
+    Pointer(PointerPhase::Move, start + Vector2{dx > 0 ? 20.0f : -20.0f, 0});  // past the threshold
+    Frames(1);
+    const Vector2 end = start + Vector2{(dx > 0 ? 20.0f : -20.0f) + dx, 0};
+    Pointer(PointerPhase::Move, end);
+    Frames(1);
+    Pointer(PointerPhase::Up, end);
+    Frames(1);
+  }
+
+  LevelPages pages;
+};
+
+TEST_F(PagerTest, NumberingRunsOnAcrossPages) {
+  GameObject* content = Pager().Owner().FirstChild();
+  ASSERT_EQ(content->ChildCount(), 3);
+  auto* first = content->GetChild(2)->FirstChild()->GetComponent<ItemLevel>();
+  EXPECT_EQ(first->Level, 25);
+  EXPECT_EQ(first->TxtLevel->text, "#25");
+  EXPECT_EQ(Pager().Pages(), 3);
+  EXPECT_FLOAT_EQ(Pager().PageWidth(), 900);  // the viewport's width
+}
+
+TEST_F(PagerTest, DragEndSnapsToTheNearestPageWithinRange) {
+  struct Case {
+    float from;  // page to start on
+    float drag;  // page widths to the left
+    int page;
+  };
+  for (const Case& c : {Case{0, 0.4f, 0}, Case{0, 0.6f, 1}, Case{1, 0.4f, 1}, Case{1, -0.6f, 0},
+                        Case{0, -0.7f, 0}, Case{2, 3.5f, 2}, Case{0, 9.0f, 2}}) {
+    while (Pager().CurrentPage() > 0) Pager().PreviousClick();
+    for (int i = 0; i < static_cast<int>(c.from); ++i) Pager().NextClick();
+    DragBy(c.drag);
+    EXPECT_EQ(Pager().CurrentPage(), c.page) << c.from << " " << c.drag;
+    EXPECT_FLOAT_EQ(ContentX(), -static_cast<float>(c.page) * Pager().PageWidth());
+  }
+}
+
+TEST_F(PagerTest, ArrowsHideAtTheEnds) {
+  GameObject& next = *pages.next;
+  GameObject& previous = *pages.previous;
+  EXPECT_FALSE(previous.ActiveSelf());
+  EXPECT_TRUE(next.ActiveSelf());
+  Tap(&next);
+  EXPECT_TRUE(previous.ActiveSelf());
+  EXPECT_TRUE(next.ActiveSelf());
+  Tap(&next);
+  EXPECT_EQ(Pager().CurrentPage(), 2);
+  EXPECT_FALSE(next.ActiveSelf());
+  EXPECT_TRUE(previous.ActiveSelf());
+  Tap(&previous);
+  Tap(&previous);
+  EXPECT_EQ(Pager().CurrentPage(), 0);
+  EXPECT_FALSE(previous.ActiveSelf());
+  EXPECT_TRUE(next.ActiveSelf());
+  // A stray call past an end keeps the page in range.
+  Pager().PreviousClick();
+  EXPECT_EQ(Pager().CurrentPage(), 0);
+}
+
+}  // namespace
+}  // namespace tb
