@@ -251,16 +251,24 @@ BotIntent BotPlanner::Decide(const BotView& view) {
   _goalKind.assign(nodes, BotIntent::Goal::None);
   _minExtra = kFar;
   // Threats first, whatever the detour; then the cheapest enemy or a gift; the post last.
+  // An enemy is lined up with where it stands and where its next step takes it: it has
+  // usually moved on by the time the tank gets there.
   for (const BotEnemy& enemy : view.enemies) {
     const Corner e = enemy.at;
+    Corner next = e;
+    for (int k = 0; k < kEnemyStepTiles; ++k) next = Step(next, enemy.facing);
+    const bool onBoard =
+        next.i >= 1 && next.j >= 1 && next.i < BotBoard::kSize && next.j < BotBoard::kSize;
     const int danger = Danger(view.board, enemy);
+    int bias = CastleDistance(e) * kCastleDistanceCost;
+    BotIntent::Goal goal = BotIntent::Goal::Enemy;
     if ((danger >= 0 && danger <= kDangerLimit) || CastleDistance(e) <= kThreatRange ||
         e.i >= kThreatRow) {
-      const int urgency = danger >= 0 ? danger : kDangerLimit + 1;
-      AddLanes(view.board, e, -kThreatBonus + urgency * kDangerCost, BotIntent::Goal::Guard);
-    } else {
-      AddLanes(view.board, e, CastleDistance(e) * kCastleDistanceCost, BotIntent::Goal::Enemy);
+      bias = -kThreatBonus + (danger >= 0 ? danger : kDangerLimit + 1) * kDangerCost;
+      goal = BotIntent::Goal::Guard;
     }
+    AddLanes(view.board, e, bias, goal);
+    if (onBoard) AddLanes(view.board, next, bias, goal);
   }
   if (view.gift) {
     for (int di = -1; di <= 1; ++di) {

@@ -39,8 +39,9 @@ struct BotIntent {
 //   (guard); otherwise the enemy that is cheapest to line up with, nearer the castle
 //   counting as cheaper (hunt); a gift lying on the board is worth a detour; with nothing
 //   to do the tank waits above the castle;
-// - lining up means standing in the enemy's column or row with nothing but brick between,
-//   as close as the way there allows: slow bullets miss a moving tank from afar;
+// - lining up means standing in the enemy's column or row, or in the one its next step
+//   takes it to, with nothing but brick between, as close as the way there allows: slow
+//   bullets miss a moving tank from afar;
 // - paths prefer open ground and straight lines; the bricks around the castle are never
 //   shot away to make a path, and a shot is never fired when, once it has passed the
 //   enemy or the bricks it aims at, it would reach the castle or its ring.
@@ -67,6 +68,8 @@ class BotPlanner {
   static constexpr int kThreatRange = 26;
   static constexpr int kThreatRow = 40;
   static constexpr int kDangerLimit = 3;
+  // How far an enemy's step takes it.
+  static constexpr int kEnemyStepTiles = 2;
   // An enemy this close in a clear line is shot before anything else.
   static constexpr int kSelfDefence = 10;
   // Bricks in this part of the board shelter the castle: no path is shot through them.
