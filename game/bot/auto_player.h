@@ -34,9 +34,6 @@ class AutoPlayer {
   AutoPlayer(const AutoPlayer&) = delete;
   AutoPlayer& operator=(const AutoPlayer&) = delete;
 
-  // The last decision taken in a battle.
-  const BotIntent& LastIntent() const { return _intent; }
-
   // Frames the victory panel is left up before the bot presses on (it pops in first).
   static constexpr int kPanelWait = 45;
   // Frames the tank may stay on one corner while meaning to move before the bot tries a
@@ -60,7 +57,6 @@ class AutoPlayer {
   BotHands _hands;
   BotView _view;
   BotIntent _intent;
-  bool _boardRead = false;
   int _panelFrames = 0;
   // Stuck watch.
   std::optional<Corner> _lastCorner;

@@ -1,5 +1,6 @@
 #include "game/bot/bot_board.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 

@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/run.h"
+#include "engine/core/game_object.h"
 #include "engine/input/input_state.h"
 #include "engine/log/log.h"
+#include "engine/storage/app_storage.h"
+#include "engine/storage/preference_store.h"
 #include "game/battle/game_popup.h"
 #include "game/battle/manager_controller.h"
 #include "game/bot/bot_hands.h"
+#include "game/combat/player.h"
+#include "game/controls/joytick_control.h"
 #include "game/progress/prefs.h"
 #include "tests/support/temp_folder.h"
 
@@ -142,6 +149,46 @@ TEST(AutoPlayer, WinsTheFirstLevelAndGoesOnToTheNext) {
   }
   Log::SetEcho(true);
   EXPECT_TRUE(advanced) << "no win in " << battles << " battles";
+}
+
+// The fingers drive the tank whichever way the stick is set to follow a finger.
+TEST(AutoPlayer, SteersInEveryJoystickMode) {
+  Log::SetEcho(false);
+  for (int mode = 0; mode <= 3; ++mode) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    testing::TempFolder dir;
+    std::filesystem::create_directories(dir / "data");
+    {
+      PreferenceStore prefs(dir / "data" / AppStorage::kPreferenceFile);
+      prefs.SetInt("Joytick", mode);
+      ASSERT_TRUE(prefs.Flush());
+    }
+    auto parsed =
+        ParseCommandLine({"--headless", "--autoplay", "--level", "1", "--seed", "2", "--frames",
+                          "900", "--assets", std::string(TB_SOURCE_DIR) + "/assets", "--data-dir",
+                          (dir / "data").string(), "--state-out", (dir / "state.json").string()});
+    ASSERT_TRUE(std::holds_alternative<Options>(parsed));
+    int seenMode = -1;
+    std::vector<Vector2> track;
+    RunHooks hooks;
+    hooks.frame = [&](int64_t) {
+      ManagerController* c = ManagerController::Instance.Get();
+      Player* tank = c ? c->Player1.Get() : nullptr;
+      if (!tank || c->GameState != 0) return true;
+      if (auto* stick = c->ButtonJoytickObj->GetComponent<JoytickControl>())
+        seenMode = static_cast<int>(stick->JoytickMode);
+      track.push_back(tank->Owner().Position().XY());
+      return true;
+    };
+    EXPECT_EQ(tb::Run(std::get<Options>(parsed), hooks), 0);
+    EXPECT_EQ(seenMode, mode);
+    ASSERT_FALSE(track.empty());
+    // It gets somewhere.
+    float farthest = 0;
+    for (const Vector2& at : track) farthest = std::max(farthest, (at - track[0]).Length());
+    EXPECT_GT(farthest, 1.0f);
+  }
+  Log::SetEcho(true);
 }
 
 }  // namespace
