@@ -9,11 +9,25 @@
 
 namespace tb {
 
+// Removing a sprite only leaves a hole; closing the holes here, every frame, keeps the lists
+// flat in headless runs too, where nothing is drawn and Prepare never runs.
+void SceneRenderer::CompactRegistry(DrawRegistry& registry) {
+  registry.sprites.Compact([](SpriteRenderer& s) -> int& { return s._slot; });
+  registry.texts.Compact([](TextMesh& t) -> int& { return t._slot; });
+  registry.cameras.Compact([](Camera& c) -> int& { return c._slot; });
+  for (auto& [order, layer] : registry.staticLayers) {
+    layer.members.Compact([](SpriteRenderer& s) -> int& { return s._slot; });
+  }
+}
+
 SceneRenderer::SceneRenderer(Engine& engine, Renderer& renderer)
     : _engine(engine), _renderer(renderer) {
   _prepareSource = _renderer.AddPrepareSource([this](Renderer&) { Prepare(); });
   _worldSource = _renderer.AddWorldSource([this](Renderer&) { DrawWorld(); });
-  _hook = _engine.AddHook(Engine::Hook::Draw, [this] { _renderer.DrawFrame(); });
+  _hook = _engine.AddHook(Engine::Hook::Draw, [this] {
+    CompactRegistry(DrawRegistry::Get());
+    _renderer.DrawFrame();
+  });
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -25,9 +39,7 @@ SceneRenderer::~SceneRenderer() {
 
 void SceneRenderer::Prepare() {
   DrawRegistry& registry = DrawRegistry::Get();
-  registry.sprites.Compact([](SpriteRenderer& s) -> int& { return s._slot; });
-  registry.texts.Compact([](TextMesh& t) -> int& { return t._slot; });
-  registry.cameras.Compact([](Camera& c) -> int& { return c._slot; });
+  CompactRegistry(registry);
 
   if (Camera* camera = Camera::Main()) {
     _renderer.SetCamera(camera->Owner().Position().XY(), camera->OrthographicSize());
@@ -37,7 +49,6 @@ void SceneRenderer::Prepare() {
   const bool newPictures = _picturesSerial != _renderer.PicturesSerial();
   _picturesSerial = _renderer.PicturesSerial();
   for (auto& [order, layer] : registry.staticLayers) {
-    layer.members.Compact([](SpriteRenderer& s) -> int& { return s._slot; });
     bool dirty = layer.dirty || newPictures;
     if (!dirty) {
       for (SpriteRenderer* sprite : layer.members.Items()) {

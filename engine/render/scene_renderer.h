@@ -7,6 +7,7 @@
 namespace tb {
 
 class Engine;
+class DrawRegistry;
 
 // Draws the engine's live world through a renderer: the camera, the cached layers of
 // static sprites, then every other sprite and world text, each by sorting order and,
@@ -22,6 +23,7 @@ class SceneRenderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
  private:
+  static void CompactRegistry(DrawRegistry& registry);
   void Prepare();
   void DrawWorld();
 
