@@ -106,8 +106,16 @@ StartOptions StartFrom(const std::vector<std::string>& start, bool headless,
   StartOptions start_options;
   start_options.headless = headless;
   start_options.ads = ads;
-  if (start.size() == 2 && start[0] == "--level") start_options.level = std::stoi(start[1]);
-  if (start.size() == 1 && start[0] == "--editor") start_options.editor = true;
+  // A replay's meta line is outside input: read its start through the command line's own
+  // rules, so a bad level logs and opens the home screen instead of ending the run.
+  auto parsed = ParseCommandLine(start);
+  if (const auto* error = std::get_if<CommandLineError>(&parsed)) {
+    Log::Error("replay start ignored: " + error->message);
+    return start_options;
+  }
+  const Options& recorded = std::get<Options>(parsed);
+  start_options.level = recorded.level;
+  start_options.editor = recorded.editor;
   return start_options;
 }
 
