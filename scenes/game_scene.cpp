@@ -18,6 +18,8 @@
 #include "game/battle/ui_build.h"
 #include "game/battle/ui_flipbook.h"
 #include "game/combat/enemy_manager.h"
+#include "game/screen/canvas_follow_device.h"
+#include "game/screen/cover_canvas.h"
 #include "scenes/battle_parts.h"
 #include "scenes/game_scene_world.h"
 #include "scenes/scene_list.h"
@@ -87,10 +89,15 @@ void BuildButtons(ManagerController& c, GameObject& canvas) {
 // The curtain halves meet in the middle; the title card with the level number lies on them.
 void BuildCurtain(ManagerController& c, GameObject& canvas) {
   const Vector2 half = UiSize(art::kCurtainTop, {1280, 368});
+  // The halves live on a reference-sized holder that is scaled to cover any screen, so
+  // they meet on every screen shape and their fixed travel always clears it.
+  GameObject& curtain =
+      CreateUiObject("Curtain", canvas, At({0.5f, 0.5f}, {0, 0}, {1280, 720})).Owner();
+  curtain.AddComponent<CoverCanvas>();
   UiImage& top =
-      ui::AddImage(canvas, "door1", At({0.5f, 1}, {0, 0}, half, {0.5f, 1}), art::kCurtainTop);
+      ui::AddImage(curtain, "door1", At({0.5f, 1}, {0, 0}, half, {0.5f, 1}), art::kCurtainTop);
   UiImage& bottom =
-      ui::AddImage(canvas, "door2", At({0.5f, 0}, {0, 0}, half, {0.5f, 0}), art::kCurtainBottom);
+      ui::AddImage(curtain, "door2", At({0.5f, 0}, {0, 0}, half, {0.5f, 0}), art::kCurtainBottom);
   c.door1 = &top.Owner();
   c.door2 = &bottom.Owner();
   const Vector2 card = UiSize(art::kTitleCard, {480, 128});
@@ -128,7 +135,7 @@ void BuildGameScene() {
 
   GameObject& gameMap = BuildBattleWorld(c);
 
-  Canvas& canvas = CreateCanvas("Canvas", 0, 0.5f);
+  Canvas& canvas = CreateFittedCanvas("Canvas");
   GameObject& ui = canvas.Owner();
   BuildStatusColumn(c, ui);
   BuildButtons(c, ui);

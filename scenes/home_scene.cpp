@@ -4,6 +4,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_factory.h"
 #include "game/menus/home_menu.h"
+#include "game/screen/canvas_follow_device.h"
 #include "scenes/menu_scenes.h"
 #include "scenes/menu_widgets.h"
 #include "scenes/scene_list.h"
@@ -13,7 +14,7 @@ namespace tb {
 void BuildHomeScene() {
   using namespace widgets;
   BuildSoundController();
-  Canvas& canvas = CreateCanvas("Canvas", 0, 0.5f);
+  Canvas& canvas = CreateFittedCanvas("Canvas");
   GameObject& root = canvas.Owner();
   HomeMenu& home = root.AddComponent<HomeMenu>();
   AddImage(root, "Backdrop", Fill(), art::kBackdrop);

@@ -19,6 +19,7 @@
 #include "game/menus/state_menu.h"
 #include "game/menus/ui_main.h"
 #include "game/progress/map_control_keeper.h"
+#include "game/screen/canvas_follow_device.h"
 #include "game/store/more_game.h"
 #include "game/store/more_game2.h"
 #include "game/store/more_game_item.h"
@@ -257,7 +258,7 @@ GameObject& BuildMoreGameTemplate() {
 
 void BuildStateScene() {
   BuildSoundController();
-  Canvas& canvas = CreateCanvas("Canvas", 0, 0.5f);
+  Canvas& canvas = CreateFittedCanvas("Canvas");
   GameObject& root = canvas.Owner();
   AddImage(root, "Backdrop", Fill(), art::kBackdrop);
   std::vector<int> perPage;

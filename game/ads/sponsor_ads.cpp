@@ -14,6 +14,7 @@
 #include "game/ads/ad_config.h"
 #include "game/ads/ad_suspension.h"
 #include "game/battle/ui_build.h"
+#include "game/screen/canvas_follow_device.h"
 
 namespace tb {
 namespace {
@@ -27,7 +28,7 @@ constexpr float kBannerHeight = 56;
 constexpr float kBarWidth = 640;
 
 GameObject& MakeOverlay(const char* name, int order) {
-  Canvas& canvas = CreateCanvas(name, order, 0.5f);
+  Canvas& canvas = CreateFittedCanvas(name, order);
   GameObject& root = canvas.Owner();
   Engine::Current().DontDestroyOnLoad(root);
   return root;

@@ -1,10 +1,12 @@
 #include "game/screen/canvas_follow_device.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/input/screen.h"
 #include "engine/log/log.h"
+#include "engine/ui/ui_factory.h"
 
 namespace tb {
 
@@ -55,6 +57,12 @@ void CanvasFollowDevice::FixCamSizeFollowScreen() {
   if (IsUseCame) {
     if (Camera* cam = _cam.Get()) cam->SetOrthographicSize(CamSizeFor(match));
   }
+}
+
+Canvas& CreateFittedCanvas(std::string name, int sortingOrder) {
+  Canvas& canvas = CreateCanvas(std::move(name), sortingOrder, 0.5f);
+  canvas.Owner().AddComponent<CanvasFollowDevice>();
+  return canvas;
 }
 
 }  // namespace tb

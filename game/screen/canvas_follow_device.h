@@ -1,8 +1,11 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 
 namespace tb {
@@ -47,5 +50,10 @@ class CanvasFollowDevice : public Behaviour {
   Handle<Camera> _cam;  // the scene's main camera when the fit was created
   int _resizeListener = 0;
 };
+
+// A canvas on the 1280 × 720 reference that fits itself to the screen's shape: on a screen
+// wider than 16:9 it matches the height more, so what is laid out for 720 units of height
+// still fits on a phone-shaped screen.
+Canvas& CreateFittedCanvas(std::string name, int sortingOrder = 0);
 
 }  // namespace tb

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/input/screen.h"
 #include "engine/random/random.h"
 #include "game/battle/manager_controller.h"
 #include "game/board/title_map.h"
 #include "game/progress/prefs.h"
+#include "scenes/scene_list.h"
 #include "tests/progress/progress_fixture.h"
 
 namespace tb::testing {
@@ -49,11 +51,25 @@ class BattleTest : public ProgressTest {
   }
   void WriteMap(int n, const TitleMap& map) { WriteMap(n, WriteTitleMap(map)); }
 
+  // The battle scene as the game builds it, on a screen of the given size, for level 1 on
+  // a board with one brick; returns its controller after the first frame.
+  ManagerController* OpenBattleScene(int screenWidth, int screenHeight);
+
   void Frames(int count) { engine.RunFrames(count); }
   // Runs frames until `seconds` of unscaled time have gone by.
   void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60 + 0.5f)); }
 
   Engine engine;
 };
+
+inline ManagerController* BattleTest::OpenBattleScene(int screenWidth, int screenHeight) {
+  Screen::SetSize(screenWidth, screenHeight);
+  RegisterScenes();
+  WriteMap(1, MakeMap({{"Terrain", Only(20, 20, 9)}}));
+  P().SetState(1);
+  engine.LoadScene("GameScene");
+  Frames(1);
+  return ManagerController::Instance.Get();
+}
 
 }  // namespace tb::testing

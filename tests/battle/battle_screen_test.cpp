@@ -26,13 +26,7 @@ class BattleScreenTest : public testing::BattleTest {
  protected:
   void SetUp() override {
     BattleTest::SetUp();
-    Screen::SetSize(1280, 720);
-    RegisterScenes();
-    WriteMap(1, MakeMap({{"Terrain", Only(20, 20, 9)}}));
-    P().SetState(1);
-    engine.LoadScene("GameScene");
-    Frames(1);
-    c = ManagerController::Instance.Get();
+    c = OpenBattleScene(1280, 720);
     ASSERT_NE(c, nullptr);
     tank = c->Player1.Get();
     ASSERT_NE(tank, nullptr);

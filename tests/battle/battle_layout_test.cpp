@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/input/screen.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "game/battle/game_popup.h"
+#include "game/battle/manager_controller.h"
+#include "scenes/scene_list.h"
+#include "tests/battle/battle_fixture.h"
+
+namespace tb {
+namespace {
+
+UiRect RectOf(const GameObject& o) {
+  return o.GetComponent<RectTransform>()->CanvasRect();
+}
+
+float Area(const UiRect& r) {
+  return r.size.x * r.size.y;
+}
+
+bool Inside(const UiRect& inner, const UiRect& outer) {
+  const float slack = 0.01f;
+  return inner.min.x >= outer.min.x - slack && inner.min.y >= outer.min.y - slack &&
+         inner.Max().x <= outer.Max().x + slack && inner.Max().y <= outer.Max().y + slack;
+}
+
+// The battle screen on the screen shapes people play on: a desktop window, phones from
+// 16:9 to 21:9 and a 4:3 tablet.
+class BattleLayoutTest : public testing::BattleTest,
+                         public ::testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  void SetUp() override {
+    BattleTest::SetUp();
+    c = OpenBattleScene(GetParam().first, GetParam().second);
+    ASSERT_NE(c, nullptr);
+    canvas = c->GamePopup->Owner().Parent();
+    screen = RectOf(*canvas);
+  }
+  GameObject& Child(const char* name) {
+    GameObject* o = canvas->FindChild(name);
+    EXPECT_NE(o, nullptr) << name;
+    return *o;
+  }
+
+  ManagerController* c = nullptr;
+  GameObject* canvas = nullptr;
+  UiRect screen;
+};
+
+TEST_P(BattleLayoutTest, ControlsAndStatusFitOnTheScreenWithoutOverlapping) {
+  for (int i = 0; i < 400 && c->GameState != 0; ++i) Frames(1);
+  ASSERT_EQ(c->GameState, 0);
+  std::vector<std::pair<std::string, UiRect>> parts;
+  for (const char* name : {"Status", "ButtonPause", "ButtonSound", "ButtonJoytick", "ButtonMenu"})
+    parts.emplace_back(name, RectOf(Child(name)));
+  parts.emplace_back("fire button", RectOf(*c->ButtonFireObj));
+  for (size_t i = 0; i < parts.size(); ++i) {
+    EXPECT_TRUE(Inside(parts[i].second, screen)) << parts[i].first << " leaves the screen";
+    for (size_t j = i + 1; j < parts.size(); ++j)
+      EXPECT_EQ(Area(parts[i].second.Intersect(parts[j].second)), 0)
+          << parts[i].first << " overlaps " << parts[j].first;
+  }
+}
+
+TEST_P(BattleLayoutTest, TheCurtainHidesTheWholeScreenThenClearsItEntirely) {
+  const UiRect top = RectOf(*c->door1), bottom = RectOf(*c->door2);
+  // Closed, the two halves together leave no strip of the screen uncovered.
+  EXPECT_LE(top.min.x, screen.min.x);
+  EXPECT_GE(top.Max().x, screen.Max().x);
+  EXPECT_GE(top.Max().y, screen.Max().y);
+  EXPECT_LE(bottom.min.y, screen.min.y);
+  EXPECT_GE(bottom.Max().y, top.min.y) << "a gap between the halves";
+  for (int i = 0; i < 400 && c->GameState != 0; ++i) Frames(1);
+  ASSERT_EQ(c->GameState, 0);
+  EXPECT_EQ(Area(RectOf(*c->door1).Intersect(screen)), 0);
+  EXPECT_EQ(Area(RectOf(*c->door2).Intersect(screen)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenShapes, BattleLayoutTest,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{2340, 1080},
+                                           std::pair{2560, 1080}, std::pair{1024, 768}));
+
+}  // namespace
+}  // namespace tb
