@@ -8,6 +8,7 @@
 #include "art/art_names.h"
 #include "art/picture.h"
 #include "engine/core/engine.h"
+#include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -18,6 +19,7 @@
 #include "game/battle/ui_build.h"
 #include "game/battle/ui_flipbook.h"
 #include "game/combat/enemy_manager.h"
+#include "game/screen/board_view_fit.h"
 #include "game/screen/canvas_follow_device.h"
 #include "game/screen/cover_canvas.h"
 #include "scenes/battle_parts.h"
@@ -137,6 +139,9 @@ void BuildGameScene() {
 
   Canvas& canvas = CreateFittedCanvas("Canvas");
   GameObject& ui = canvas.Owner();
+  for (GameObject* o : engine.ActiveScene().RootObjects()) {
+    if (o->GetComponent<Camera>()) o->AddComponent<BoardViewFit>().ScreenCanvas = &canvas;
+  }
   BuildStatusColumn(c, ui);
   BuildButtons(c, ui);
   BuildGameOverSign(c, ui);

@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/input/screen.h"
+#include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/battle/game_popup.h"
@@ -60,6 +61,11 @@ TEST_P(BattleLayoutTest, ControlsAndStatusFitOnTheScreenWithoutOverlapping) {
   for (const char* name : {"Status", "ButtonPause", "ButtonSound", "ButtonJoytick", "ButtonMenu"})
     parts.emplace_back(name, RectOf(Child(name)));
   parts.emplace_back("fire button", RectOf(*c->ButtonFireObj));
+  // The board with its border, seen through the battle camera.
+  const Camera* eye = engine.FindObjectOfType<Camera>();
+  ASSERT_NE(eye, nullptr);
+  const float half = 3.6f * screen.size.y / (2 * eye->OrthographicSize());
+  parts.emplace_back("board", UiRect{screen.Center() - Vector2{half, half}, {2 * half, 2 * half}});
   for (size_t i = 0; i < parts.size(); ++i) {
     EXPECT_TRUE(Inside(parts[i].second, screen)) << parts[i].first << " leaves the screen";
     for (size_t j = i + 1; j < parts.size(); ++j)
@@ -84,7 +90,8 @@ TEST_P(BattleLayoutTest, TheCurtainHidesTheWholeScreenThenClearsItEntirely) {
 
 INSTANTIATE_TEST_SUITE_P(ScreenShapes, BattleLayoutTest,
                          ::testing::Values(std::pair{1280, 720}, std::pair{2340, 1080},
-                                           std::pair{2560, 1080}, std::pair{1024, 768}));
+                                           std::pair{2560, 1080}, std::pair{1024, 768},
+                                           std::pair{1280, 1024}));
 
 }  // namespace
 }  // namespace tb
