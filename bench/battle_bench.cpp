@@ -1,8 +1,12 @@
 // A busy battle, headless: the board of level 5, enemy tanks roaming and firing (four at a
 // time while the wave lasts), and the player's tank driving a fixed loop and firing on
-// auto-repeat. One iteration is one simulated frame (no drawing). Target: under 50 µs.
+// auto-repeat. One iteration is one simulated frame (no drawing). Targets: a mean under
+// 50 µs and a 99th percentile (the "p99_us" counter) under 200 µs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -91,8 +95,14 @@ void BM_BusyBattleFrame(benchmark::State& state) {
   BusyBattle battle;
   double enemies = 0, bullets = 0;
   int64_t frames = 0;
+  std::vector<double> micros;
+  micros.reserve(1 << 20);
   for (auto _ : state) {
+    const auto begin = std::chrono::steady_clock::now();
     battle.Frame();
+    micros.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin)
+            .count());
     enemies += battle.Enemies();
     bullets += battle.Bullets();
     ++frames;
@@ -104,6 +114,12 @@ void BM_BusyBattleFrame(benchmark::State& state) {
   }
   state.counters["enemies"] = enemies / static_cast<double>(frames);
   state.counters["bullets"] = bullets / static_cast<double>(frames);
+  // The slowest frames matter as much as the mean: a spawn, a blast, a board change.
+  if (!micros.empty()) {
+    const size_t k = micros.size() * 99 / 100;
+    std::nth_element(micros.begin(), micros.begin() + static_cast<std::ptrdiff_t>(k), micros.end());
+    state.counters["p99_us"] = micros[k];
+  }
 }
 BENCHMARK(BM_BusyBattleFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

@@ -1,6 +1,7 @@
 #include "engine/render/software_render_backend.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -302,15 +303,17 @@ void LerpRows(uint32_t* dst, const uint32_t* a, const uint32_t* b, int n, uint16
 // the source rows just drawn are still in cache.
 class Stretcher {
  public:
+  // Maps source [sx0, sx1) × [sy0, sy1) onto destination [dx0, dx1) × [dy0, dy1) but
+  // writes only destination rows [rowBegin, rowEnd).
   Stretcher(Image& dst, int dx0, int dy0, int dx1, int dy1, const Image& src, int sx0, int sy0,
-            int sx1, int sy1, bool blend)
+            int sx1, int sy1, bool blend, int rowBegin, int rowEnd)
       : _dst(dst), _src(src), _blend(blend) {
     const int dw = dx1 - dx0;
     const int dh = dy1 - dy0;
     _cx0 = std::max(dx0, 0);
     _cx1 = std::min(dx1, dst.width);
-    _cy0 = std::max(dy0, 0);
-    _cy1 = std::min(dy1, dst.height);
+    _cy0 = std::max({dy0, 0, rowBegin});
+    _cy1 = std::min({dy1, dst.height, rowEnd});
     _next = _cy0;
     if (dw <= 0 || dh <= 0 || sx1 <= sx0 || sy1 <= sy0 || _cx0 >= _cx1 || _cy0 >= _cy1) {
       _next = _cy1 = _cy0;
@@ -326,6 +329,14 @@ class Stretcher {
     for (int y = _cy0; y < _cy1; ++y) {
       _rows.push_back(MakeTap(sy0 + (y - dy0 + 0.5) * ky - 0.5, sy0, sy1 - 1));
     }
+  }
+
+  // The source rows [first, second) that the rows written are made from.
+  std::pair<int, int> SourceRows() const {
+    if (_rows.empty()) return {0, 0};
+    int first = _rows.front().i0, last = _rows.front().i1;
+    for (const Tap& row : _rows) first = std::min(first, row.i0), last = std::max(last, row.i1);
+    return {first, last + 1};
   }
 
   // Writes every output row whose source rows all lie above sourceRowEnd.
@@ -386,6 +397,13 @@ class Stretcher {
   std::vector<Tap> _rows;
 };
 
+template <class Map>
+void ForgetOpaque(Map& opaque, TextureId id) {
+  auto first = opaque.lower_bound(std::make_tuple(id, INT_MIN, INT_MIN, INT_MIN, INT_MIN));
+  auto end = opaque.lower_bound(std::make_tuple(id + 1, INT_MIN, INT_MIN, INT_MIN, INT_MIN));
+  opaque.erase(first, end);
+}
+
 }  // namespace
 
 SoftwareRenderBackend::SoftwareRenderBackend(PixelSize size, std::unique_ptr<TextRasterizer> text)
@@ -405,7 +423,12 @@ Image* SoftwareRenderBackend::Texture(TextureId id) {
 void SoftwareRenderBackend::CreateTexture(TextureId id, int width, int height,
                                           const uint32_t* pixels) {
   if (id <= 0 || width <= 0 || height <= 0) return;
-  if (id >= static_cast<TextureId>(_textures.size())) _textures.resize(id + 1);
+  if (id >= static_cast<TextureId>(_textures.size())) {
+    _textures.resize(id + 1);
+    _isTarget.resize(id + 1, false);
+  }
+  _isTarget[id] = pixels == nullptr;
+  ForgetOpaque(_opaque, id);
   auto image = std::make_unique<Image>();
   image->width = width;
   image->height = height;
@@ -423,6 +446,61 @@ void SoftwareRenderBackend::CreateTarget(TextureId id, int width, int height) {
 
 void SoftwareRenderBackend::DestroyTexture(TextureId id) {
   if (Texture(id)) _textures[id].reset();
+  ForgetOpaque(_opaque, id);
+}
+
+bool SoftwareRenderBackend::Opaque(const TextureRegion& region) {
+  const Image* image = Texture(region.texture);
+  if (!image || _isTarget[region.texture]) return false;
+  if (region.x < 0 || region.y < 0 || region.w <= 0 || region.h <= 0 ||
+      region.x + region.w > image->width || region.y + region.h > image->height) {
+    return false;
+  }
+  const auto key = std::make_tuple(region.texture, region.x, region.y, region.w, region.h);
+  if (auto it = _opaque.find(key); it != _opaque.end()) return it->second;
+  bool opaque = true;
+  for (int y = region.y; y < region.y + region.h && opaque; ++y) {
+    const uint32_t* row = image->pixels.data() + static_cast<size_t>(y) * image->width;
+    for (int x = region.x; x < region.x + region.w; ++x) {
+      if ((row[x] >> 24) != 255) {
+        opaque = false;
+        break;
+      }
+    }
+  }
+  _opaque.emplace(key, opaque);
+  return opaque;
+}
+
+void SoftwareRenderBackend::FindCovers(const DrawPass& overlay) {
+  _coverOfRow.clear();
+  const std::vector<DrawPass::Command>& commands = overlay.Commands();
+  const int width = _output.width;
+  const int height = _output.height;
+  for (size_t i = 0; i < commands.size(); ++i) {
+    if (commands[i].isText) continue;
+    const DrawQuad& q = overlay.Quads()[commands[i].index];
+    // A cover is upright, not see-through and spans the width. Pixels whose centres lie
+    // within 0.1 of an edge are left out: the drawing's fixed-point stepping may miss them.
+    if (q.rotation != 0 || Channel(q.tint.a) != 255) continue;
+    if (q.x > 0.4f || q.x + q.w < width - 0.4f) continue;
+    if (q.source.texture && !Opaque(q.source)) continue;
+    const int first = std::max(0, static_cast<int>(std::ceil(q.y - 0.4f)));
+    const int end = std::min(height, static_cast<int>(std::floor(q.y + q.h - 0.6f)) + 1);
+    if (first >= end) continue;
+    if (_coverOfRow.empty()) _coverOfRow.assign(static_cast<size_t>(height), -1);
+    std::fill(_coverOfRow.begin() + first, _coverOfRow.begin() + end, static_cast<int>(i));
+  }
+}
+
+std::pair<int, int> SoftwareRenderBackend::VisibleRows(int index) const {
+  const int height = _output.height;
+  if (_coverOfRow.empty()) return {0, height};
+  int first = 0;
+  while (first < height && _coverOfRow[first] > index) ++first;
+  int end = height;
+  while (end > first && _coverOfRow[end - 1] > index) --end;
+  return {first, end};
 }
 
 void SoftwareRenderBackend::DrawToTarget(TextureId target, const DrawPass& pass) {
@@ -450,13 +528,21 @@ void SoftwareRenderBackend::Submit(const DrawPass& pass, Image& target) {
   Submit(pass, target, 0, target.height);
 }
 
-void SoftwareRenderBackend::Submit(const DrawPass& pass, Image& target, int rowBegin, int rowEnd) {
-  const RowClip clip{rowBegin, rowEnd};
-  for (const DrawPass::Command& command : pass.Commands()) {
+void SoftwareRenderBackend::Submit(const DrawPass& pass, Image& target, int rowBegin, int rowEnd,
+                                   bool covered) {
+  RowClip clip{rowBegin, rowEnd};
+  const std::vector<DrawPass::Command>& commands = pass.Commands();
+  for (size_t i = 0; i < commands.size(); ++i) {
+    const DrawPass::Command& command = commands[i];
+    if (covered) {
+      const auto [first, end] = VisibleRows(static_cast<int>(i));
+      clip = {std::max(rowBegin, first), std::min(rowEnd, end)};
+      if (clip.y0 >= clip.y1) continue;
+    }
     if (!command.isText) {
       const DrawQuad& q = pass.Quads()[command.index];
       const RowClip rows = QuadRows(q);
-      if (rows.y1 <= rowBegin || rows.y0 >= rowEnd) continue;
+      if (rows.y1 <= clip.y0 || rows.y0 >= clip.y1) continue;
       const Image* src = q.source.texture ? Texture(q.source.texture) : nullptr;
       if (q.source.texture && !src) continue;
       DrawQuadTo(target, src, q, clip);
@@ -498,9 +584,16 @@ void SoftwareRenderBackend::DrawFrame(const FrameDraw& frame) {
     _world.height = view.targetHeight;
     _world.pixels.assign(static_cast<size_t>(_world.width) * _world.height, 0);
   }
-  // Only what the world pass covers is cleared and scaled, as the window's renderer does.
+  if (frame.overlay) {
+    FindCovers(*frame.overlay);
+  } else {
+    _coverOfRow.clear();
+  }
+  // Only what the world pass covers is cleared and scaled, as the window's renderer does,
+  // and only on rows the overlay leaves in sight.
+  const auto [seenFirst, seenEnd] = VisibleRows(-1);
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  if (frame.world && Bounds(*frame.world, x0, y0, x1, y1)) {
+  if (seenFirst < seenEnd && frame.world && Bounds(*frame.world, x0, y0, x1, y1)) {
     const int pad = 2;
     x0 = std::clamp(x0 - pad, 0, view.targetWidth);
     y0 = std::clamp(y0 - pad, 0, view.targetHeight);
@@ -523,19 +616,22 @@ void SoftwareRenderBackend::DrawFrame(const FrameDraw& frame) {
       Fill(_output, 0, top, std::clamp(dx0, 0, w), bottom, background);
       Fill(_output, std::clamp(dx1, 0, w), top, w, bottom, background);
     }
-    Stretcher stretch(_output, dx0, dy0, dx1, dy1, _world, x0, y0, x1, y1, clear.a < 1);
-    // Bands of rows small enough that drawing one and scaling it happen in cache.
+    Stretcher stretch(_output, dx0, dy0, dx1, dy1, _world, x0, y0, x1, y1, clear.a < 1, seenFirst,
+                      seenEnd);
+    // Only the world rows that rows in sight are made from, in bands of rows small enough
+    // that drawing one and scaling it happen in cache.
+    const auto [first, end] = stretch.SourceRows();
     constexpr int kBand = 32;
-    for (int band = y0; band < y1; band += kBand) {
-      const int end = std::min(band + kBand, y1);
-      Fill(_world, x0, band, x1, end, (Channel(clear.a) << 24) | clearRgb);
-      Submit(*frame.world, _world, band, end);
-      stretch.RowsBefore(end == y1 ? end + 1 : end);
+    for (int band = first; band < end; band += kBand) {
+      const int bandEnd = std::min(band + kBand, end);
+      Fill(_world, x0, band, x1, bandEnd, (Channel(clear.a) << 24) | clearRgb);
+      Submit(*frame.world, _world, band, bandEnd);
+      stretch.RowsBefore(bandEnd == end ? bandEnd + 1 : bandEnd);
     }
-  } else {
-    Fill(_output, 0, 0, _output.width, _output.height, background);
+  } else if (seenFirst < seenEnd) {
+    Fill(_output, 0, seenFirst, _output.width, seenEnd, background);
   }
-  if (frame.overlay) Submit(*frame.overlay, _output);
+  if (frame.overlay) Submit(*frame.overlay, _output, 0, _output.height, true);
   TrimTextCache();
 }
 

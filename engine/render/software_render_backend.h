@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/render/render_backend.h"
@@ -51,15 +52,29 @@ class SoftwareRenderBackend : public RenderBackend {
   const CachedText* Text(const DrawText& text);
   bool Bounds(const DrawPass& pass, int& x0, int& y0, int& x1, int& y1);
   void Submit(const DrawPass& pass, Image& target);
-  // Only rows [rowBegin, rowEnd) of the target are touched.
-  void Submit(const DrawPass& pass, Image& target, int rowBegin, int rowEnd);
+  // Only rows [rowBegin, rowEnd) of the target are touched; with `covered`, no command is
+  // drawn on rows that a later command hides (see FindCovers).
+  void Submit(const DrawPass& pass, Image& target, int rowBegin, int rowEnd, bool covered = false);
   void TrimTextCache();
+  // Whether every pixel of the region is opaque; only for pictures, whose pixels never
+  // change once made (a target is redrawn, so it never counts as opaque).
+  bool Opaque(const TextureRegion& region);
+  // For each output row, the index of the last overlay command that paints the whole row
+  // with opaque pixels, or -1. Everything drawn earlier on such a row is hidden, so it is
+  // never drawn. Empty when no command covers a row.
+  void FindCovers(const DrawPass& overlay);
+  // Rows [first, second) bounding those on which the overlay command at `index` can be
+  // seen; index −1 asks for the rows where the world can be seen.
+  std::pair<int, int> VisibleRows(int index) const;
 
   Image _output;
   Image _world;
   std::vector<std::unique_ptr<Image>> _textures;  // by id
   std::unique_ptr<TextRasterizer> _text;
   std::map<std::tuple<std::string, int, FontStyle>, CachedText> _texts;
+  std::vector<bool> _isTarget;  // by id
+  std::map<std::tuple<TextureId, int, int, int, int>, bool> _opaque;
+  std::vector<int> _coverOfRow;
   uint64_t _frame = 0;
 };
 

@@ -337,5 +337,70 @@ TEST_F(SoftwareRender, AgreesWithTheSdlRendererOnTheSameFrame) {
   EXPECT_LE(differ, drawn / 1000) << differ << " of " << drawn;
 }
 
+// What opaque full-width interface pictures hide is never drawn, and what stays in sight
+// comes out exactly as when everything is drawn: the start curtain over the board, half
+// open, each drawn by a fresh renderer so nothing is left over from an earlier frame. A
+// picture with one see-through pixel hides nothing.
+TEST_F(SoftwareRender, OpaqueBandsHideWhatLiesBeneathWithoutChangingWhatShows) {
+  Picture seeThrough = SolidPicture("seeThrough", 32, 8, kBlue, 0.25f);
+  seeThrough.pixels[7 * 32 + 16] = 0x80FFFFFFu;  // half-clear white over the board's middle
+  auto build = [&](Renderer& r, const char* band) {
+    r.SetPictures(
+        {SolidPicture("tile", 8, 8, kRed), SolidPicture("door", 32, 8, kGreen, 0.25f), seeThrough});
+    r.AddWorldSource([](Renderer& world) {
+      for (int row = 0; row < 56; ++row) {
+        for (int col = 0; col < 56; ++col) {
+          WorldSprite s = world.MakeSprite(*world.FindPicture("tile"));
+          s.position = {0.12f * col - 3.30f, 3.30f - 0.12f * row};
+          if ((row + col) % 3 == 0) s.tint = {0.5f, 1, 1, 1};  // a pattern
+          world.Draw(s, 0);
+        }
+      }
+    });
+    if (!band) return;
+    r.AddOverlaySource([&r, band](DrawPass& pass, const WorldView&) {
+      for (auto [y, h] : {std::pair{-40.3f, 337.6f}, std::pair{431.5f, 320.0f}}) {
+        DrawQuad q;
+        q.source = r.Region(*r.FindPicture(band));
+        q.filter = TextureFilter::Linear;
+        q.x = -0.2f;
+        q.y = y;
+        q.w = 1280.4f;
+        q.h = h;
+        pass.Add(q, 5);
+      }
+    });
+  };
+  auto draw = [](Renderer& r) {
+    r.DrawFrame();
+    Image image;
+    EXPECT_TRUE(r.Backend().ReadPixels(image));
+    return image;
+  };
+  Renderer plain(CreateSoftwareBackend({1280, 720}));
+  build(plain, nullptr);
+  const Image reference = draw(plain);
+  Renderer closed(CreateSoftwareBackend({1280, 720}));
+  build(closed, "door");
+  const Image curtained = draw(closed);
+  for (int y = 0; y < 720; ++y) {
+    const bool inSight = y >= 298 && y < 431;
+    for (int x = 0; x < 1280; x += 7) {
+      if (inSight) {
+        ASSERT_EQ(curtained.At(x, y), reference.At(x, y)) << x << "," << y;
+      } else if (y != 297 && y != 431) {
+        ASSERT_EQ(curtained.At(x, y), kGreen) << x << "," << y;
+      }
+    }
+  }
+
+  Renderer gap(CreateSoftwareBackend({1280, 720}));
+  build(gap, "seeThrough");
+  const Image throughGap = draw(gap);
+  // Under that texel the board's red shows through (over the black background it would
+  // stay at half intensity).
+  EXPECT_GT(Red(throughGap.At(660, 276)), 160);
+}
+
 }  // namespace
 }  // namespace tb
