@@ -94,7 +94,7 @@ class BusyBattle {
 void BM_BusyBattleFrame(benchmark::State& state) {
   BusyBattle battle;
   double enemies = 0, bullets = 0;
-  int64_t frames = 0;
+  int64_t frames = 0, samples = 0;
   std::vector<double> micros;
   micros.reserve(1 << 20);
   for (auto _ : state) {
@@ -103,17 +103,20 @@ void BM_BusyBattleFrame(benchmark::State& state) {
     micros.push_back(
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin)
             .count());
-    enemies += battle.Enemies();
-    bullets += battle.Bullets();
-    ++frames;
+    // Counting the pool's copies costs as much as a third of a frame: sample it.
+    if (frames++ % 30 == 0) {
+      enemies += battle.Enemies();
+      bullets += battle.Bullets();
+      ++samples;
+    }
     if (battle.Over()) {
       state.PauseTiming();
       battle.Restart();
       state.ResumeTiming();
     }
   }
-  state.counters["enemies"] = enemies / static_cast<double>(frames);
-  state.counters["bullets"] = bullets / static_cast<double>(frames);
+  state.counters["enemies"] = enemies / static_cast<double>(samples);
+  state.counters["bullets"] = bullets / static_cast<double>(samples);
   // The slowest frames matter as much as the mean: a spawn, a blast, a board change.
   if (!micros.empty()) {
     const size_t k = micros.size() * 99 / 100;

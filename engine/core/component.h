@@ -11,8 +11,21 @@ namespace tb {
 
 class GameObject;
 
-// Kinds the engine itself dispatches on, so its hot loops need no dynamic_cast.
-enum class ComponentKind : uint8_t { Other, Behaviour, BoxCollider, Rigidbody };
+// Kinds the engine itself dispatches on, so its hot loops need no dynamic_cast (which
+// compares type names, and showed up as the largest cost of a battle frame's interface
+// layout). A class with a `kKind` is found by GetComponent on the kind alone, so it must
+// have no subclasses; Graphic's kind covers its subclasses and so it has no `kKind`.
+enum class ComponentKind : uint8_t {
+  Other,
+  Behaviour,
+  BoxCollider,
+  Rigidbody,
+  RectTransform,
+  Canvas,
+  CanvasScaler,
+  RectMask,
+  Graphic,
+};
 
 // Something attached to a game object. Components are created by
 // GameObject::AddComponent<T>() and copied, with their copy constructor, when their object

@@ -16,9 +16,10 @@ class GameObject;
 // Canvases are drawn in ascending sortingOrder, canvases of equal order in the order
 // they came live; within a canvas parents are drawn before their children and children
 // in order, so later ones are in front.
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
-  Canvas() = default;
+  static constexpr ComponentKind kKind = ComponentKind::Canvas;
+  Canvas() : Component(kKind) {}
   Canvas(const Canvas& other) : Component(other), sortingOrder(other.sortingOrder) {}
 
   int sortingOrder = 0;

@@ -21,7 +21,7 @@ class Graphic : public Component {
   void SetTint(Color tint) { _tint = tint; }
 
  protected:
-  Graphic() = default;
+  Graphic() : Component(ComponentKind::Graphic) {}
   Graphic(const Graphic&) = default;
 
  private:

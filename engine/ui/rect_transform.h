@@ -18,9 +18,10 @@ class Canvas;
 // resizes; a move made to the owner's transform from outside is read back into it the
 // next time the rectangle is used. The owner's local scale scales the rectangle and its
 // children about the pivot; rotation is not supported.
-class RectTransform : public Component {
+class RectTransform final : public Component {
  public:
-  RectTransform() = default;
+  static constexpr ComponentKind kKind = ComponentKind::RectTransform;
+  RectTransform() : Component(kKind) {}
 
   Vector2 AnchorMin() const { return _layout.anchorMin; }
   Vector2 AnchorMax() const { return _layout.anchorMax; }

@@ -113,9 +113,13 @@ void DrawTree(const Pass& pass, GameObject& o, const UiFrame& parentFrame,
   if (rt) {
     UiRect rect = frame.CanvasRect();
     for (Component* c : o.Components()) {
+      if (c->Kind() != ComponentKind::Graphic) continue;
       if (ResolveObject(c->Id()) != c || !c->IsEnabled()) continue;  // destroyed or off
-      if (auto* image = dynamic_cast<UiImage*>(c)) DrawImage(pass, *image, rect, clip);
-      if (auto* text = dynamic_cast<Text*>(c)) DrawLabel(pass, *text, rect, clip);
+      if (auto* image = dynamic_cast<UiImage*>(c)) {
+        DrawImage(pass, *image, rect, clip);
+      } else if (auto* text = dynamic_cast<Text*>(c)) {
+        DrawLabel(pass, *text, rect, clip);
+      }
     }
     const RectMask* mask = o.GetComponent<RectMask>();
     if (mask && mask->IsEnabled()) {

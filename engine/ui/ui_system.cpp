@@ -78,14 +78,21 @@ Parts PartsOf(const GameObject& o) {
   Parts parts;
   for (Component* c : o.Components()) {
     if (!c->IsEnabled()) continue;
-    if (auto* rect = dynamic_cast<RectTransform*>(c)) {
-      parts.rect = rect;
-    } else if (auto* graphic = dynamic_cast<Graphic*>(c)) {
-      parts.raycast |= graphic->raycastTarget && ResolveObject(c->Id()) == c;
-    } else if (auto* canvas = dynamic_cast<Canvas*>(c)) {
-      parts.canvas = canvas;
-    } else if (dynamic_cast<RectMask*>(c)) {
-      parts.mask = true;
+    switch (c->Kind()) {
+      case ComponentKind::RectTransform:
+        parts.rect = static_cast<RectTransform*>(c);
+        break;
+      case ComponentKind::Graphic:
+        parts.raycast |= static_cast<Graphic*>(c)->raycastTarget && ResolveObject(c->Id()) == c;
+        break;
+      case ComponentKind::Canvas:
+        parts.canvas = static_cast<Canvas*>(c);
+        break;
+      case ComponentKind::RectMask:
+        parts.mask = true;
+        break;
+      default:
+        break;
     }
   }
   return parts;
