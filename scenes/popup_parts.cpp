@@ -36,6 +36,8 @@ using panel_widgets::Stretch;
 constexpr Vector2 kWide{224, 64};
 constexpr Vector2 kModeButton{200, 52};
 constexpr Vector2 kIcon{80, 80};
+// Middle of the panel picture's header band, where every panel's title sits.
+constexpr float kHeaderY = 180;
 // The name the battle scene gives its pause button.
 constexpr std::string_view kPauseButtonName = "ButtonPause";
 constexpr Color kPale{1, 0.95f, 0.8f, 1};
@@ -104,7 +106,7 @@ void AddModeSelector(GameObject& panel) {
 
 void BuildPausePanel(GamePopup& popup, GameObject& contain) {
   GameObject& panel = AddPanel("PausePopup", contain);
-  AddLabel("Title", panel, At({0, 180}, {400, 56}), "PAUSED", 40).color = kPale;
+  AddLabel("Title", panel, At({0, kHeaderY}, {400, 56}), "PAUSED", 40).color = kPale;
   AddPopupButton("ButtonResume", panel, {-150, 80}, "RESUME", popup,
                  &GamePopup::OnButtonResumeClick);
   AddPopupButton("ButtonRestart", panel, {-150, -10}, "RESTART", popup,
@@ -117,30 +119,30 @@ void BuildPausePanel(GamePopup& popup, GameObject& contain) {
 
 void BuildGameoverPanel(GamePopup& popup, GameObject& contain) {
   GameObject& panel = AddPanel("GameoverPopup", contain);
-  AddHeading(panel, art::kHeadingGameOver, 110);
-  AddPopupButton("ButtonRestart", panel, {-130, -30}, "RESTART", popup,
+  AddHeading(panel, art::kHeadingGameOver, kHeaderY);
+  AddPopupButton("ButtonRestart", panel, {-130, 20}, "RESTART", popup,
                  &GamePopup::OnButtonRestartClick);
-  AddPopupButton("ButtonSelectBattle", panel, {130, -30}, "MENU", popup,
+  AddPopupButton("ButtonSelectBattle", panel, {130, 20}, "MENU", popup,
                  &GamePopup::OnButtonSelectBattleClick);
-  AddRateButton(panel, {0, -140}, popup);
+  AddRateButton(panel, {0, -105}, popup);
   popup.GameoverPopup = panel;
 }
 
 void BuildWinPanel(GamePopup& popup, GameObject& contain) {
   GameObject& panel = AddPanel("WinPopup", contain);
-  AddHeading(panel, art::kHeadingVictory, 110);
-  AddPopupButton("ButtonNext", panel, {0, 15}, "NEXT", popup, &GamePopup::OnButtonNextClick);
-  AddPopupButton("ButtonSelectBattle", panel, {130, -75}, "MENU", popup,
+  AddHeading(panel, art::kHeadingVictory, kHeaderY);
+  AddPopupButton("ButtonNext", panel, {0, 60}, "NEXT", popup, &GamePopup::OnButtonNextClick);
+  AddPopupButton("ButtonSelectBattle", panel, {130, -35}, "MENU", popup,
                  &GamePopup::OnButtonSelectBattleClick);
-  AddPopupButton("ButtonRestart", panel, {-130, -75}, "RESTART", popup,
+  AddPopupButton("ButtonRestart", panel, {-130, -35}, "RESTART", popup,
                  &GamePopup::OnButtonRestartClick);
-  AddRateButton(panel, {0, -165}, popup);
+  AddRateButton(panel, {0, -140}, popup);
   popup.WinPopup = panel;
 }
 
 void BuildVideoPanel(GamePopup& popup, GameObject& contain) {
   GameObject& panel = AddPanel("VideoAdsPopup", contain);
-  AddLabel("Title", panel, At({0, 180}, {560, 56}), "ONE MORE LIFE?", 40).color = kPale;
+  AddLabel("Title", panel, At({0, kHeaderY}, {560, 56}), "ONE MORE LIFE?", 40).color = kPale;
   AddLabel("Offer", panel, At({0, 80}, {560, 40}), "Watch a video to go on", 26).color = kPale;
   Button& video = panel_widgets::AddIconButton("ButtonVideo", panel, At({-120, -40}, {96, 96}),
                                                art::kButtonVideo);

@@ -41,6 +41,8 @@ constexpr Vector2 kItemStep{150, 130};
 constexpr Vector2 kIconSize{80, 80};
 constexpr Vector2 kWideSize{336, 96};
 constexpr Color kDim{0, 0, 0, 0.6f};
+// Middle of the modal panel's header band.
+constexpr float kTitleY = 178;
 constexpr Color kClear{1, 1, 1, 0};
 
 // Adds `fn` as a click listener that runs only while `target` lives.
@@ -78,7 +80,8 @@ void AddItem(GameObject& page, int slot) {
 void BuildMainMenu(GameObject& canvas, UIMain*& mainMenu) {
   UiImage& backdrop = AddImage(canvas, "MainMenu", Fill(), art::kBackdrop);
   GameObject& panel = backdrop.Owner();
-  AddImage(panel, "Logo", At(kCentre, {0, 150}, {480, 180}), art::kTitleLogo);
+  // Low enough that a modal panel over the menu hides all of it, not just most.
+  AddImage(panel, "Logo", At(kCentre, {0, 140}, {440, 165}), art::kTitleLogo);
   Button& play = AddButton(panel, "Play", At(kCentre, {0, -10}, kWideSize), art::kButtonWide,
                            art::kButtonWidePressed, "PLAY", 40);
   Button& editor = AddButton(panel, "MapEditor", At(kCentre, {0, -125}, kWideSize),
@@ -150,12 +153,14 @@ Button& BuildMenuBar(GameObject& canvas, UIMain& mainMenu, SettingLevel& pages, 
 GameObject& BuildSettings(GameObject& canvas, StateMenu& menu) {
   GameObject* panel = nullptr;
   GameObject& settings = AddModal(canvas, "Settings", panel);
-  AddText(*panel, "Title", At(kCentre, {0, 150}, {560, 60}), "SETTINGS", 40);
-  Button& unlock = AddButton(*panel, "UnlockAll", At(kCentre, {0, 50}, kWideSize), art::kButtonWide,
+  AddText(*panel, "Title", At(kCentre, {0, kTitleY}, {560, 60}), "SETTINGS", 40);
+  // Three buttons under the title, clear of the panel's frame.
+  constexpr Vector2 kRowSize{336, 80};
+  Button& unlock = AddButton(*panel, "UnlockAll", At(kCentre, {0, 55}, kRowSize), art::kButtonWide,
                              art::kButtonWidePressed, "UNLOCK ALL", 30);
-  Button& clear = AddButton(*panel, "ClearData", At(kCentre, {0, -60}, kWideSize), art::kButtonWide,
+  Button& clear = AddButton(*panel, "ClearData", At(kCentre, {0, -45}, kRowSize), art::kButtonWide,
                             art::kButtonWidePressed, "CLEAR DATA", 30);
-  Button& close = AddButton(*panel, "Close", At(kCentre, {0, -165}, kWideSize), art::kButtonWide,
+  Button& close = AddButton(*panel, "Close", At(kCentre, {0, -145}, kRowSize), art::kButtonWide,
                             art::kButtonWidePressed, "CLOSE", 30);
   OnClick(close, settings, [](GameObject& o) { o.SetActive(false); });
   OnClick(unlock, menu, [](StateMenu& m) { m.UnlockLevel(); });
@@ -163,7 +168,8 @@ GameObject& BuildSettings(GameObject& canvas, StateMenu& menu) {
   GameObject* question = nullptr;
   GameObject& modal = AddModal(canvas, "Confirm", question);
   ConfirmPanel& ask = modal.AddComponent<ConfirmPanel>();
-  ask.TxtMessage = AddText(*question, "Message", At(kCentre, {0, 90}, {580, 120}), "", 30);
+  AddText(*question, "Title", At(kCentre, {0, kTitleY}, {560, 60}), "CLEAR DATA", 40);
+  ask.TxtMessage = AddText(*question, "Message", At(kCentre, {0, 30}, {580, 120}), "", 30);
   ask.btnYes = AddButton(*question, "Yes", At(kCentre, {-170, -110}, {224, 80}), art::kButtonWide,
                          art::kButtonWidePressed, "YES", 30);
   ask.btnNo = AddButton(*question, "No", At(kCentre, {170, -110}, {224, 80}), art::kButtonWide,
@@ -180,7 +186,8 @@ GameObject& BuildSettings(GameObject& canvas, StateMenu& menu) {
 void BuildUpdatePopup(GameObject& canvas) {
   GameObject* panel = nullptr;
   GameObject& popup = AddModal(canvas, "UpdatePopup", panel);
-  AddText(*panel, "Message", At(kCentre, {0, 90}, {580, 120}), "A NEW VERSION IS OUT", 34);
+  AddText(*panel, "Title", At(kCentre, {0, kTitleY}, {560, 60}), "UPDATE", 40);
+  AddText(*panel, "Message", At(kCentre, {0, 30}, {580, 120}), "A NEW VERSION IS OUT", 34);
   Button& update = AddButton(*panel, "Update", At(kCentre, {-170, -110}, {224, 80}),
                              art::kButtonWide, art::kButtonWidePressed, "UPDATE", 30);
   Button& later = AddButton(*panel, "Later", At(kCentre, {170, -110}, {224, 80}), art::kButtonWide,
