@@ -66,6 +66,15 @@ TEST_P(BattleLayoutTest, ControlsAndStatusFitOnTheScreenWithoutOverlapping) {
   ASSERT_NE(eye, nullptr);
   const float half = 3.6f * screen.size.y / (2 * eye->OrthographicSize());
   parts.emplace_back("board", UiRect{screen.Center() - Vector2{half, half}, {2 * half, 2 * half}});
+  // The reference shape keeps the layout's own view; a phone's spare width goes to a
+  // larger board.
+  const float aspect = static_cast<float>(GetParam().first) / static_cast<float>(GetParam().second);
+  if (GetParam() == std::pair{1280, 720}) {
+    EXPECT_EQ(eye->OrthographicSize(), 5);
+  }
+  if (aspect > 2) {
+    EXPECT_GT(2 * half / screen.size.y, 0.9f);
+  }
   for (size_t i = 0; i < parts.size(); ++i) {
     EXPECT_TRUE(Inside(parts[i].second, screen)) << parts[i].first << " leaves the screen";
     for (size_t j = i + 1; j < parts.size(); ++j)
