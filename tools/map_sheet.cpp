@@ -15,11 +15,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
+#include "engine/storage/files.h"
 #include "game/board/map_load.h"
 #include "game/board/tile_code.h"
 
@@ -29,14 +28,6 @@ namespace {
 struct Rgb {
   uint8_t r, g, b;
 };
-
-std::optional<std::string> ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 Rgb Blend(Rgb a, Rgb b, int percentB) {
   auto mix = [&](uint8_t x, uint8_t y) {
@@ -147,7 +138,7 @@ int Run(int argc, char** argv) {
     const int x = pad + (i % columns) * (board + pad);
     const int y = pad + (i / columns) * (board + label + pad);
     const std::string name = "Map" + std::to_string(level);
-    const MapLoad load = LoadBoardMap(ReadText(dir + "/" + name + ".json"), "Maps/" + name);
+    const MapLoad load = LoadBoardMap(ReadWholeFile(dir + "/" + name + ".json"), "Maps/" + name);
     std::string caption = std::to_string(level);
     if (load) {
       DrawBoard(sheet, x, y + label, scale, *load.map);

@@ -5,12 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/storage/files.h"
 #include "game/board/map_load.h"
 #include "game/board/tile_code.h"
 
@@ -32,14 +31,6 @@ bool IsRingTile(int r, int c) {
   for (const auto& a : kRingAnchors)
     if (r >= a[0] && r <= a[0] + 1 && c >= a[1] && c <= a[1] + 1) return true;
   return false;
-}
-
-std::optional<std::string> ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 std::string MapPath(int level) {
@@ -106,7 +97,7 @@ bool AtCastle(int r, int c) {
 class ShippedMap : public testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    text = ReadText(MapPath(GetParam()));
+    text = ReadWholeFile(MapPath(GetParam()));
     MapLoad load = LoadBoardMap(text, "Maps/Map" + std::to_string(GetParam()));
     ASSERT_TRUE(load) << load.error;
     map = std::move(*load.map);
@@ -204,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedMap, testing::Range(1, 100),
 
 // The validator must catch what it claims to catch; a broken copy of a real map shows it.
 TEST(MapValidator, SeesASealedSpawnAndABlockedStart) {
-  MapLoad load = LoadBoardMap(ReadText(MapPath(1)), "Maps/Map1");
+  MapLoad load = LoadBoardMap(ReadWholeFile(MapPath(1)), "Maps/Map1");
   ASSERT_TRUE(load) << load.error;
   Layer& terrain = load.map->layers[0];
   ASSERT_EQ(terrain.name, kLayerTerrain);

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "engine/input/input_replayer.h"
 #include "engine/input/screen.h"
 #include "engine/log/log.h"
+#include "tests/support/temp_folder.h"
 
 namespace tb {
 namespace {
@@ -30,13 +29,6 @@ InputEvent PointerInput(int id, PointerPhase phase, float x, float y) {
   e.kind = InputEvent::Kind::Pointer;
   e.pointer = {id, phase, {x, y}};
   return e;
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 TEST(InputRecord, LinesReadAsTheFormatShowsThem) {
@@ -132,8 +124,8 @@ std::vector<std::string> RunFrames(const std::function<void(InputFeed&)>& setUp,
 }
 
 TEST(InputRecord, ReplayTakesTheRecordedRunsPathFrameForFrame) {
-  const std::string recorded = testing::TempDir() + "/tb_record.jsonl";
-  const std::string again = testing::TempDir() + "/tb_record_again.jsonl";
+  const std::string recorded = ::testing::TempDir() + "/tb_record.jsonl";
+  const std::string again = ::testing::TempDir() + "/tb_record_again.jsonl";
   ReplayMeta meta;
   meta.version = "0.1.0";
   meta.seed = 11;
@@ -185,7 +177,7 @@ TEST(InputRecord, ReplayTakesTheRecordedRunsPathFrameForFrame) {
         if (frame == 4) feed.Resize(800, 600);
       });
   EXPECT_EQ(replayed, live);
-  EXPECT_EQ(ReadAll(again), ReadAll(recorded));
+  EXPECT_EQ(testing::ReadText(again), testing::ReadText(recorded));
 }
 
 }  // namespace
