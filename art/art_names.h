@@ -110,6 +110,9 @@ inline constexpr std::string_view kButtonWide = "ButtonWide";
 inline constexpr std::string_view kButtonWidePressed = "ButtonWidePressed";
 // Panels and screens.
 inline constexpr std::string_view kPopupPanel = "PopupPanel";
+// Where a title sits on the popup panel at its native 640 × 448: the middle of its header
+// band, this many units above the panel's centre.
+inline constexpr float kPopupPanelTitleY = 178;
 inline constexpr std::string_view kResultBoard = "ResultBoard";
 inline constexpr std::string_view kPromoPanel = "PromoPanel";  // frame of the promotion panel
 // A frame to lay over a downloaded promotion picture; its middle is see-through.

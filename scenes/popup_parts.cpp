@@ -36,8 +36,6 @@ using panel_widgets::Stretch;
 constexpr Vector2 kWide{224, 64};
 constexpr Vector2 kModeButton{200, 52};
 constexpr Vector2 kIcon{80, 80};
-// Middle of the panel picture's header band, where every panel's title sits.
-constexpr float kHeaderY = 180;
 // The name the battle scene gives its pause button.
 constexpr std::string_view kPauseButtonName = "ButtonPause";
 constexpr Color kPale{1, 0.95f, 0.8f, 1};
@@ -106,7 +104,7 @@ void AddModeSelector(GameObject& panel) {
 
 void BuildPausePanel(GamePopup& popup, GameObject& contain) {
   GameObject& panel = AddPanel("PausePopup", contain);
-  AddLabel("Title", panel, At({0, kHeaderY}, {400, 56}), "PAUSED", 40).color = kPale;
+  AddLabel("Title", panel, At({0, art::kPopupPanelTitleY}, {400, 56}), "PAUSED", 40).color = kPale;
   AddPopupButton("ButtonResume", panel, {-150, 80}, "RESUME", popup,
                  &GamePopup::OnButtonResumeClick);
   AddPopupButton("ButtonRestart", panel, {-150, -10}, "RESTART", popup,
@@ -119,7 +117,7 @@ void BuildPausePanel(GamePopup& popup, GameObject& contain) {
 
 void BuildGameoverPanel(GamePopup& popup, GameObject& contain) {
   GameObject& panel = AddPanel("GameoverPopup", contain);
-  AddHeading(panel, art::kHeadingGameOver, kHeaderY);
+  AddHeading(panel, art::kHeadingGameOver, art::kPopupPanelTitleY);
   AddPopupButton("ButtonRestart", panel, {-130, 20}, "RESTART", popup,
                  &GamePopup::OnButtonRestartClick);
   AddPopupButton("ButtonSelectBattle", panel, {130, 20}, "MENU", popup,
@@ -130,7 +128,7 @@ void BuildGameoverPanel(GamePopup& popup, GameObject& contain) {
 
 void BuildWinPanel(GamePopup& popup, GameObject& contain) {
   GameObject& panel = AddPanel("WinPopup", contain);
-  AddHeading(panel, art::kHeadingVictory, kHeaderY);
+  AddHeading(panel, art::kHeadingVictory, art::kPopupPanelTitleY);
   AddPopupButton("ButtonNext", panel, {0, 60}, "NEXT", popup, &GamePopup::OnButtonNextClick);
   AddPopupButton("ButtonSelectBattle", panel, {130, -35}, "MENU", popup,
                  &GamePopup::OnButtonSelectBattleClick);
@@ -142,7 +140,8 @@ void BuildWinPanel(GamePopup& popup, GameObject& contain) {
 
 void BuildVideoPanel(GamePopup& popup, GameObject& contain) {
   GameObject& panel = AddPanel("VideoAdsPopup", contain);
-  AddLabel("Title", panel, At({0, kHeaderY}, {560, 56}), "ONE MORE LIFE?", 40).color = kPale;
+  AddLabel("Title", panel, At({0, art::kPopupPanelTitleY}, {560, 56}), "ONE MORE LIFE?", 40).color =
+      kPale;
   AddLabel("Offer", panel, At({0, 80}, {560, 40}), "Watch a video to go on", 26).color = kPale;
   Button& video = panel_widgets::AddIconButton("ButtonVideo", panel, At({-120, -40}, {96, 96}),
                                                art::kButtonVideo);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "art/art_names.h"
 #include "engine/core/engine.h"
@@ -41,8 +42,6 @@ constexpr Vector2 kItemStep{150, 130};
 constexpr Vector2 kIconSize{80, 80};
 constexpr Vector2 kWideSize{336, 96};
 constexpr Color kDim{0, 0, 0, 0.6f};
-// Middle of the modal panel's header band.
-constexpr float kTitleY = 178;
 constexpr Color kClear{1, 1, 1, 0};
 
 // Adds `fn` as a click listener that runs only while `target` lives.
@@ -54,11 +53,13 @@ void OnClick(Button& button, T& target, Fn fn) {
 }
 
 // A modal panel: a dim layer over everything that takes the taps, with a framed panel on
-// it. Starts hidden.
-GameObject& AddModal(GameObject& parent, std::string name, GameObject*& panel) {
+// it and `title` in the panel's header band. Starts hidden.
+GameObject& AddModal(GameObject& parent, std::string name, std::string_view title,
+                     GameObject*& panel) {
   UiImage& dim = AddImage(parent, std::move(name), Fill(), "", kDim);
   panel =
       &AddImage(dim.Owner(), "Panel", At(kCentre, {0, 0}, {640, 448}), art::kPopupPanel).Owner();
+  AddText(*panel, "Title", At(kCentre, {0, art::kPopupPanelTitleY}, {560, 60}), title, 40);
   dim.Owner().SetActive(false);
   return dim.Owner();
 }
@@ -152,8 +153,7 @@ Button& BuildMenuBar(GameObject& canvas, UIMain& mainMenu, SettingLevel& pages, 
 // guards the wipe.
 GameObject& BuildSettings(GameObject& canvas, StateMenu& menu) {
   GameObject* panel = nullptr;
-  GameObject& settings = AddModal(canvas, "Settings", panel);
-  AddText(*panel, "Title", At(kCentre, {0, kTitleY}, {560, 60}), "SETTINGS", 40);
+  GameObject& settings = AddModal(canvas, "Settings", "SETTINGS", panel);
   // Three buttons under the title, clear of the panel's frame.
   constexpr Vector2 kRowSize{336, 80};
   Button& unlock = AddButton(*panel, "UnlockAll", At(kCentre, {0, 55}, kRowSize), art::kButtonWide,
@@ -166,9 +166,8 @@ GameObject& BuildSettings(GameObject& canvas, StateMenu& menu) {
   OnClick(unlock, menu, [](StateMenu& m) { m.UnlockLevel(); });
 
   GameObject* question = nullptr;
-  GameObject& modal = AddModal(canvas, "Confirm", question);
+  GameObject& modal = AddModal(canvas, "Confirm", "CLEAR DATA", question);
   ConfirmPanel& ask = modal.AddComponent<ConfirmPanel>();
-  AddText(*question, "Title", At(kCentre, {0, kTitleY}, {560, 60}), "CLEAR DATA", 40);
   ask.TxtMessage = AddText(*question, "Message", At(kCentre, {0, 30}, {580, 120}), "", 30);
   ask.btnYes = AddButton(*question, "Yes", At(kCentre, {-170, -110}, {224, 80}), art::kButtonWide,
                          art::kButtonWidePressed, "YES", 30);
@@ -185,8 +184,7 @@ GameObject& BuildSettings(GameObject& canvas, StateMenu& menu) {
 
 void BuildUpdatePopup(GameObject& canvas) {
   GameObject* panel = nullptr;
-  GameObject& popup = AddModal(canvas, "UpdatePopup", panel);
-  AddText(*panel, "Title", At(kCentre, {0, kTitleY}, {560, 60}), "UPDATE", 40);
+  GameObject& popup = AddModal(canvas, "UpdatePopup", "UPDATE", panel);
   AddText(*panel, "Message", At(kCentre, {0, 30}, {580, 120}), "A NEW VERSION IS OUT", 34);
   Button& update = AddButton(*panel, "Update", At(kCentre, {-170, -110}, {224, 80}),
                              art::kButtonWide, art::kButtonWidePressed, "UPDATE", 30);
