@@ -136,12 +136,11 @@ void BuildGameScene() {
   c.JoystickOff = std::string(art::kButtonJoystickOff);
 
   GameObject& gameMap = BuildBattleWorld(c);
+  Camera& eye = BuildBattleCamera();
 
   Canvas& canvas = CreateFittedCanvas("Canvas");
   GameObject& ui = canvas.Owner();
-  for (GameObject* o : engine.ActiveScene().RootObjects()) {
-    if (o->GetComponent<Camera>()) o->AddComponent<BoardViewFit>().ScreenCanvas = &canvas;
-  }
+  eye.Owner().AddComponent<BoardViewFit>().ScreenCanvas = &canvas;
   BuildStatusColumn(c, ui);
   BuildButtons(c, ui);
   BuildGameOverSign(c, ui);

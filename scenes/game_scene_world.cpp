@@ -124,13 +124,15 @@ GameObject& BuildBattleWorld(ManagerController& c) {
   BuildCastle(gameMap);
   BuildBorders(gameMap);
   c.GiftObject = &BuildGift(gameMap);
+  return gameMap;
+}
 
-  GameObject& eye = engine.CreateObject("Main Camera");
+Camera& BuildBattleCamera() {
+  GameObject& eye = Engine::Current().CreateObject("Main Camera");
   Camera& camera = eye.AddComponent<Camera>();
   camera.SetOrthographicSize(battle_layout::kCameraHalfHeight);
   camera.SetBackground(battle_layout::kBackground);
-
-  return gameMap;
+  return camera;
 }
 
 }  // namespace tb

@@ -2,12 +2,16 @@
 
 namespace tb {
 
+class Camera;
 class GameObject;
 class ManagerController;
 
 // Builds the board container GameMap with its floor, the block and spawn-flash templates
-// (with their pools), the castle, the four border walls, the gift and the camera, and
-// wires them into the controller. Returns GameMap.
+// (with their pools), the castle, the four border walls and the gift, and wires them into
+// the controller. Returns GameMap.
 GameObject& BuildBattleWorld(ManagerController& controller);
+
+// The battle's camera, looking at the board with the layout's own half-height.
+Camera& BuildBattleCamera();
 
 }  // namespace tb
