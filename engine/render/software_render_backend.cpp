@@ -397,13 +397,6 @@ class Stretcher {
   std::vector<Tap> _rows;
 };
 
-template <class Map>
-void ForgetOpaque(Map& opaque, TextureId id) {
-  auto first = opaque.lower_bound(std::make_tuple(id, INT_MIN, INT_MIN, INT_MIN, INT_MIN));
-  auto end = opaque.lower_bound(std::make_tuple(id + 1, INT_MIN, INT_MIN, INT_MIN, INT_MIN));
-  opaque.erase(first, end);
-}
-
 }  // namespace
 
 SoftwareRenderBackend::SoftwareRenderBackend(PixelSize size, std::unique_ptr<TextRasterizer> text)
@@ -428,7 +421,7 @@ void SoftwareRenderBackend::CreateTexture(TextureId id, int width, int height,
     _isTarget.resize(id + 1, false);
   }
   _isTarget[id] = pixels == nullptr;
-  ForgetOpaque(_opaque, id);
+  ForgetOpaque(id);
   auto image = std::make_unique<Image>();
   image->width = width;
   image->height = height;
@@ -446,7 +439,13 @@ void SoftwareRenderBackend::CreateTarget(TextureId id, int width, int height) {
 
 void SoftwareRenderBackend::DestroyTexture(TextureId id) {
   if (Texture(id)) _textures[id].reset();
-  ForgetOpaque(_opaque, id);
+  ForgetOpaque(id);
+}
+
+void SoftwareRenderBackend::ForgetOpaque(TextureId id) {
+  auto first = _opaque.lower_bound(std::make_tuple(id, INT_MIN, INT_MIN, INT_MIN, INT_MIN));
+  auto end = _opaque.lower_bound(std::make_tuple(id + 1, INT_MIN, INT_MIN, INT_MIN, INT_MIN));
+  _opaque.erase(first, end);
 }
 
 bool SoftwareRenderBackend::Opaque(const TextureRegion& region) {

@@ -59,6 +59,8 @@ class SoftwareRenderBackend : public RenderBackend {
   // Whether every pixel of the region is opaque; only for pictures, whose pixels never
   // change once made (a target is redrawn, so it never counts as opaque).
   bool Opaque(const TextureRegion& region);
+  // Drops what Opaque learnt of a texture that is made again or destroyed.
+  void ForgetOpaque(TextureId id);
   // For each output row, the index of the last overlay command that paints the whole row
   // with opaque pixels, or -1. Everything drawn earlier on such a row is hidden, so it is
   // never drawn. Empty when no command covers a row.
