@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "art/art_names.h"
@@ -16,6 +14,7 @@
 #include "game/editor/ui_draw_map.h"
 #include "scenes/battle_parts.h"
 #include "tests/menus/scene_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace tb {
 namespace {
@@ -47,8 +46,7 @@ class EditorTest : public testing::SceneTest {
   GameObject& Entry(int i) { return *editor->gridButtonDraw->GetChild(i); }
 
   TitleMap SavedMap() {
-    std::ifstream in(DataFile("MapCreate.json"));
-    savedText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    savedText = tb::testing::ReadText(DataFile("MapCreate.json"));
     MapLoad load = LoadBoardMap(savedText, "MapCreate.json");
     EXPECT_TRUE(load) << load.error;
     return load ? *load.map : TitleMap{};

@@ -10,8 +10,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include <unistd.h>
 
@@ -19,6 +17,7 @@
 #include "engine/net/network.h"
 #include "engine/net/sdl/sdl_picture_decoder.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/temp_folder.h"
 
 namespace tb {
 namespace {
@@ -274,11 +273,6 @@ TEST_F(HttpClientTest, HttpsRefusesACertificateItCannotVerify) {
 
 // Pictures -----------------------------------------------------------------------------
 
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // A w × h picture, solid 0xAARRGGBB, saved by SDL2_image as PNG or JPEG.
 std::string EncodedPicture(int w, int h, uint32_t argb, bool png) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -290,7 +284,7 @@ std::string EncodedPicture(int w, int h, uint32_t argb, bool png) {
     IMG_SaveJPG(surface, path.c_str(), 95);
   }
   SDL_FreeSurface(surface);
-  std::string bytes = ReadWholeFile(path);
+  std::string bytes = tb::testing::ReadText(path);
   std::remove(path.c_str());
   return bytes;
 }

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +13,7 @@
 #include "game/menus/setting_level.h"
 #include "scenes/scene_list.h"
 #include "tests/menus/scene_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace tb {
 namespace {
@@ -77,8 +76,7 @@ TEST_F(WholeGameTest, LaunchWinLevelOneFindLevelTwoOpenThenPlayAPaintedMap) {
   for (const auto& entry : std::filesystem::directory_iterator(DataFile(""))) {
     if (entry.path().extension() != ".json") continue;
     ++files;
-    std::ifstream in(entry.path());
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = tb::testing::ReadText(entry.path());
     EXPECT_TRUE(nlohmann::json::accept(text)) << entry.path();
   }
   EXPECT_GE(files, 2);  // the catalogue and the player's map

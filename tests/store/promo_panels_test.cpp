@@ -4,8 +4,6 @@
 #include <SDL_image.h>
 
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -28,6 +26,7 @@
 #include "scenes/scene_list.h"
 #include "tests/menus/scene_fixture.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/temp_folder.h"
 
 namespace tb {
 namespace {
@@ -42,8 +41,7 @@ std::string Png(const std::filesystem::path& folder, int w, int h) {
   const std::string path = (folder / "picture.png").string();
   IMG_SavePNG(surface, path.c_str());
   SDL_FreeSurface(surface);
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return tb::testing::ReadText(path);
 }
 
 std::string XmlFeed(int items, const std::string& origin) {
