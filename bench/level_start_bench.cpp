@@ -51,10 +51,12 @@ class MenuToBattle {
     AppStorage::SetCurrent(nullptr);
   }
 
-  // The level pages, settled, with no load pending.
+  // The level pages, settled and on screen (the frame that builds a scene is not drawn),
+  // with no load pending.
   void ToLevelPages() {
     _engine.LoadScene("State");
     for (int i = 0; i < 600 && (!LevelButton() || MenuSceneLoad::Busy()); ++i) Frame();
+    Frame();
   }
 
   // Presses the button and runs frames up to and including the battle's first one.

@@ -673,6 +673,7 @@ void Engine::Frame() {
 
   BeginPhase();
   ProcessDestroyed();
+  bool loaded = false;
   if (_pendingLoad >= 0) {
     if (_pendingLoadDelay > 0) {
       --_pendingLoadDelay;
@@ -681,12 +682,15 @@ void Engine::Frame() {
       _pendingLoad = -1;
       DoSceneLoad(index);
       ProcessDestroyed();
+      loaded = true;
     }
   }
   _sequences->Collect();
   RunHooks(Hook::EndOfFrame);
 
-  RunHooks(Hook::Draw);
+  // A scene just built has not started: drawn now, it would show what its Starts are
+  // about to fill in (the title card's placeholder number, an empty board) for a frame.
+  if (!loaded) RunHooks(Hook::Draw);
 }
 
 }  // namespace tb

@@ -40,7 +40,8 @@ class PhysicsScene;
 //   9. sequences waiting for the end of the frame;
 //  10. deferred destruction and a scene load that is due, then the end-of-frame hooks
 //      (the preference store commits here);
-//  11. the draw hook.
+//  11. the draw hook, except in a frame that loaded a scene: the new scene is first drawn
+//      in the next frame, once its behaviours have started.
 // Work added during a phase (a behaviour enabled during Update, a wait entered while
 // waits of its kind are resumed) is picked up by the next occurrence of that phase, not
 // the current one; tweens are the exception: one created in any phase before or during

@@ -43,6 +43,23 @@ TEST_F(SceneTest, LoadRunsEveryAwakeBeforeAnyStartAndTakesEffectAtFrameEnd) {
   EXPECT_EQ(log, (Lines{"a.Awake", "b.Awake", "a.Start", "b.Start"}));
 }
 
+// The frame that swaps scenes is not drawn: the new scene is first seen after its Starts
+// have run, never with what its builder left for Start to fill in.
+TEST_F(SceneTest, ANewSceneIsFirstDrawnAfterItsStarts) {
+  engine.RegisterScene("Home", [] {});
+  engine.RegisterScene("GameScene", [this] {
+    auto& c = engine.CreateObject("a").AddComponent<Configured>();
+    c.log = &log;
+    c.label = "a";
+  });
+  engine.AddHook(Engine::Hook::Draw, [this] { log.push_back("draw"); });
+  engine.Frame();
+  ASSERT_TRUE(engine.LoadScene("GameScene"));
+  engine.Frame();
+  engine.Frame();
+  EXPECT_EQ(log, (Lines{"draw", "a.Awake", "a.Start", "draw"}));
+}
+
 TEST_F(SceneTest, LoadDestroysTheOldSceneButNotSurvivors) {
   engine.RegisterScene("Home", [] {});
   engine.RegisterScene("State", [] {});
