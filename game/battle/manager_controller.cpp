@@ -204,6 +204,9 @@ void ManagerController::GameOver() {
     player->CancelRevival();
     player->SetEnabled(false);
     player->CanAttack = false;
+    // Off the board, as after a win: bullets still flying must not take lives or open the
+    // revival offer of a battle that is already lost.
+    player->Owner().SetActive(false);
   }
   GameState = 2;
   SetActive(GameOverAni, true);

@@ -93,13 +93,15 @@ Sequence Player::KillPlayer() {
   co_await WaitPhysicsStep{};
   if (!self) co_return;
   if (IsProtecting) co_return;
+  ManagerController* c = Controller();
+  // A hit that lands once the battle is decided costs nothing and offers nothing.
+  if (c && c->GameState != 0) co_return;
   Life -= 1;
   if (Life < 3) {
     NumBullet = 1;
     MaxNumBullet = 1;
   }
   ShowLife();
-  ManagerController* c = Controller();
   if (Life <= 0) {
     Time::SetTimeScale(0);
     GamePopup* popup = c ? c->GamePopup.Get() : nullptr;
