@@ -120,13 +120,19 @@ Sequence Player::KillPlayer() {
     co_return;
   }
   Level = 1;
-  BoxCollider* own = Owner().GetComponent<BoxCollider>();
+  // Every live enemy forgets the tank, not only those touching it: one whose front probe
+  // alone saw it would keep the entry, and once the revived tank's collider is live again
+  // that enemy would read every way as blocked.
+  const Handle<BoxCollider> own(Owner().GetComponent<BoxCollider>());
+  if (EnemyManager* manager = EnemyManager::Instance.Get()) {
+    for (Handle<Enemy>& h : manager->Enemys) {
+      if (Enemy* e = h.Get()) std::erase(e->_colliders, own);
+    }
+  }
   for (Handle<BoxCollider>& h : _collitions) {
     BoxCollider* other = h.Get();
     if (!other || !other->Owner().CompareTag("Enemy")) continue;
-    if (Enemy* e = other->Owner().GetComponent<Enemy>()) {
-      std::erase(e->_colliders, Handle<BoxCollider>(own));
-    }
+    if (Enemy* e = other->Owner().GetComponent<Enemy>()) std::erase(e->_colliders, own);
   }
   CanAttack = false;
   if (c) combat::SpawnAt(c->BuzzEffect2, Owner().Position());
