@@ -13,6 +13,7 @@
 #include "game/combat/enemy_manager.h"
 #include "game/combat/player.h"
 #include "game/editor/ui_draw_map.h"
+#include "game/menus/scene_load_once.h"
 #include "game/menus/ui_main.h"
 #include "game/progress/prefs.h"
 
@@ -306,11 +307,12 @@ void ManagerController::ButtonJoytickClick(GameObject& button) {
 }
 
 void ManagerController::ButtonMenuClick(GameObject& /*button*/) {
+  if (SceneLoadOnce::Busy()) return;
   ShowBottomBanner();
   RecyleAll();
   if (SoundController* sound = Sound()) sound->PlayerSoundEffect(kButtonSoundSlot);
   Time::SetTimeScale(1);
-  Engine::Current().LoadScene("State");
+  SceneLoadOnce::Now(Owner(), "State");
 }
 
 void ManagerController::StartMove() {
