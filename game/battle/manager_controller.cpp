@@ -256,6 +256,9 @@ void ManagerController::Quit() {
 // ---- buttons ----
 
 void ManagerController::ButtonPauseClick(GameObject& /*button*/) {
+  // The button is uncovered a moment before the title card goes; a pause then would open
+  // its panel under the card, out of reach. There is nothing to pause before the battle.
+  if (GameState == -10) return;
   if (SoundController* sound = Sound()) sound->PlayerSoundEffect(sound->ClickSound);
   Advertisements::Instance().ShowInterstitial([self = Handle<ManagerController>(this)] {
     ManagerController* c = self.Get();

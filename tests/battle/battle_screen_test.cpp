@@ -138,6 +138,31 @@ TEST_F(BattleScreenTest, UnderThePausePanelNothingSteersAndThePauseButtonWaits) 
   EXPECT_EQ(tank->CurrentDirection, MoveDirection::Left) << "the held key drives the stick";
 }
 
+TEST_F(BattleScreenTest, ThePauseButtonWaitsForTheBattleSoItsPanelIsNeverUnderTheTitleCard) {
+  GameObject& pause = CanvasChild("ButtonPause");
+  const Vector2 at = CentreOf(pause);
+  // The opening curtain uncovers the button a moment before the battle begins.
+  while (c->GameState == -10 && !OnTop(pause, at)) Frames(1);
+  ASSERT_EQ(c->GameState, -10);
+  Tap(at);
+  EXPECT_FALSE(c->GamePopup->IsShowing());
+  EXPECT_EQ(Time::TimeScale(), 1);
+  ToBattle();
+
+  Tap(at);
+  GamePopup& popup = *c->GamePopup;
+  ASSERT_EQ(popup.CurrentPopup.Get(), popup.PausePopup.Get());
+  Frames(13);  // the pop-in
+  for (const char* name : {"ButtonResume", "ButtonRestart", "ButtonSelectBattle"}) {
+    const GameObject& button = *popup.PausePopup->FindChild(name);
+    EXPECT_TRUE(OnTop(button, CentreOf(button))) << name;
+  }
+  const ObjectId battle = ManagerController::Instance.Id();
+  Tap(CentreOf(*popup.PausePopup->FindChild("ButtonRestart")));
+  Frames(1);
+  EXPECT_NE(ManagerController::Instance.Id(), battle) << "restarted";
+}
+
 TEST_F(BattleScreenTest, OnceTheCastleHasFallenEnemyBulletsCostTheTankNothing) {
   ToBattle();
   UseSponsorAds();  // a revival video would be on offer
