@@ -14,6 +14,7 @@
 #include "game/battle/manager_controller.h"
 #include "game/battle/sound_controller.h"
 #include "game/combat/player.h"
+#include "game/menus/scene_load_once.h"
 #include "game/progress/prefs.h"
 #include "game/store/store_settings.h"
 
@@ -135,22 +136,24 @@ void GamePopup::ButtonRateClick() {
 }
 
 void GamePopup::OnButtonSelectBattleClick() {
+  if (SceneLoadOnce::Busy()) return;
   AskBottomBanner();
   ManagerController::CanshowAds = true;
   ManagerController::SetScore(0);
   PlayClick();
   RecycleBoard();
   PlaySlot(kButtonSound);
-  Engine::Current().LoadScene("State");
+  SceneLoadOnce::Now(Owner(), "State");
 }
 
 void GamePopup::OnButtonRestartClick() {
+  if (SceneLoadOnce::Busy()) return;
   ManagerController::CanshowAds = true;
   ManagerController::SetScore(0);
   PlayClick();
   RecycleBoard();
   PlaySlot(kButtonSound);
-  Engine::Current().LoadScene("GameScene");
+  SceneLoadOnce::Now(Owner(), "GameScene");
 }
 
 void GamePopup::OnButtonResumeClick() {
@@ -161,6 +164,7 @@ void GamePopup::OnButtonResumeClick() {
 }
 
 void GamePopup::OnButtonNextClick() {
+  if (SceneLoadOnce::Busy()) return;
   ManagerController::CanshowAds = true;
   PlayClick();
   RecycleBoard();
@@ -169,7 +173,7 @@ void GamePopup::OnButtonNextClick() {
   int state = prefs.GetState();
   // After the last level the campaign starts over: a "State" of 0 plays level 1.
   prefs.SetState(state > 98 ? 0 : state + 1);
-  Engine::Current().LoadScene("GameScene");
+  SceneLoadOnce::Now(Owner(), "GameScene");
 }
 
 void GamePopup::OnButtonVideoClick() {

@@ -13,6 +13,7 @@
 #include "game/combat/enemy_manager.h"
 #include "game/combat/player.h"
 #include "game/editor/ui_draw_map.h"
+#include "game/menus/scene_load_once.h"
 #include "game/menus/ui_main.h"
 #include "game/progress/prefs.h"
 
@@ -204,6 +205,9 @@ void ManagerController::GameOver() {
     player->CancelRevival();
     player->SetEnabled(false);
     player->CanAttack = false;
+    // Off the board, as after a win: bullets still flying must not take lives or open the
+    // revival offer of a battle that is already lost.
+    player->Owner().SetActive(false);
   }
   GameState = 2;
   SetActive(GameOverAni, true);
@@ -252,6 +256,9 @@ void ManagerController::Quit() {
 // ---- buttons ----
 
 void ManagerController::ButtonPauseClick(GameObject& /*button*/) {
+  // The button is uncovered a moment before the title card goes; a pause then would open
+  // its panel under the card, out of reach. There is nothing to pause before the battle.
+  if (GameState == -10) return;
   if (SoundController* sound = Sound()) sound->PlayerSoundEffect(sound->ClickSound);
   Advertisements::Instance().ShowInterstitial([self = Handle<ManagerController>(this)] {
     ManagerController* c = self.Get();
@@ -303,11 +310,12 @@ void ManagerController::ButtonJoytickClick(GameObject& button) {
 }
 
 void ManagerController::ButtonMenuClick(GameObject& /*button*/) {
+  if (SceneLoadOnce::Busy()) return;
   ShowBottomBanner();
   RecyleAll();
   if (SoundController* sound = Sound()) sound->PlayerSoundEffect(kButtonSoundSlot);
   Time::SetTimeScale(1);
-  Engine::Current().LoadScene("State");
+  SceneLoadOnce::Now(Owner(), "State");
 }
 
 void ManagerController::StartMove() {

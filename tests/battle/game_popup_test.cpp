@@ -210,6 +210,20 @@ TEST_F(PopupTest, LeavingButtonsResetTheRunAsTheirTableSays) {
   }
 }
 
+TEST_F(PopupTest, TwoFingersLiftingOnNextInOneFrameGoOnOneLevel) {
+  prefs().SetState(5);
+  popup->ShowWin();
+  Settle();
+  const Vector2 next = CentreOf(PanelButton(popup->WinPopup, "ButtonNext"));
+  for (PointerPhase phase : {PointerPhase::Down, PointerPhase::Up}) {
+    Touch(0, phase, next);
+    Touch(1, phase, next + Vector2{6, 0});
+    engine.Frame();
+  }
+  EXPECT_EQ(SceneName(), "GameScene");
+  EXPECT_EQ(prefs().GetState(), 6) << "level 7 was never unlocked";
+}
+
 TEST_F(PopupTest, RevivalOfferComesOncePerRunOfBattles) {
   OfferRevival();
   popup->OnButtonVideoClick();

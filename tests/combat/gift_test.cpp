@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/random/random.h"
@@ -119,6 +120,45 @@ TEST_F(GiftTest, AFreezeHoldsEveryTankTwelveSecondsFromTheLatestPickup) {
   Seconds(1);
   EXPECT_NE(a.Owner().Position(), aAt);
   EXPECT_NE(b.Owner().Position(), bAt);
+}
+
+TEST_F(GiftTest, AnEnemyHeadingForTheTankWhenItDiesInAFreezeDrivesOnOnceTheFreezeEnds) {
+  AddManager();
+  Player& p = AddPlayer(kAt);
+  p.DisableProtect();
+  // A pocket two tiles above the tank, open only towards it.
+  Quarter("Stone", 25, 27);
+  Quarter("Stone", 25, 28);
+  for (int r : {26, 27}) {
+    Quarter("Stone", r, 26);
+    Quarter("Stone", r, 29);
+  }
+  Enemy& e = AddEnemy(0, Meet(26, 27));
+  e.SetEnabled(false);
+  Seconds(0.5);  // past the front probe's start-up grace
+  e.SetEnabled(true);
+  const Handle<BoxCollider> tankBox(p.Owner().GetComponent<BoxCollider>());
+  auto seesTank = [&] {
+    return std::find(e._colliders.begin(), e._colliders.end(), tankBox) != e._colliders.end();
+  };
+  for (int i = 0; i < 600 && !seesTank(); ++i) engine.Frame();
+  ASSERT_TRUE(seesTank()) << "its probe on the tank, half way down";
+  Collect(p, 5);
+  const Vector3 frozenAt = e.Owner().Position();
+  ASSERT_GT(frozenAt.y, Meet(28, 27).y) << "mid-step";
+  ASSERT_FALSE(std::find(p._collitions.begin(), p._collitions.end(),
+                         Handle<BoxCollider>(e.Owner().GetComponent<BoxCollider>())) !=
+               p._collitions.end())
+      << "the bodies do not touch";
+  Shoot("EnemyBullet", p.Owner().Position() + Vector3{0.5f, 0, 0}, MoveDirection::Left, 3);
+  Seconds(2);
+  ASSERT_TRUE(p.Owner().ActiveSelf()) << "revived at its start, far from the enemy";
+  ASSERT_EQ(p.Life, 2);
+  EXPECT_EQ(e.Owner().Position(), frozenAt);
+  Seconds(10.5);  // the freeze is over and the step under way ends
+  const Vector3 stepEnd = e.Owner().Position();
+  Seconds(3);
+  EXPECT_NE(e.Owner().Position(), stepEnd) << "stuck, reading every way as blocked";
 }
 
 TEST_F(GiftTest, ABombDestroysEveryTankForGoodWithoutPoints) {
