@@ -32,7 +32,8 @@ bool Inside(const UiRect& inner, const UiRect& outer) {
 }
 
 // The battle screen on the screen shapes people play on: a desktop window, phones from
-// 16:9 to 21:9 and a 4:3 tablet.
+// 16:9 to 21:9, a 4:3 tablet, a square window and portrait phones (the landscape screen in
+// a square band across them).
 class BattleLayoutTest : public testing::BattleTest,
                          public ::testing::WithParamInterface<std::pair<int, int>> {
  protected:
@@ -126,7 +127,8 @@ TEST_P(BattleLayoutTest, TheCurtainHidesTheWholeScreenThenClearsItEntirely) {
 INSTANTIATE_TEST_SUITE_P(ScreenShapes, BattleLayoutTest,
                          ::testing::Values(std::pair{1280, 720}, std::pair{2340, 1080},
                                            std::pair{2560, 1080}, std::pair{1024, 768},
-                                           std::pair{1280, 1024}));
+                                           std::pair{1280, 1024}, std::pair{1000, 1000},
+                                           std::pair{720, 1280}, std::pair{1080, 2340}));
 
 }  // namespace
 }  // namespace tb
