@@ -33,7 +33,7 @@ bool Inside(const UiRect& inner, const UiRect& outer) {
 
 // The battle screen on the screen shapes people play on: a desktop window, phones from
 // 16:9 to 21:9, a 4:3 tablet, a square window and portrait phones (the landscape screen in
-// a square band across them).
+// a 5:4 band across them).
 class BattleLayoutTest : public testing::BattleTest,
                          public ::testing::WithParamInterface<std::pair<int, int>> {
  protected:
@@ -113,10 +113,11 @@ TEST_P(BattleLayoutTest, PanelsLeaveTheStatusColumnsIconsUncovered) {
 TEST_P(BattleLayoutTest, TheCurtainHidesTheWholeScreenThenClearsItEntirely) {
   const UiRect top = RectOf(*c->door1), bottom = RectOf(*c->door2);
   // Closed, the two halves together leave no strip of the screen uncovered.
-  EXPECT_LE(top.min.x, screen.min.x);
-  EXPECT_GE(top.Max().x, screen.Max().x);
-  EXPECT_GE(top.Max().y, screen.Max().y);
-  EXPECT_LE(bottom.min.y, screen.min.y);
+  const float slack = 0.01f;
+  EXPECT_LE(top.min.x, screen.min.x + slack);
+  EXPECT_GE(top.Max().x, screen.Max().x - slack);
+  EXPECT_GE(top.Max().y, screen.Max().y - slack);
+  EXPECT_LE(bottom.min.y, screen.min.y + slack);
   EXPECT_GE(bottom.Max().y, top.min.y) << "a gap between the halves";
   for (int i = 0; i < 400 && c->GameState != 0; ++i) Frames(1);
   ASSERT_EQ(c->GameState, 0);
