@@ -6,6 +6,7 @@
 #include "engine/tween/tween.h"
 #include "game/combat/draw_raycast.h"
 #include "game/combat/player.h"
+#include "game/combat/tank_claims.h"
 #include "game/combat/tank_grid.h"
 
 namespace tb {
@@ -63,9 +64,15 @@ bool BasicPlayerMove::Move(MoveDirection direction) {
   if (IsMoving && moving) {
     moving = false;
     const Vector3 target = TankGrid::StepTarget(Owner().Position(), direction, 1);
+    if (direction != MoveDirection::Stand) {
+      TankClaims::Claim(Owner(), TankClaims::StepBox(Owner(), target - Owner().Position()));
+    }
     Handle<BasicPlayerMove> self(this);
     DoMove(Owner(), target, kStepTime).SetEase(Ease::Linear).OnComplete([self] {
-      if (BasicPlayerMove* m = self.Get()) m->moving = true;
+      if (BasicPlayerMove* m = self.Get()) {
+        m->moving = true;
+        TankClaims::Release(m->Owner());
+      }
     });
   }
   CurrentDirection = direction;
