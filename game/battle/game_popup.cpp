@@ -1,5 +1,6 @@
 #include "game/battle/game_popup.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -10,11 +11,13 @@
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "game/ads/advertisements.h"
 #include "game/battle/manager_controller.h"
 #include "game/battle/sound_controller.h"
 #include "game/combat/player.h"
 #include "game/menus/scene_load_once.h"
+#include "game/menus/ui_main.h"
 #include "game/progress/prefs.h"
 #include "game/store/store_settings.h"
 
@@ -55,6 +58,33 @@ void GamePopup::VisitRefs(RefVisitor& v) {
   v(ContainPopup);
   v(CurrentPopup);
   v(LockWhileShown);
+  v(GameoverScore);
+  v(GameoverReason);
+  v(WinScore);
+}
+
+std::string_view GamePopup::LossText(ManagerController::LossReason why) {
+  switch (why) {
+    case ManagerController::LossReason::CastleFell:
+      return "Your castle fell";
+    case ManagerController::LossReason::OwnShotHitCastle:
+      return "Your own shot hit the castle";
+    case ManagerController::LossReason::OutOfTanks:
+      return "Out of tanks";
+    case ManagerController::LossReason::None:
+      break;
+  }
+  return "";
+}
+
+std::string GamePopup::ResultLine() {
+  const int score = ManagerController::Score();
+  int best = score;
+  if (ManagerController* controller = ManagerController::Instance.Get()) {
+    best = UIMain::gameMode == GameMode::contruct ? controller->GetHighScore2()
+                                                  : controller->GetHighScore();
+  }
+  return "SCORE " + std::to_string(score) + "   BEST " + std::to_string(std::max(best, score));
 }
 
 bool GamePopup::IsShowing() const {
@@ -114,8 +144,12 @@ void GamePopup::ShowWin() {
 }
 
 void GamePopup::OpenGameover() {
-  if (ManagerController* controller = ManagerController::Instance.Get()) {
-    controller->CheckHighScore();
+  ManagerController* controller = ManagerController::Instance.Get();
+  if (controller) controller->CheckHighScore();
+  if (Text* line = GameoverScore.Get()) line->text = ResultLine();
+  if (Text* reason = GameoverReason.Get()) {
+    reason->text = std::string(
+        LossText(controller ? controller->LostBecause : ManagerController::LossReason::None));
   }
   if (GameObject* panel = GameoverPopup.Get()) ShowPopup(*panel);
 }
@@ -124,6 +158,7 @@ void GamePopup::OpenWin() {
   if (ManagerController* controller = ManagerController::Instance.Get()) {
     controller->CheckHighScore();
   }
+  if (Text* line = WinScore.Get()) line->text = ResultLine();
   if (GameObject* panel = WinPopup.Get()) ShowPopup(*panel);
 }
 
@@ -206,6 +241,7 @@ void GamePopup::EndBattleLost() {
   ManagerController* controller = ManagerController::Instance.Get();
   if (!controller || controller->GameState != 0) return;
   controller->GameState = 2;
+  controller->LostBecause = ManagerController::LossReason::OutOfTanks;
   if (Player* tank = controller->Player1.Get()) {
     tank->SetEnabled(false);
     tank->CanAttack = false;

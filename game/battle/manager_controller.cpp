@@ -1,5 +1,7 @@
 #include "game/battle/manager_controller.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/time/time.h"
@@ -60,8 +62,10 @@ int ManagerController::Score() {
 
 void ManagerController::SetScore(int value) {
   score = value;
-  if (ManagerController* controller = Instance.Get())
+  if (ManagerController* controller = Instance.Get()) {
     ui::SetText(controller->TxtScore.Get(), std::to_string(value));
+    controller->ShowHighScoreText();
+  }
 }
 
 int ManagerController::GetHighScore() {
@@ -96,8 +100,9 @@ void ManagerController::ShowHighScore() {
 void ManagerController::ShowScore() {}
 
 void ManagerController::ShowHighScoreText() {
-  const int best = UIMain::gameMode == GameMode::contruct ? GetHighScore2() : GetHighScore();
-  ui::SetText(TxtHighScore.Get(), std::to_string(best));
+  // The stored best only changes when a battle ends; the column shows a beaten one at once.
+  const int stored = UIMain::gameMode == GameMode::contruct ? GetHighScore2() : GetHighScore();
+  ui::SetText(TxtHighScore.Get(), std::to_string(std::max(stored, Score())));
 }
 
 // ---- creation and start ----
@@ -197,8 +202,9 @@ void ManagerController::ShowControls(bool show) {
 
 // ---- the end of the battle ----
 
-void ManagerController::GameOver() {
+void ManagerController::GameOver(LossReason why) {
   if (GameState != 0) return;
+  LostBecause = why;
   if (Player* player = Player1.Get()) {
     // A revival scheduled by a death in this very moment must not bring the tank back
     // under the game-over panel.

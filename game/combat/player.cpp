@@ -178,7 +178,7 @@ void Player::SetGameover() {
   Time::SetTimeScale(1);
   Owner().SetActive(false);
   combat::PlaySound(2);
-  if (ManagerController* c = Controller()) c->GameOver();
+  if (ManagerController* c = Controller()) c->GameOver(ManagerController::LossReason::OutOfTanks);
 }
 
 void Player::EnableProtect(int seconds) {

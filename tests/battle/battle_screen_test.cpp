@@ -228,7 +228,7 @@ TEST_F(BattleScreenTest, ADeclinedRevivalEndsTheBattleWithOneGameoverPanel) {
   EXPECT_TRUE(c->GameOverAni->ActiveSelf());
 
   // The waves run on behind the panel; nothing can lose the battle a second time.
-  c->GameOver();
+  c->GameOver(ManagerController::LossReason::CastleFell);
   Seconds(5);
   EXPECT_EQ(ShownAd<SponsorCard>(engine), nullptr) << "no second interstitial, no second panel";
   EXPECT_EQ(popup.CurrentPopup.Get(), popup.GameoverPopup.Get());

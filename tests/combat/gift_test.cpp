@@ -60,6 +60,7 @@ TEST_F(GiftTest, LevelUpAndGunFromTheirEdgeCases) {
       {1, 3, 4, 2, true},   // the gun jumps straight to 4
   };
   int collected = 0;
+  ManagerController::SetScore(100);
   for (const auto& row : table) {
     SCOPED_TRACE(row.level * 10 + row.kind);
     p.Level = row.level;
@@ -71,6 +72,7 @@ TEST_F(GiftTest, LevelUpAndGunFromTheirEdgeCases) {
     EXPECT_EQ(p.NumBullet, row.shots);
     EXPECT_EQ(p.HasGun, row.gun);
     EXPECT_EQ(p._numGiftCollect, ++collected) << "every pickup counts";
+    EXPECT_EQ(ManagerController::Score(), 100 + 500 * collected) << "and adds its 500 at once";
   }
   EXPECT_EQ(p.AnimationState(), "Tank1-4");
 }
@@ -176,7 +178,7 @@ TEST_F(GiftTest, ABombDestroysEveryTankForGoodWithoutPoints) {
   EXPECT_TRUE(m.Enemys.empty());
   EXPECT_FALSE(nearHandle);
   EXPECT_FALSE(farHandle);
-  EXPECT_EQ(ManagerController::Score(), 700);
+  EXPECT_EQ(ManagerController::Score(), 700 + 500) << "the pickup's own points, none for the tanks";
   EXPECT_EQ(Spawned(controller->BuzzEffect), 2);
   engine.Frame();
   // The tank's list still holds the destroyed tank's collider: it reads as empty, and a

@@ -87,9 +87,9 @@ TEST_F(DataFolderFaultTest, TheGamePlaysOnAndSavesNothingOverWhatWasThere) {
     const auto before = Files(data);
 
     // The bot wins the first level (which stores the next level as unlocked and the
-    // carry-over) and goes on into the second.
+    // carry-over) and goes on into the second: with seed 2 it does so in 4163 frames.
     auto parsed =
-        ParseCommandLine({"--headless", "--autoplay", "--level", "1", "--seed", "1", "--frames",
+        ParseCommandLine({"--headless", "--autoplay", "--level", "1", "--seed", "2", "--frames",
                           "4800", "--assets", std::string(TB_SOURCE_DIR) + "/assets", "--data-dir",
                           data.string(), "--state-out", (dir / "state.json").string()});
     ASSERT_TRUE(std::holds_alternative<Options>(parsed));
