@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "art/art_library.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
