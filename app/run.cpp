@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -41,6 +42,17 @@
 
 namespace tb {
 namespace {
+
+// tools/startup_time sets TB_STARTUP_T0 (the steady clock's nanoseconds at the launch) to
+// see where start-up goes; then each phase prints "startup: NAME MS" to stderr.
+void StartupMark(const char* name) {
+  static const char* t0 = std::getenv("TB_STARTUP_T0");
+  if (!t0) return;
+  const auto ns =
+      std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now().time_since_epoch())
+          .count();
+  std::fprintf(stderr, "startup: %s %.1f\n", name, (ns - std::strtod(t0, nullptr)) / 1e6);
+}
 
 constexpr int kDefaultWidth = 1280;
 constexpr int kDefaultHeight = 720;
@@ -122,6 +134,7 @@ StartOptions StartFrom(const std::vector<std::string>& start, bool headless,
 }  // namespace
 
 int Run(const Options& options, const RunHooks& hooks) {
+  StartupMark("run");
   RunSetup setup;
   setup.seed = options.seed.value_or(0);
   setup.start = options.startArgs;
@@ -173,6 +186,7 @@ int Run(const Options& options, const RunHooks& hooks) {
       if (const Picture* icon = FindPicture("AppIcon")) {
         window->SetIcon(icon->width, icon->height, icon->pixels.data());
       }
+      StartupMark("window-open");
     }
 
     // Pointer positions are window pixels; headless runs act as a 1280 × 720 window.
@@ -198,7 +212,8 @@ int Run(const Options& options, const RunHooks& hooks) {
     renderer.SetPictures(AllPictures());
     // Pictures downloaded for the promotion panels join the art in the renderer.
     WebPictures::KeepUploaded(renderer, AllPictures());
-    AudioSystem audio(window ? SdlAudioBackend::Open() : std::make_unique<NullAudioBackend>());
+    // Silent until the first frame is on screen; then a window's run opens the device.
+    AudioSystem audio(std::make_unique<NullAudioBackend>());
 
     SdlAddressOpener opener;
     if (window) Platform::SetOpener(&opener);
@@ -250,6 +265,7 @@ int Run(const Options& options, const RunHooks& hooks) {
 
       auto started = std::chrono::steady_clock::now();
       int64_t ran = 0;
+      bool audioOpened = false;
       while (!limit || ran < *limit) {
         if (window) {
           window->PumpEvents();
@@ -257,9 +273,16 @@ int Run(const Options& options, const RunHooks& hooks) {
         }
         engine.Frame();
         ++ran;
+        if (ran == 1) StartupMark("first-frame-run");
         if (RunControl::QuitStatus()) break;
         if (hooks.frame && !hooks.frame(ran)) break;
         if (window) window->PaceFrame();
+        if (window && !audioOpened && renderer.FramesDrawn() > 0) {
+          StartupMark("first-frame-drawn");
+          audio.SetBackend(SdlAudioBackend::Open());
+          audioOpened = true;
+          StartupMark("audio-open");
+        }
       }
       double micros =
           std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started)

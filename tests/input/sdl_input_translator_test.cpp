@@ -17,7 +17,7 @@ class LogSink : public InputSink {
       log.push_back(std::string(KeyName(e.key)) + (e.down ? " down" : " up"));
     } else {
       static const char* phases[] = {"down", "move", "up"};
-      log.push_back("p" + std::to_string(e.pointer.id) + " " +
+      log.push_back(std::string("p").append(std::to_string(e.pointer.id)) + " " +
                     phases[static_cast<int>(e.pointer.phase)] + " " +
                     std::to_string(static_cast<int>(e.pointer.position.x)) + "," +
                     std::to_string(static_cast<int>(e.pointer.position.y)));

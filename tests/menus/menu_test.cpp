@@ -85,7 +85,7 @@ TEST_F(MenuTest, FreshStoreOpensOnlyLevelOneAndNumbersEveryItem) {
   for (int n = 1; n <= kLevelCount; ++n) {
     ItemLevel* item = Item(n);
     ASSERT_NE(item, nullptr) << n;
-    EXPECT_EQ(item->TxtLevel->text, "#" + std::to_string(n));
+    EXPECT_EQ(item->TxtLevel->text, std::string("#").append(std::to_string(n)));
     EXPECT_EQ(Pressable(n), n == 1) << n;
   }
   EXPECT_EQ(Item(kLevelCount + 1), nullptr);
