@@ -21,6 +21,7 @@
 #include "engine/input/screen.h"
 #include "engine/input/sdl/sdl_input_translator.h"
 #include "engine/log/log.h"
+#include "engine/net/net_service.h"
 #include "engine/net/network.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl/sdl_address_opener.h"
@@ -35,6 +36,7 @@
 #include "engine/ui/ui_draw.h"
 #include "game/battle/run_control.h"
 #include "game/bot/auto_player.h"
+#include "game/store/network_settings.h"
 #include "game/store/web_pictures.h"
 #include "scenes/battle_state.h"
 #include "scenes/scene_list.h"
@@ -151,9 +153,20 @@ int Run(const Options& options, const RunHooks& hooks) {
   AppStorage::SetCurrent(&storage);
   if (setup.prefs) storage.Prefs().Load(PrefsFromMeta(*setup.prefs));
 
+  NetworkSettings network = storage.DataFolder().empty()
+                                ? DefaultNetworkSettings()
+                                : LoadNetworkSettings(storage.DataFile(NetworkSettings::kFileName));
+  ApplyNetworkSettings(network);
+  // Made before the engine: the requests of objects still alive when it goes are
+  // cancelled into it.
+  NetService net(NetServiceOptions{network.allowLoopback, {}});
+  NetService::SetCurrent(&net);
+
   int status = 0;
   {
     Engine engine;
+    // Finished requests hand over their results before any behaviour's Update.
+    engine.AddHook(Engine::Hook::Input, [&net] { net.Poll(); });
     // The store commits what a frame wrote in one transaction at the end of that frame.
     engine.AddHook(Engine::Hook::EndOfFrame, [&storage] { storage.Prefs().Flush(); });
     Random::Game().Seed(setup.seed);
@@ -285,6 +298,7 @@ int Run(const Options& options, const RunHooks& hooks) {
     feed.StopRecording();
     Platform::SetOpener(nullptr);
   }
+  NetService::SetCurrent(nullptr);
   storage.Prefs().Flush();
   AppStorage::SetCurrent(nullptr);
   if (scratchData) std::filesystem::remove_all(*scratchData);

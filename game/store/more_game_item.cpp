@@ -58,10 +58,6 @@ void MoreGameItem::Start() {
   if (UiImage* image = TileImage()) image->color = kHidden;
 }
 
-void MoreGameItem::Update() {
-  _client->Poll();
-}
-
 void MoreGameItem::Init(std::string name, std::string link, std::string imageAddress) {
   _gameName = std::move(name);
   _gameLink = std::move(link);

@@ -38,6 +38,7 @@ class HttpClientTest : public ::testing::Test {
   void TearDown() override { Network::SetEnabled(false); }
 
   LoopbackServer server;
+  testing_support::TestNet net;
 };
 
 TEST_F(HttpClientTest, TextArrivesOnlyThroughPoll) {
