@@ -340,6 +340,30 @@ TEST_F(MoreGame2Test, AFailedOrMissingFeedIsTriedAgainAtTheNextShowing) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(PictureButton(i).onClick.ListenerCount(), 1) << i;
 }
 
+TEST_F(MoreGame2Test, OnlyAFeedThatParsedWithinTheCapIsKept) {
+  prefs().SetMoreGame("earlier");
+  std::string padded = JsonFeed(server.Origin(), 3);
+  padded.insert(padded.size() - 1, kMaxFeedBytes, ' ');  // valid JSON, one cap too long
+  struct Case {
+    std::string body, log;
+  };
+  int n = 0;
+  for (const Case& c :
+       {Case{"<html>not the feed</html>", "feed is not JSON"},
+        Case{std::string(100000, '[') + std::string(100000, ']'), "feed nests deeper than"},
+        Case{padded, "body larger than"}}) {
+    Log::Clear();
+    const std::string path = "/list" + std::to_string(n++);
+    Serve(path, c.body);
+    Endpoints("", server.Url(path));
+    OpenMenu();
+    RunUntil([&] { return !Panel().Loading(); });
+    EXPECT_TRUE(Log::Contains(c.log)) << c.log;
+    EXPECT_TRUE(Panel().MoregameInfor.empty()) << c.log;
+  }
+  EXPECT_EQ(prefs().GetMoreGame(), "earlier");
+}
+
 class MenuVersionCheckTest : public PromoTest {
  protected:
   void SetUp() override {
