@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/net/net_service.h"
+#include "engine/net/picture_fit.h"
 
 namespace tb {
 namespace {
@@ -45,6 +46,7 @@ void MakePicture(HttpClient::Outcome& outcome, const HttpOptions& options,
     } else {
       made->picture = std::move(*picture);
       made->picture.name = outcome.result.url;
+      ShrinkToSide(made->picture, options.shrinkToSide);
     }
   }
   if (!error.empty()) {

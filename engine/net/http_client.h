@@ -30,6 +30,9 @@ struct HttpOptions {
   // are refused before decoding. Promotion tiles are 140 and 200 pixels wide.
   uint32_t maxPictureSide = 1024;
   uint64_t maxPicturePixels = 1024ull * 1024ull;
+  // Decoded pictures longer than this on a side are resampled down before they are handed
+  // over (0: as decoded).
+  int shrinkToSide = 0;
 };
 
 // What every request ends with. `ok` means a 2xx answer whose body arrived whole (and, for a

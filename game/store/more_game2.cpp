@@ -14,7 +14,9 @@
 
 namespace tb {
 
-MoreGame2::MoreGame2() : _client(std::make_unique<HttpClient>(FeedRequestOptions())) {}
+MoreGame2::MoreGame2()
+    : _client(std::make_unique<HttpClient>(FeedRequestOptions())),
+      _pictures(std::make_unique<HttpClient>(WebPictures::RequestOptions())) {}
 
 MoreGame2::MoreGame2(const MoreGame2& other)
     : Behaviour(other),
@@ -22,7 +24,8 @@ MoreGame2::MoreGame2(const MoreGame2& other)
       MoreGameItemsUi(other.MoreGameItemsUi),
       MoregameInfor(other.MoregameInfor),
       Decor(other.Decor),
-      _client(std::make_unique<HttpClient>(FeedRequestOptions())) {}
+      _client(std::make_unique<HttpClient>(FeedRequestOptions())),
+      _pictures(std::make_unique<HttpClient>(WebPictures::RequestOptions())) {}
 
 MoreGame2::~MoreGame2() = default;
 
@@ -32,7 +35,7 @@ void MoreGame2::VisitRefs(RefVisitor& v) {
 }
 
 bool MoreGame2::Loading() const {
-  return _client->Pending() > 0;
+  return _client->Pending() + _pictures->Pending() > 0;
 }
 
 void MoreGame2::Awake() {
@@ -109,7 +112,7 @@ void MoreGame2::LoadImage(UiImage& image, const std::string& address) {
   Log::Info("MoreGame2 picture: " + Printable(address));
   Handle<UiImage> target(image);
   Handle<GameObject> decor = Decor;
-  _client->GetPicture(address, [target, decor, address](const HttpPictureResult& result) {
+  _pictures->GetPicture(address, [target, decor, address](const HttpPictureResult& result) {
     if (!result.ok) {
       Log::Error("MoreGame2 picture failed: " + Printable(address) + ": " + result.error);
       return;

@@ -51,7 +51,8 @@ class MoreGame2 : public Behaviour {
 
   bool _isLoaded = false;
   bool _handlersAdded = false;
-  std::unique_ptr<HttpClient> _client;
+  std::unique_ptr<HttpClient> _client;    // the feed, capped as feeds are
+  std::unique_ptr<HttpClient> _pictures;  // the pictures it names
 };
 
 }  // namespace tb

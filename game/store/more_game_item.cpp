@@ -29,14 +29,15 @@ Vector2 FitInto(Vector2 native, Vector2 slot) {
 
 }  // namespace
 
-MoreGameItem::MoreGameItem() : _client(std::make_unique<HttpClient>()) {}
+MoreGameItem::MoreGameItem()
+    : _client(std::make_unique<HttpClient>(WebPictures::RequestOptions())) {}
 
 MoreGameItem::MoreGameItem(const MoreGameItem& other)
     : Behaviour(other),
       _gameName(other._gameName),
       _gameLink(other._gameLink),
       _imgLink(other._imgLink),
-      _client(std::make_unique<HttpClient>()) {}
+      _client(std::make_unique<HttpClient>(WebPictures::RequestOptions())) {}
 
 MoreGameItem::~MoreGameItem() = default;
 
