@@ -23,6 +23,7 @@
 #include "engine/log/log.h"
 #include "engine/net/net_service.h"
 #include "engine/net/network.h"
+#include "engine/net/sdl/sdl_picture_decoder.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl/sdl_address_opener.h"
 #include "engine/random/random.h"
@@ -161,6 +162,7 @@ int Run(const Options& options, const RunHooks& hooks) {
   // cancelled into it.
   NetService net(NetServiceOptions{network.allowLoopback, {}});
   NetService::SetCurrent(&net);
+  InstallSdlPictureDecoder();
 
   int status = 0;
   {
