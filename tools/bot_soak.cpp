@@ -3,8 +3,9 @@
 // loses within its frame budget ends the run with status 1.
 //
 //   bot_soak [--from N] [--to M] [--seed S] [--budget FRAMES] [--data-dir DIR]
-//            [--assets DIR] [--max-growth KB] [--quiet]
+//            [--assets DIR] [--max-growth KB] [--novice] [--quiet]
 //
+// --novice has the bot play as a new player would (see AutoPlayer::Settings).
 // A won battle goes on through the victory panel's next-level button, pressed by the bot.
 // After a lost one the soak does what a player does from the menu: the game-over panel's
 // menu button, the unlock-all of the level pages, then the next level's button. The data
@@ -169,6 +170,7 @@ int main(int argc, char** argv) {
   std::string dataDir;
   std::string assets;
   double maxGrowth = -1;
+  bool novice = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -196,6 +198,8 @@ int main(int argc, char** argv) {
       ++i;
     } else if (arg == "--max-growth") {
       maxGrowth = static_cast<double>(number());
+    } else if (arg == "--novice") {
+      novice = true;
     } else if (arg == "--quiet") {
       soak.quiet = true;
     } else {
@@ -219,6 +223,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args = {
       "--headless", "--autoplay",         "--level",    std::to_string(soak.from),
       "--seed",     std::to_string(seed), "--data-dir", dataDir};
+  if (novice) args.push_back("--novice");
   if (!assets.empty()) {
     args.push_back("--assets");
     args.push_back(assets);
