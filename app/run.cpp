@@ -180,8 +180,20 @@ int Run(const Options& options, const RunHooks& hooks) {
     if (window) screen = window->DrawableSize();
     Screen::SetSize(screen.width, screen.height);
 
-    Renderer renderer(window ? window->CreateBackend()
-                             : std::make_unique<NullRenderBackend>(screen));
+    std::unique_ptr<RenderBackend> backend;
+    int headlessResize = 0;
+    if (window) {
+      backend = window->CreateBackend();
+    } else {
+      // Without a window the screen's size is the output's: a replayed resize must reach
+      // the camera and the screenshot as it reaches the layout.
+      auto null = std::make_unique<NullRenderBackend>(screen);
+      headlessResize = Screen::AddResizeListener([out = null.get()] {
+        out->SetOutputSize({Screen::Width(), Screen::Height()});
+      });
+      backend = std::move(null);
+    }
+    Renderer renderer(std::move(backend));
     UseSoftwareScreenshots(renderer);
     renderer.SetPictures(AllPictures());
     // Pictures downloaded for the promotion panels join the art in the renderer.
@@ -285,6 +297,7 @@ int Run(const Options& options, const RunHooks& hooks) {
     }
     feed.StopRecording();
     Platform::SetOpener(nullptr);
+    if (headlessResize) Screen::RemoveResizeListener(headlessResize);
   }
   storage.Prefs().Flush();
   AppStorage::SetCurrent(nullptr);

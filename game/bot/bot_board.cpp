@@ -75,7 +75,7 @@ void BotBoard::RefreshSteps(int row, int col) {
         static_cast<int8_t>(WorkOutStep({i, j}, d));
   };
   // The inverse of Strip: the corners whose strip towards each way holds the tile.
-  for (int k = -1; k <= 2; ++k) {
+  for (int k = 0; k <= 1; ++k) {
     refresh(row + 2, col + k, MoveDirection::Up);
     refresh(row - 1, col + k, MoveDirection::Down);
     refresh(row + k, col + 2, MoveDirection::Left);
@@ -217,20 +217,20 @@ bool BotBoard::Follow(const ManagerController& controller) {
   return true;
 }
 
-std::array<std::pair<int, int>, 4> BotBoard::Strip(Corner from, MoveDirection d) {
+std::array<std::pair<int, int>, 2> BotBoard::Strip(Corner from, MoveDirection d) {
   const int i = from.i;
   const int j = from.j;
   switch (d) {
     case MoveDirection::Up:
-      return {{{i - 2, j - 2}, {i - 2, j - 1}, {i - 2, j}, {i - 2, j + 1}}};
+      return {{{i - 2, j - 1}, {i - 2, j}}};
     case MoveDirection::Down:
-      return {{{i + 1, j - 2}, {i + 1, j - 1}, {i + 1, j}, {i + 1, j + 1}}};
+      return {{{i + 1, j - 1}, {i + 1, j}}};
     case MoveDirection::Left:
-      return {{{i - 2, j - 2}, {i - 1, j - 2}, {i, j - 2}, {i + 1, j - 2}}};
+      return {{{i - 1, j - 2}, {i, j - 2}}};
     case MoveDirection::Right:
-      return {{{i - 2, j + 1}, {i - 1, j + 1}, {i, j + 1}, {i + 1, j + 1}}};
+      return {{{i - 1, j + 1}, {i, j + 1}}};
     default:
-      return {{{i, j}, {i, j}, {i, j}, {i, j}}};
+      return {{{i, j}, {i, j}}};
   }
 }
 
