@@ -90,7 +90,7 @@ TEST_F(DataFolderFaultTest, TheGamePlaysOnAndSavesNothingOverWhatWasThere) {
     // carry-over) and goes on into the second.
     auto parsed =
         ParseCommandLine({"--headless", "--autoplay", "--level", "1", "--seed", "1", "--frames",
-                          "4800", "--assets", std::string(TB_SOURCE_DIR) + "/assets", "--data-dir",
+                          "6600", "--assets", std::string(TB_SOURCE_DIR) + "/assets", "--data-dir",
                           data.string(), "--state-out", (dir / "state.json").string()});
     ASSERT_TRUE(std::holds_alternative<Options>(parsed));
     int status = -1;
@@ -108,7 +108,7 @@ TEST_F(DataFolderFaultTest, TheGamePlaysOnAndSavesNothingOverWhatWasThere) {
     EXPECT_EQ(status, 0);
     auto state = nlohmann::json::parse(ReadText(dir / "state.json"), nullptr, false);
     ASSERT_TRUE(state.is_object());
-    EXPECT_EQ(state["frames"], 4800) << "every frame ran";
+    EXPECT_EQ(state["frames"], 6600) << "every frame ran";
     EXPECT_EQ(state["scene"], "GameScene");
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "cannot save")) << "a clear error";
 
