@@ -310,7 +310,7 @@ void Labyrinth(Plan& p, Random& rng, double d, bool loose) {
     stack.push_back(to);
   }
   // Loops make a maze fair: the fewer there are, the tighter the approaches.
-  const double braid = loose ? 0.5 : 0.08 + 0.32 * (1.0 - d);
+  const double braid = loose ? 0.5 : 0.2 + 0.3 * (1.0 - d);
   for (int i = 0; i < rows; ++i)
     for (int j = 0; j < cols; ++j) {
       if (right[i][j] && Chance(rng, braid)) right[i][j] = false;
@@ -967,13 +967,14 @@ int PlaceInStage(int level) {
   return (level - 1) % 10;
 }
 
-// Brick rings outside the castle's own, 0 to 2: every shot that would reach the castle from
-// the side or from above has that many more squares of brick to break first.
-int SurroundLayers(int level) {
+// Brick rings outside the castle's own, in half squares of thickness (0 to 4): every shot
+// that would reach the castle from the side or from above has that much more brick to
+// break first.
+int SurroundHalves(int level) {
   const int stage = StageOf(level), place = PlaceInStage(level);
-  if (stage == 0) return place < 6 ? 2 : 1;
-  if (stage < 4) return place < 7 ? 1 : 0;
-  return place < 4 ? 1 : 0;
+  if (stage == 0) return place < 6 ? 4 : 3;
+  if (stage < 4) return place < 5 ? 2 : 1;
+  return place < 3 ? 2 : place < 6 ? 1 : 0;
 }
 
 // A square of the plan that the defences may fill: inside the board and not kept clear.
@@ -996,25 +997,34 @@ bool GateLaneCovered(const Plan& p) {
   return false;
 }
 
+// Late in the campaign the castle's yard is swept of brick in the later part of a stage:
+// enemies come at the castle in the open, and the player has no wall to fight from.
+bool YardSwept(int level) {
+  const int stage = StageOf(level), place = PlaceInStage(level);
+  return (stage >= 5 && place >= 5) || (stage >= 7 && place >= 3) || (stage >= 9 && place >= 1);
+}
+
 void CastleWorks(Plan& p, int level) {
   const int stage = StageOf(level), place = PlaceInStage(level);
-  const int layers = SurroundLayers(level);
+  if (YardSwept(level))
+    for (int r = 19; r <= 24; ++r)
+      for (int c = 5; c <= 22; ++c)
+        if (p.Kind(r, c) == Sq::Brick && !Reserved(r, c)) p.Clear(r, c);
+  const int halves = SurroundHalves(level);
   // The player's start (squares 25-26, columns 9-11) stays open above, so the tank can
-  // drive out of it straight up; the start itself covers the castle's left.
-  if (layers >= 1) {
-    for (int c = 12; c <= 16; ++c) Defend(p, 24, c, Sq::Brick);
-    for (int r = 25; r <= 27; ++r) Defend(p, r, 16, Sq::Brick);
-    Defend(p, 27, 11, Sq::Brick);
-  }
-  if (layers >= 2) {
-    for (int c = 12; c <= 17; ++c) Defend(p, 23, c, Sq::Brick);
-    for (int r = 24; r <= 27; ++r) Defend(p, r, 17, Sq::Brick);
-    Defend(p, 27, 10, Sq::Brick);
-  }
+  // drive out of it straight up; the start itself covers the castle's left. A half ring
+  // keeps the halves nearer the castle.
+  auto ring = [&](int top, int right, int left, bool whole) {
+    for (int c = 12; c <= right; ++c) Defend(p, top, c, Sq::Brick, whole ? kFull : kBottom);
+    for (int r = top + 1; r <= 27; ++r) Defend(p, r, right, Sq::Brick, whole ? kFull : kLeft);
+    Defend(p, 27, left, Sq::Brick, whole ? kFull : kRight);
+  };
+  if (halves >= 1) ring(24, 16, 11, halves >= 2);
+  if (halves >= 3) ring(23, 17, 10, halves >= 4);
   // Bastions on the bottom rows keep fire along them from across the board off the castle's
   // sides: stone early in the campaign, brick later, none in the second half of the late
   // stages.
-  if (stage < 7 || place < 5) {
+  if (stage < 5 || place < 5) {
     const Sq flank = stage < 3 || place < 3 ? Sq::Stone : Sq::Brick;
     Defend(p, 26, 19, flank);
     Defend(p, 27, 19, flank);
