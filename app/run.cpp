@@ -275,7 +275,8 @@ int Run(const Options& options, const RunHooks& hooks) {
       // Its input goes through the feed like a person's, so a replay needs no bot.
       std::unique_ptr<AutoPlayer> bot;
       if (options.autoplay)
-        bot = std::make_unique<AutoPlayer>(engine, AutoPlayer::Settings{setup.seed});
+        bot = std::make_unique<AutoPlayer>(
+            engine, AutoPlayer::Settings{.seed = setup.seed, .novice = options.novice});
       if (hooks.started) hooks.started(engine);
 
       auto started = std::chrono::steady_clock::now();
