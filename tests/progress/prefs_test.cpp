@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
 #include <set>
 
 #include "engine/log/log.h"
@@ -105,15 +107,33 @@ TEST_F(PrefsTest, ValuesThatIndexTablesAreKeptToTheirRanges) {
       {PrefKeys::Joytick, 3, 3, false},
       {PrefKeys::Joytick, 4, 2, true},
       {PrefKeys::Joytick, -1, 2, true},
+      // Numbers the game counts with: lives and scores.
+      {PrefKeys::CurrentLift, std::nullopt, 1, false},
+      {PrefKeys::CurrentLift, 1, 1, false},
+      {PrefKeys::CurrentLift, 99, 99, false},
+      {PrefKeys::CurrentLift, 0, 1, true},
+      {PrefKeys::CurrentLift, -3, 1, true},
+      {PrefKeys::CurrentLift, std::numeric_limits<int>::min(), 1, true},
+      {PrefKeys::CurrentLift, 100, 99, true},
+      {PrefKeys::HighScore, std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
+       false},
+      {PrefKeys::HighScore, -5, 0, true},
+      {PrefKeys::HighScorePlayer, -1, 0, true},
+      {PrefKeys::HiScore, std::numeric_limits<int>::min(), 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key.name) + " " + (c.stored ? std::to_string(*c.stored) : "absent"));
     Log::Clear();
     _store.DeleteAll();
     if (c.stored) _store.SetInt(c.key.name, *c.stored);
-    int read = c.key.name == "State"          ? _prefs.GetState()
-               : c.key.name == "CurrentLevel" ? _prefs.GetCurrentLevel()
-                                              : _prefs.GetJoytick();
+    const std::string_view name = c.key.name;
+    int read = name == "State"             ? _prefs.GetState()
+               : name == "CurrentLevel"    ? _prefs.GetCurrentLevel()
+               : name == "CurrentLift"     ? _prefs.GetCurrentLift()
+               : name == "HighScore"       ? _prefs.GetHighScore()
+               : name == "HighScorePlayer" ? _prefs.GetHighScorePlayer()
+               : name == "HiScore"         ? _prefs.GetHiScore()
+                                           : _prefs.GetJoytick();
     EXPECT_EQ(read, c.read);
     EXPECT_EQ(Log::Contains(LogLevel::Error, c.key.name), c.logged);
   }
