@@ -6,7 +6,12 @@
 #include <optional>
 #include <set>
 
+#include "app/command_line.h"
+#include "app/run.h"
 #include "engine/log/log.h"
+#include "engine/storage/app_storage.h"
+#include "game/ads/ad_keys.h"
+#include "tests/support/temp_folder.h"
 
 namespace tb {
 namespace {
@@ -23,19 +28,32 @@ class PrefsTest : public ::testing::Test {
   Prefs _prefs{_store};
 };
 
-TEST_F(PrefsTest, TheTableNamesEveryKeyOnceWithItsDefault) {
+// A battle won by the bot and the next one begun write the progress keys; every key found
+// in the store afterwards is one the table names (or the advertising layer's own).
+TEST_F(PrefsTest, EveryKeyAPlayedSessionWritesIsInTheTable) {
   std::set<std::string_view> names;
-  for (const PrefKey& key : PrefKeys::All) {
+  for (const PrefKey& key : PrefKeys::All) EXPECT_TRUE(names.insert(key.name).second) << key.name;
+  for (const PrefKey& key : {AdKeys::InterstitialRequests, AdKeys::InterstitialsToday,
+                             AdKeys::RewardedToday, AdKeys::CounterDay})
     EXPECT_TRUE(names.insert(key.name).second) << key.name;
-    EXPECT_EQ(key.defaultInt, key.name == "Joytick" ? 2 : 0) << key.name;
-    EXPECT_EQ(key.type, key.name == "moregame"                ? PrefType::String
-                        : key.name == "SHOW_UPDATEPOPUP_TIME" ? PrefType::Any
-                                                              : PrefType::Int)
-        << key.name;
+
+  testing::TempFolder dir;
+  auto parsed = ParseCommandLine(
+      {"--headless", "--autoplay", "--level", "1", "--seed", "1", "--frames", "4800", "--assets",
+       std::string(TB_SOURCE_DIR) + "/assets", "--data-dir", (dir / "data").string()});
+  ASSERT_TRUE(std::holds_alternative<Options>(parsed));
+  ASSERT_EQ(tb::Run(std::get<Options>(parsed)), 0);
+  PreferenceStore played(dir / "data" / AppStorage::kPreferenceFile);
+  const nlohmann::ordered_json stored = played.Dump();
+  EXPECT_EQ(stored.value("UnlockLevel2", 0), 1) << "the first level was won";
+  EXPECT_EQ(stored.value("Save", -1), 0) << "and its carry-over taken by the second";
+  for (const auto& [key, value] : stored.items()) {
+    const bool unlock =
+        key.rfind(PrefKeys::UnlockLevel.name, 0) == 0 &&
+        key.size() > PrefKeys::UnlockLevel.name.size() &&
+        key.find_first_not_of("0123456789", PrefKeys::UnlockLevel.name.size()) == std::string::npos;
+    EXPECT_TRUE(unlock || names.count(key)) << key << " is in no table";
   }
-  EXPECT_EQ(PrefKeys::UnlockLevelKey(1), "UnlockLevel1");
-  EXPECT_EQ(PrefKeys::UnlockLevelKey(10), "UnlockLevel10");
-  EXPECT_EQ(PrefKeys::UnlockLevelKey(0), "UnlockLevel0");
 }
 
 TEST_F(PrefsTest, AFreshStoreReadsTheDefaults) {
