@@ -156,6 +156,7 @@ class GameRun {
   std::unique_ptr<Engine> _engine;
   std::unique_ptr<AppWindow> _window;
   PixelSize _screen{kDefaultWidth, kDefaultHeight};
+  int _headlessResize = 0;
   std::unique_ptr<Renderer> _renderer;
   std::unique_ptr<AudioSystem> _audio;
   SdlAddressOpener _opener;
@@ -175,6 +176,7 @@ GameRun::~GameRun() {
   if (_feed) _feed->StopRecording();
   _feed.reset();
   Platform::SetOpener(nullptr);
+  if (_headlessResize) Screen::RemoveResizeListener(_headlessResize);
   _audio.reset();
   _renderer.reset();
   _window.reset();
@@ -253,8 +255,19 @@ std::optional<int> GameRun::OpenDevices() {
   if (_window) _screen = _window->DrawableSize();
   Screen::SetSize(_screen.width, _screen.height);
 
-  _renderer = std::make_unique<Renderer>(_window ? _window->CreateBackend()
-                                                 : std::make_unique<NullRenderBackend>(_screen));
+  std::unique_ptr<RenderBackend> backend;
+  if (_window) {
+    backend = _window->CreateBackend();
+  } else {
+    // Without a window the screen's size is the output's: a replayed resize must reach
+    // the camera and the screenshot as it reaches the layout.
+    auto null = std::make_unique<NullRenderBackend>(_screen);
+    _headlessResize = Screen::AddResizeListener([out = null.get()] {
+      out->SetOutputSize({Screen::Width(), Screen::Height()});
+    });
+    backend = std::move(null);
+  }
+  _renderer = std::make_unique<Renderer>(std::move(backend));
   UseSoftwareScreenshots(*_renderer);
   _renderer->SetPictures(AllPictures());
   // Pictures downloaded for the promotion panels join the art in the renderer.

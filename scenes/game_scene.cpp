@@ -43,7 +43,7 @@ Vector2 UiSize(std::string_view picture, Vector2 fallback) {
 }
 
 // The right-hand column: tanks still to come, lives, level, score and best score.
-void BuildStatusColumn(ManagerController& c, GameObject& canvas) {
+RectTransform& BuildStatusColumn(ManagerController& c, GameObject& canvas) {
   UiImage& column =
       ui::AddImage(canvas, "Status", At({1, 1}, {-20, -20}, {300, 470}, {1, 1}), "", kPanel);
   GameObject& col = column.Owner();
@@ -65,6 +65,7 @@ void BuildStatusColumn(ManagerController& c, GameObject& canvas) {
   ui::AddText(col, "BestLabel", At({0.5f, 1}, {0, -406}, {260, 30}), "BEST", 24, kPale);
   c.TxtHighScore =
       &ui::AddText(col, "TxtHighScore", At({0.5f, 1}, {0, -442}, {260, 40}), "0", 32, kGold);
+  return *col.GetComponent<RectTransform>();
 }
 
 // Pause, sound, joystick picture and menu, along the top left.
@@ -140,8 +141,10 @@ void BuildGameScene() {
 
   Canvas& canvas = CreateFittedCanvas("Canvas");
   GameObject& ui = canvas.Owner();
-  eye.Owner().AddComponent<BoardViewFit>().ScreenCanvas = &canvas;
-  BuildStatusColumn(c, ui);
+  BoardViewFit& fit = eye.Owner().AddComponent<BoardViewFit>();
+  fit.ScreenCanvas = &canvas;
+  // On a narrow screen the column shrinks into its corner rather than over the board.
+  fit.ScaledWithStrips.push_back(BuildStatusColumn(c, ui));
   BuildButtons(c, ui);
   BuildGameOverSign(c, ui);
 
@@ -154,6 +157,11 @@ void BuildGameScene() {
   }
   BuildPopupParts(c, ui);
   BuildControlParts(c, ui);
+  // The stick keeps its size under the thumb; only its invisible touch area gives way.
+  if (auto* stickArea =
+          c.ButtonJoytickObj ? c.ButtonJoytickObj->GetComponent<RectTransform>() : nullptr) {
+    fit.NarrowedWithStrips.emplace_back(stickArea, stickArea->SizeDelta().x);
+  }
   BuildEditorParts(c, ui);
   // Last, so the closed curtain covers everything until the battle begins.
   BuildCurtain(c, ui);

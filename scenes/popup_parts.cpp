@@ -39,6 +39,7 @@ constexpr Vector2 kIcon{80, 80};
 // The name the battle scene gives its pause button.
 constexpr std::string_view kPauseButtonName = "ButtonPause";
 constexpr Color kPale{1, 0.95f, 0.8f, 1};
+constexpr Color kGold{1.0f, 0.84f, 0.3f, 1};
 
 // A panel inside the pop-in container, hidden until the layer shows it. Its picture takes
 // the pointer, so a tap on the panel never reaches a control behind it.
@@ -115,26 +116,36 @@ void BuildPausePanel(GamePopup& popup, GameObject& contain) {
   popup.PausePopup = panel;
 }
 
+// The score line of an end panel, filled when the panel opens.
+Text& AddResultLine(std::string name, GameObject& panel, float y, int fontSize, Color color) {
+  Text& text = AddLabel(std::move(name), panel, At({0, y}, {560, 40}), "", fontSize);
+  text.color = color;
+  return text;
+}
+
 void BuildGameoverPanel(GamePopup& popup, GameObject& contain) {
   GameObject& panel = AddPanel("GameoverPopup", contain);
   AddHeading(panel, art::kHeadingGameOver, art::kPopupPanelTitleY);
-  AddPopupButton("ButtonRestart", panel, {-130, 20}, "RESTART", popup,
+  popup.GameoverReason = AddResultLine("Reason", panel, 104, 30, kPale);
+  popup.GameoverScore = AddResultLine("Score", panel, 56, 26, kGold);
+  AddPopupButton("ButtonRestart", panel, {-130, -30}, "RESTART", popup,
                  &GamePopup::OnButtonRestartClick);
-  AddPopupButton("ButtonSelectBattle", panel, {130, 20}, "MENU", popup,
+  AddPopupButton("ButtonSelectBattle", panel, {130, -30}, "MENU", popup,
                  &GamePopup::OnButtonSelectBattleClick);
-  AddRateButton(panel, {0, -105}, popup);
+  AddRateButton(panel, {0, -135}, popup);
   popup.GameoverPopup = panel;
 }
 
 void BuildWinPanel(GamePopup& popup, GameObject& contain) {
   GameObject& panel = AddPanel("WinPopup", contain);
   AddHeading(panel, art::kHeadingVictory, art::kPopupPanelTitleY);
-  AddPopupButton("ButtonNext", panel, {0, 60}, "NEXT", popup, &GamePopup::OnButtonNextClick);
-  AddPopupButton("ButtonSelectBattle", panel, {130, -35}, "MENU", popup,
+  popup.WinScore = AddResultLine("Score", panel, 100, 26, kGold);
+  AddPopupButton("ButtonNext", panel, {0, 30}, "NEXT", popup, &GamePopup::OnButtonNextClick);
+  AddPopupButton("ButtonSelectBattle", panel, {130, -60}, "MENU", popup,
                  &GamePopup::OnButtonSelectBattleClick);
-  AddPopupButton("ButtonRestart", panel, {-130, -35}, "RESTART", popup,
+  AddPopupButton("ButtonRestart", panel, {-130, -60}, "RESTART", popup,
                  &GamePopup::OnButtonRestartClick);
-  AddRateButton(panel, {0, -140}, popup);
+  AddRateButton(panel, {0, -150}, popup);
   popup.WinPopup = panel;
 }
 

@@ -71,7 +71,8 @@ void AddItem(GameObject& page, int slot) {
                          kItemStep.y - static_cast<float>(row) * kItemStep.y};
   Button& button = AddButton(page, "Level" + std::to_string(slot), At(kCentre, position, kItemSize),
                              art::kLevelButton, art::kLevelButtonPressed);
-  Text& label = AddText(button.Owner(), "Label", At({0.5f, 0}, {0, 28}, {96, 40}), "", 28);
+  // Below the lock that a locked level's face carries in its upper half.
+  Text& label = AddText(button.Owner(), "Label", At({0.5f, 0}, {0, 23}, {96, 34}), "", 28);
   ItemLevel& item = button.Owner().AddComponent<ItemLevel>();
   item.TxtLevel = label;
   item.PictureOpen = std::string(art::kLevelButton);

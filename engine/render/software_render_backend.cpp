@@ -160,11 +160,17 @@ void DrawQuadTo(Image& dst, const Image* src, const DrawQuad& q, RowClip clip) {
     tx = (vx * c - vy * s + q.pivotX) * kx + offX;
     ty = (vx * s + vy * c + q.pivotY) * ky + offY;
   };
-  constexpr double kOne = 65536.0;
+  // Texel positions step in 32.32 fixed point: a 16-bit fraction rounded a full-width
+  // step enough to fall a whole texel short across a wide screen, cutting quads short.
+  constexpr int kShift = 32;
+  constexpr double kOne = 4294967296.0;
+  // Steps that do not fit belong to quads a billionth of their texture wide: nothing to see.
+  constexpr double kMaxStep = 1 << 30;
+  if (std::abs(kx) > kMaxStep || std::abs(ky) > kMaxStep) return;
   const int64_t dTxX = std::llround(kx * c * kOne);
   const int64_t dTyX = std::llround(ky * s * kOne);
-  const int64_t limitX = static_cast<int64_t>(sw) << 16;
-  const int64_t limitY = static_cast<int64_t>(sh) << 16;
+  const int64_t limitX = static_cast<int64_t>(sw) << kShift;
+  const int64_t limitY = static_cast<int64_t>(sh) << kShift;
 
   auto inside = [&](int64_t tx, int64_t ty) {
     return tx >= 0 && ty >= 0 && tx < limitX && ty < limitY;
@@ -176,16 +182,35 @@ void DrawQuadTo(Image& dst, const Image* src, const DrawQuad& q, RowClip clip) {
   texel(bx0, by0, startX, startY);
   int64_t rowTx = std::llround(startX * kOne);
   int64_t rowTy = std::llround(startY * kOne);
+  // An upright quad covers exactly its bounding pixels; only the texel lookups step, and
+  // they are kept within the source at both ends of the run.
+  const bool upright = s == 0 && c == 1;
   for (int py = by0; py < by1; ++py, rowTx += dTxY, rowTy += dTyY) {
     int64_t tx = rowTx;
     int64_t ty = rowTy;
-    // A quad's row is one run of covered pixels: trim both ends, then draw without checks.
     int first = bx0;
-    while (first < bx1 && !inside(tx, ty)) ++first, tx += dTxX, ty += dTyX;
     int last = bx1;
-    while (last > first &&
-           !inside(tx + dTxX * (last - 1 - first), ty + dTyX * (last - 1 - first))) {
-      --last;
+    if (upright) {
+      // Rounding can leave an end a hair outside the source; moving the run by that hair
+      // keeps every lookup inside without dropping a pixel.
+      auto fit = [](int64_t& t, int64_t step, int n, int64_t limit) {
+        const int64_t end = t + step * (n - 1);
+        const int64_t lo = std::min(t, end), hi = std::max(t, end);
+        if (lo < 0) {
+          t -= lo;
+        } else if (hi >= limit) {
+          t -= hi - limit + 1;
+        }
+      };
+      fit(tx, dTxX, last - first, limitX);
+      ty = std::clamp<int64_t>(ty, 0, limitY - 1);
+    } else {
+      // A quad's row is one run of covered pixels: trim both ends, then draw without checks.
+      while (first < bx1 && !inside(tx, ty)) ++first, tx += dTxX, ty += dTyX;
+      while (last > first &&
+             !inside(tx + dTxX * (last - 1 - first), ty + dTyX * (last - 1 - first))) {
+        --last;
+      }
     }
     if (first >= last) continue;
     uint32_t* row = dst.pixels.data() + static_cast<size_t>(py) * dst.width;
@@ -197,12 +222,13 @@ void DrawQuadTo(Image& dst, const Image* src, const DrawQuad& q, RowClip clip) {
     if constexpr (kLinear) {
       for (int px = first; px < last; ++px, tx += dTxX, ty += dTyX) {
         // Bilinear within the source rectangle, so neighbours in the atlas never mix in.
-        const int64_t fx = std::max<int64_t>(tx - 32768, 0);
-        const int64_t fy = std::max<int64_t>(ty - 32768, 0);
-        const int ix = static_cast<int>(fx >> 16);
-        const int iy = static_cast<int>(fy >> 16);
-        const uint32_t wx = static_cast<uint32_t>((fx >> 8) & 0xFF);
-        const uint32_t wy = static_cast<uint32_t>((fy >> 8) & 0xFF);
+        const int64_t half = int64_t{1} << (kShift - 1);
+        const int64_t fx = std::max<int64_t>(tx - half, 0);
+        const int64_t fy = std::max<int64_t>(ty - half, 0);
+        const int ix = static_cast<int>(fx >> kShift);
+        const int iy = static_cast<int>(fy >> kShift);
+        const uint32_t wx = static_cast<uint32_t>((fx >> (kShift - 8)) & 0xFF);
+        const uint32_t wy = static_cast<uint32_t>((fy >> (kShift - 8)) & 0xFF);
         const int x0 = sx0 + std::min(ix, sw - 1);
         const int x1 = sx0 + std::min(ix + 1, sw - 1);
         const int y0 = sy0 + std::min(iy, sh - 1);
@@ -215,11 +241,11 @@ void DrawQuadTo(Image& dst, const Image* src, const DrawQuad& q, RowClip clip) {
     } else if (dTyX == 0) {
       // Not turned: one source row for the whole run.
       const uint32_t* srow =
-          src->pixels.data() + static_cast<size_t>(sy0 + (ty >> 16)) * src->width + sx0;
-      if (t.plain && dTxX == 65536) {
+          src->pixels.data() + static_cast<size_t>(sy0 + (ty >> kShift)) * src->width + sx0;
+      if (t.plain && dTxX == (int64_t{1} << kShift)) {
         // One to one (a cached layer, text): whole runs of opaque or clear pixels are
         // copied or skipped four at a time.
-        const uint32_t* from = srow + (tx >> 16);
+        const uint32_t* from = srow + (tx >> kShift);
         uint32_t* to = row + first;
         const int n = last - first;
         int i = 0;
@@ -235,17 +261,17 @@ void DrawQuadTo(Image& dst, const Image* src, const DrawQuad& q, RowClip clip) {
         for (; i < n; ++i) to[i] = Blend(to[i], from[i]);
       } else if (t.plain) {
         for (int px = first; px < last; ++px, tx += dTxX) {
-          row[px] = Blend(row[px], srow[tx >> 16]);
+          row[px] = Blend(row[px], srow[tx >> kShift]);
         }
       } else {
         for (int px = first; px < last; ++px, tx += dTxX) {
-          row[px] = Blend(row[px], Modulate(srow[tx >> 16], t));
+          row[px] = Blend(row[px], Modulate(srow[tx >> kShift], t));
         }
       }
     } else {
       for (int px = first; px < last; ++px, tx += dTxX, ty += dTyX) {
-        const uint32_t color =
-            src->pixels[static_cast<size_t>(sy0 + (ty >> 16)) * src->width + sx0 + (tx >> 16)];
+        const uint32_t color = src->pixels[static_cast<size_t>(sy0 + (ty >> kShift)) * src->width +
+                                           sx0 + (tx >> kShift)];
         row[px] = Blend(row[px], Modulate(color, t));
       }
     }

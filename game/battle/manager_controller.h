@@ -27,6 +27,9 @@ struct TitleMap;
 // decides the battle.
 class ManagerController : public Behaviour {
  public:
+  // Why a battle was lost, for the game-over panel to tell the player.
+  enum class LossReason { None, CastleFell, OwnShotHitCastle, OutOfTanks };
+
   // Class-wide values; they outlive the battle scene.
   static Handle<ManagerController> Instance;
   static int Score();
@@ -60,6 +63,8 @@ class ManagerController : public Behaviour {
 
   // Battle.
   int GameState = -10;
+  // Set by the GameOver that decided the battle.
+  LossReason LostBecause = LossReason::None;
   Handle<Player> Player1;
   Handle<Text> TxtScore;
   Handle<Text> TxtHighScore;
@@ -131,7 +136,7 @@ class ManagerController : public Behaviour {
 
   // Battle flow.
   void StartGame();
-  void GameOver();
+  void GameOver(LossReason why);
   void LevelComplete();
   void Reset();
   void Quit();
@@ -163,6 +168,7 @@ class ManagerController : public Behaviour {
   Sequence GameOverDelay();
   Sequence VictoryDelay();
   void ShowControls(bool show);
+  // The best score of the play mode, or the running score once it has beaten that.
   void ShowHighScoreText();
 
   bool _boardBuilt = false;

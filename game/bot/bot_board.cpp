@@ -155,20 +155,20 @@ void BotBoard::ReadAhead(const ManagerController& controller, Corner from, MoveD
   for (auto [r, c] : Strip(from, d)) ReadTile(controller, r, c);
 }
 
-std::array<std::pair<int, int>, 4> BotBoard::Strip(Corner from, MoveDirection d) {
+std::array<std::pair<int, int>, 2> BotBoard::Strip(Corner from, MoveDirection d) {
   const int i = from.i;
   const int j = from.j;
   switch (d) {
     case MoveDirection::Up:
-      return {{{i - 2, j - 2}, {i - 2, j - 1}, {i - 2, j}, {i - 2, j + 1}}};
+      return {{{i - 2, j - 1}, {i - 2, j}}};
     case MoveDirection::Down:
-      return {{{i + 1, j - 2}, {i + 1, j - 1}, {i + 1, j}, {i + 1, j + 1}}};
+      return {{{i + 1, j - 1}, {i + 1, j}}};
     case MoveDirection::Left:
-      return {{{i - 2, j - 2}, {i - 1, j - 2}, {i, j - 2}, {i + 1, j - 2}}};
+      return {{{i - 1, j - 2}, {i, j - 2}}};
     case MoveDirection::Right:
-      return {{{i - 2, j + 1}, {i - 1, j + 1}, {i, j + 1}, {i + 1, j + 1}}};
+      return {{{i - 1, j + 1}, {i, j + 1}}};
     default:
-      return {{{i, j}, {i, j}, {i, j}, {i, j}}};
+      return {{{i, j}, {i, j}}};
   }
 }
 

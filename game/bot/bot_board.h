@@ -32,7 +32,7 @@ struct Corner {
 
 // A snapshot of the board as the bot plans on it, with the player's step rule: a step
 // from a corner is refused when anything that stops tanks lies in the strip of tiles the
-// tank's probes sweep (one tile deep, four wide, just past its body).
+// tank's probes sweep (one tile deep, two wide, just past its body).
 class BotBoard {
  public:
   static constexpr int kSize = 56;
@@ -57,7 +57,7 @@ class BotBoard {
   void Set(int row, int col, BotTile tile);
 
   // The tiles a step from `from` towards `d` must find clear, in order.
-  static std::array<std::pair<int, int>, 4> Strip(Corner from, MoveDirection d);
+  static std::array<std::pair<int, int>, 2> Strip(Corner from, MoveDirection d);
   // A step's cost: 0 free, 1 with bricks only (shoot first), -1 blocked for good.
   int StepKind(Corner from, MoveDirection d) const;
 

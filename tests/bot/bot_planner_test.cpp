@@ -40,11 +40,14 @@ TEST(BotBoard, StepsFollowTheProbeStripAndTheBorder) {
   BotBoard board = Board(10, 20, {"#"});
   EXPECT_EQ(board.StepKind({12, 21}, D::Up), 1) << "row 10 is the strip above corner row 12";
   EXPECT_EQ(board.StepKind({13, 21}, D::Up), 0);
-  // The strip is four tiles wide: columns j-2 .. j+1.
-  EXPECT_EQ(board.StepKind({12, 22}, D::Up), 1);
-  EXPECT_EQ(board.StepKind({12, 23}, D::Up), 0);
-  EXPECT_EQ(board.StepKind({12, 19}, D::Up), 1);
-  EXPECT_EQ(board.StepKind({12, 18}, D::Up), 0);
+  // The strip is as wide as the body: columns j-1 and j.
+  EXPECT_EQ(board.StepKind({12, 20}, D::Up), 1);
+  EXPECT_EQ(board.StepKind({12, 22}, D::Up), 0);
+  EXPECT_EQ(board.StepKind({12, 19}, D::Up), 0);
+  // Sideways the same: rows i-1 and i of the column just past the body.
+  EXPECT_EQ(board.StepKind({11, 19}, D::Right), 1);
+  EXPECT_EQ(board.StepKind({9, 19}, D::Right), 0);
+  EXPECT_EQ(board.StepKind({12, 19}, D::Right), 0);
   // Stone and water stop for good, trees not at all; the edge of the board is a wall.
   EXPECT_EQ(Board(10, 20, {"S"}).StepKind({12, 21}, D::Up), -1);
   EXPECT_EQ(Board(10, 20, {"~"}).StepKind({12, 21}, D::Up), -1);
@@ -115,7 +118,7 @@ TEST(BotPlanner, BrickInTheWayIsShotThrough) {
 
   // A stone wall across the board with a brick door: the way to the enemy is the door.
   std::string wall(56, 'S');
-  wall.replace(8, 4, "####");
+  wall.replace(9, 2, "##");
   BotView door = View(Board(20, 0, {wall}), {22, 10}, D::Up, {{{10, 40}, D::Down}});
   BotIntent intent = BotPlanner().Decide(door);
   EXPECT_EQ(intent.move, D::Up);

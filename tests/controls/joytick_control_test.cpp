@@ -126,6 +126,36 @@ TEST_F(JoytickTest, Dynamic2SteersOnceTheFingerDrags) {
   EXPECT_EQ(stick->Delta, (Vector2{0, 1}));
 }
 
+// A thumb that lands at the very edge of the screen: the ring that jumps to it stays
+// whole on the screen, and the landing itself steers nowhere.
+TEST_F(JoytickTest, TheRingThatFollowsAThumbStaysOnTheScreen) {
+  for (Mode mode : {Mode::Dynamic1, Mode::Dynamic2, Mode::Dynamic3}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    BuildIn(mode);
+    const Vector2 half = stick->Joytick->Size() * 0.5f;
+    const Vector2 edge{3, 3};
+    Touch(0, PointerPhase::Down, edge);
+    engine.RunFrames(3);
+    EXPECT_GE(Base().x, half.x);
+    EXPECT_GE(Base().y, half.y);
+    if (mode != Mode::Dynamic1) {
+      EXPECT_TRUE(tank->moves.empty()) << "the landing is the centre";
+    }
+    Touch(0, PointerPhase::Move, edge + Vector2{30, 0});
+    engine.Frame();
+    Touch(0, PointerPhase::Move, edge + Vector2{60, 0});
+    engine.RunFrames(10);
+    EXPECT_GE(Base().x, half.x);
+    // Where the ring stays put and only gives way to a pull, a thumb left of its centre
+    // still steers left.
+    if (mode != Mode::Dynamic1) {
+      EXPECT_GT(stick->Delta.x, 0.9f) << "a thumb moving right steers right";
+    }
+    Touch(0, PointerPhase::Up, edge + Vector2{60, 0});
+    engine.Frame();
+  }
+}
+
 TEST_F(JoytickTest, KnobStaysWithinTheRadiusAndTheBaseFollowsInDynamicModes) {
   BuildIn(Mode::Static);
   Touch(0, PointerPhase::Down, home + Vector2{0, 150});

@@ -11,6 +11,7 @@
 #include "engine/render/sdl/sdl_fonts.h"
 #include "engine/render/sdl/sdl_render_backend.h"
 #include "engine/render/sdl/sdl_software_backend.h"
+#include "engine/render/software_render_backend.h"
 #include "tests/render/render_test_util.h"
 
 namespace tb {
@@ -400,6 +401,42 @@ TEST_F(SoftwareRender, OpaqueBandsHideWhatLiesBeneathWithoutChangingWhatShows) {
   // Under that texel the board's red shows through (over the black background it would
   // stay at half intensity).
   EXPECT_GT(Red(throughGap.At(660, 276)), 160);
+}
+
+// A full-width quad reaches the last column at every screen width: a plain dim, and a
+// two-texel picture stretched across, whose halves must meet at the middle.
+TEST(SoftwareQuads, FullWidthQuadsCoverEveryColumnAtEveryWidth) {
+  for (int width = 1024; width <= 3840; ++width) {
+    SoftwareRenderBackend backend({width, 2});
+    const uint32_t halves[2] = {kRed, kGreen};
+    backend.CreateTexture(1, 2, 1, halves);
+    DrawPass overlay;
+    DrawQuad dim;
+    dim.w = static_cast<float>(width);
+    dim.h = 1;
+    dim.tint = {0, 0, 1, 1};
+    overlay.Add(dim, 0);
+    DrawQuad stretched = dim;
+    stretched.y = 1;
+    stretched.tint = {};
+    stretched.source = {1, 0, 0, 2, 1};
+    overlay.Add(stretched, 0);
+    FrameDraw frame;
+    frame.overlay = &overlay;
+    backend.DrawFrame(frame);
+    const Image& out = backend.Output();
+    ASSERT_EQ(out.At(0, 0), kBlue) << width;
+    ASSERT_EQ(out.At(width - 1, 0), kBlue) << width;
+    // At an odd width the middle pixel's centre lies on the seam itself: either half will do.
+    const int middle = width / 2;
+    ASSERT_EQ(out.At(0, 1), kRed) << width;
+    ASSERT_EQ(out.At(middle - 1, 1), kRed) << width;
+    ASSERT_EQ(out.At(middle + 1, 1), kGreen) << width;
+    if (width % 2 == 0) {
+      ASSERT_EQ(out.At(middle, 1), kGreen) << width;
+    }
+    ASSERT_EQ(out.At(width - 1, 1), kGreen) << width;
+  }
 }
 
 }  // namespace
