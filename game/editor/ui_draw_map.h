@@ -45,7 +45,7 @@ class UIDrawMap : public Behaviour {
   PointerEventData m_PointerEventData;
   // A line over the battle, shown for a few seconds when the map could not be saved.
   Handle<Text> txtSaveNotice;
-  static constexpr std::string_view kSaveNotice = "Your map could not be saved; playing it anyway.";
+  static constexpr std::string_view kSaveNotice = "Your map could not be saved; playing it anyway";
   static constexpr float kSaveNoticeSeconds = 4;
 
   void OnClickBtnDraw(int i) { idSelect = i; }
