@@ -22,7 +22,9 @@
 #include "engine/input/screen.h"
 #include "engine/input/sdl/sdl_input_translator.h"
 #include "engine/log/log.h"
+#include "engine/net/net_service.h"
 #include "engine/net/network.h"
+#include "engine/net/sdl/sdl_picture_decoder.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl/sdl_address_opener.h"
 #include "engine/random/random.h"
@@ -36,6 +38,7 @@
 #include "engine/ui/ui_draw.h"
 #include "game/battle/run_control.h"
 #include "game/bot/auto_player.h"
+#include "game/store/network_settings.h"
 #include "game/store/web_pictures.h"
 #include "scenes/battle_state.h"
 #include "scenes/scene_list.h"
@@ -164,9 +167,21 @@ int Run(const Options& options, const RunHooks& hooks) {
   AppStorage::SetCurrent(&storage);
   if (setup.prefs) storage.Prefs().Load(PrefsFromMeta(*setup.prefs));
 
+  NetworkSettings network = storage.DataFolder().empty()
+                                ? DefaultNetworkSettings()
+                                : LoadNetworkSettings(storage.DataFile(NetworkSettings::kFileName));
+  ApplyNetworkSettings(network);
+  // Made before the engine: the requests of objects still alive when it goes are
+  // cancelled into it.
+  NetService net(NetServiceOptions{network.allowLoopback, {}});
+  NetService::SetCurrent(&net);
+  InstallSdlPictureDecoder();
+
   int status = 0;
   {
     Engine engine;
+    // Finished requests hand over their results before any behaviour's Update.
+    engine.AddHook(Engine::Hook::Input, [&net] { net.Poll(); });
     // The store commits what a frame wrote in one transaction at the end of that frame.
     engine.AddHook(Engine::Hook::EndOfFrame, [&storage] { storage.Prefs().Flush(); });
     Random::Game().Seed(setup.seed);
@@ -260,7 +275,8 @@ int Run(const Options& options, const RunHooks& hooks) {
       // Its input goes through the feed like a person's, so a replay needs no bot.
       std::unique_ptr<AutoPlayer> bot;
       if (options.autoplay)
-        bot = std::make_unique<AutoPlayer>(engine, AutoPlayer::Settings{setup.seed});
+        bot = std::make_unique<AutoPlayer>(
+            engine, AutoPlayer::Settings{.seed = setup.seed, .novice = options.novice});
       if (hooks.started) hooks.started(engine);
 
       auto started = std::chrono::steady_clock::now();
@@ -321,6 +337,7 @@ int Run(const Options& options, const RunHooks& hooks) {
     Platform::SetOpener(nullptr);
     if (headlessResize) Screen::RemoveResizeListener(headlessResize);
   }
+  NetService::SetCurrent(nullptr);
   storage.Prefs().Flush();
   AppStorage::SetCurrent(nullptr);
   if (scratchData) std::filesystem::remove_all(*scratchData);

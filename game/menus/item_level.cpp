@@ -9,7 +9,7 @@
 #include "engine/ui/ui_image.h"
 #include "game/battle/manager_controller.h"
 #include "game/battle/sound_controller.h"
-#include "game/menus/menu_scene_load.h"
+#include "game/menus/scene_load_once.h"
 #include "game/progress/prefs.h"
 
 namespace tb {
@@ -44,11 +44,11 @@ void ItemLevel::SetOpen(bool open) {
 }
 
 void ItemLevel::LevelClick() {
-  if (MenuSceneLoad::Busy()) return;
+  if (SceneLoadOnce::Busy()) return;
   ManagerController::SetScore(0);
   Prefs prefs = Prefs::Current();
   prefs.SetState(Level);
-  if (!MenuSceneLoad::Async(Owner(), "GameScene")) return;
+  if (!SceneLoadOnce::Async(Owner(), "GameScene")) return;
   if (prefs.IsSoundOn()) {
     if (SoundController* sound = SoundController::Intance.Get()) sound->PlayStartSound();
   }
