@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -21,7 +22,9 @@
 #include "engine/input/screen.h"
 #include "engine/input/sdl/sdl_input_translator.h"
 #include "engine/log/log.h"
+#include "engine/net/net_service.h"
 #include "engine/net/network.h"
+#include "engine/net/sdl/sdl_picture_decoder.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl/sdl_address_opener.h"
 #include "engine/random/random.h"
@@ -35,12 +38,24 @@
 #include "engine/ui/ui_draw.h"
 #include "game/battle/run_control.h"
 #include "game/bot/auto_player.h"
+#include "game/store/network_settings.h"
 #include "game/store/web_pictures.h"
 #include "scenes/battle_state.h"
 #include "scenes/scene_list.h"
 
 namespace tb {
 namespace {
+
+// tools/startup_time sets TB_STARTUP_T0 (the steady clock's nanoseconds at the launch) to
+// see where start-up goes; then each phase prints "startup: NAME MS" to stderr.
+void StartupMark(const char* name) {
+  static const char* t0 = std::getenv("TB_STARTUP_T0");
+  if (!t0) return;
+  const auto ns =
+      std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now().time_since_epoch())
+          .count();
+  std::fprintf(stderr, "startup: %s %.1f\n", name, (ns - std::strtod(t0, nullptr)) / 1e6);
+}
 
 constexpr int kDefaultWidth = 1280;
 constexpr int kDefaultHeight = 720;
@@ -122,6 +137,7 @@ StartOptions StartFrom(const std::vector<std::string>& start, bool headless,
 }  // namespace
 
 int Run(const Options& options, const RunHooks& hooks) {
+  StartupMark("run");
   RunSetup setup;
   setup.seed = options.seed.value_or(0);
   setup.start = options.startArgs;
@@ -151,9 +167,21 @@ int Run(const Options& options, const RunHooks& hooks) {
   AppStorage::SetCurrent(&storage);
   if (setup.prefs) storage.Prefs().Load(PrefsFromMeta(*setup.prefs));
 
+  NetworkSettings network = storage.DataFolder().empty()
+                                ? DefaultNetworkSettings()
+                                : LoadNetworkSettings(storage.DataFile(NetworkSettings::kFileName));
+  ApplyNetworkSettings(network);
+  // Made before the engine: the requests of objects still alive when it goes are
+  // cancelled into it.
+  NetService net(NetServiceOptions{network.allowLoopback, {}});
+  NetService::SetCurrent(&net);
+  InstallSdlPictureDecoder();
+
   int status = 0;
   {
     Engine engine;
+    // Finished requests hand over their results before any behaviour's Update.
+    engine.AddHook(Engine::Hook::Input, [&net] { net.Poll(); });
     // The store commits what a frame wrote in one transaction at the end of that frame.
     engine.AddHook(Engine::Hook::EndOfFrame, [&storage] { storage.Prefs().Flush(); });
     Random::Game().Seed(setup.seed);
@@ -173,6 +201,7 @@ int Run(const Options& options, const RunHooks& hooks) {
       if (const Picture* icon = FindPicture("AppIcon")) {
         window->SetIcon(icon->width, icon->height, icon->pixels.data());
       }
+      StartupMark("window-open");
     }
 
     // Pointer positions are window pixels; headless runs act as a 1280 × 720 window.
@@ -198,7 +227,8 @@ int Run(const Options& options, const RunHooks& hooks) {
     renderer.SetPictures(AllPictures());
     // Pictures downloaded for the promotion panels join the art in the renderer.
     WebPictures::KeepUploaded(renderer, AllPictures());
-    AudioSystem audio(window ? SdlAudioBackend::Open() : std::make_unique<NullAudioBackend>());
+    // Silent until the first frame is on screen; then a window's run opens the device.
+    AudioSystem audio(std::make_unique<NullAudioBackend>());
 
     SdlAddressOpener opener;
     if (window) Platform::SetOpener(&opener);
@@ -251,6 +281,7 @@ int Run(const Options& options, const RunHooks& hooks) {
 
       auto started = std::chrono::steady_clock::now();
       int64_t ran = 0;
+      bool audioOpened = false;
       while (!limit || ran < *limit) {
         if (window) {
           window->PumpEvents();
@@ -258,9 +289,16 @@ int Run(const Options& options, const RunHooks& hooks) {
         }
         engine.Frame();
         ++ran;
+        if (ran == 1) StartupMark("first-frame-run");
         if (RunControl::QuitStatus()) break;
         if (hooks.frame && !hooks.frame(ran)) break;
         if (window) window->PaceFrame();
+        if (window && !audioOpened && renderer.FramesDrawn() > 0) {
+          StartupMark("first-frame-drawn");
+          audio.SetBackend(SdlAudioBackend::Open());
+          audioOpened = true;
+          StartupMark("audio-open");
+        }
       }
       double micros =
           std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started)
@@ -299,6 +337,7 @@ int Run(const Options& options, const RunHooks& hooks) {
     Platform::SetOpener(nullptr);
     if (headlessResize) Screen::RemoveResizeListener(headlessResize);
   }
+  NetService::SetCurrent(nullptr);
   storage.Prefs().Flush();
   AppStorage::SetCurrent(nullptr);
   if (scratchData) std::filesystem::remove_all(*scratchData);

@@ -20,6 +20,7 @@
 #include "game/combat/enemy.h"
 #include "game/combat/enemy_manager.h"
 #include "game/combat/gift.h"
+#include "game/combat/tank_claims.h"
 
 namespace tb {
 namespace {
@@ -157,6 +158,7 @@ void Player::RevivalPlayer() {
   Time::SetTimeScale(1);
   moving = true;
   KillTweens(Owner());
+  TankClaims::Release(Owner());  // the step the tank died in never ends
   CanAttack = true;
   if (ManagerController* c = Controller()) Owner().SetPosition(Vector3(c->PlayerPos));
   Owner().SetActive(true);

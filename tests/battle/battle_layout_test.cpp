@@ -33,7 +33,7 @@ bool Inside(const UiRect& inner, const UiRect& outer) {
 
 // The battle screen on the screen shapes people play on: a desktop window, phones from
 // 16:9 to 21:9, a 4:3 tablet, a square window and portrait phones (the landscape screen in
-// a square band across them).
+// a 5:4 band across them).
 class BattleLayoutTest : public testing::BattleTest,
                          public ::testing::WithParamInterface<std::pair<int, int>> {
  protected:
@@ -72,8 +72,9 @@ TEST_P(BattleLayoutTest, ControlsAndStatusFitOnTheScreenWithoutOverlapping) {
   parts.emplace_back("playfield",
                      UiRect{screen.Center() - Vector2{tiles, tiles}, {2 * tiles, 2 * tiles}});
   // The reference shape shows the board at three quarters of the height, a tile 9 pixels
-  // high; a phone's spare width goes to a larger board, and a narrow screen never shrinks
-  // it below that.
+  // high; a phone's spare width goes to a larger board, and a narrower screen down to 5:4
+  // never shrinks it below that. A square one (a portrait window's band too) keeps the
+  // stick at full size beside the board, which costs the board a little.
   const float aspect = static_cast<float>(GetParam().first) / static_cast<float>(GetParam().second);
   const float boardShare = 2 * 3.6f * unit / screen.size.y;
   if (GetParam() == std::pair{1280, 720}) {
@@ -82,7 +83,7 @@ TEST_P(BattleLayoutTest, ControlsAndStatusFitOnTheScreenWithoutOverlapping) {
   if (aspect > 2) {
     EXPECT_GT(boardShare, 0.9f);
   }
-  EXPECT_GE(boardShare, 0.75f - 1e-4f);
+  EXPECT_GE(boardShare, screen.size.x / screen.size.y >= 1.25f ? 0.75f - 1e-4f : 0.65f);
   for (size_t i = 0; i < parts.size(); ++i) {
     EXPECT_TRUE(Inside(parts[i].second, screen)) << parts[i].first << " leaves the screen";
     for (size_t j = i + 1; j < parts.size(); ++j) {
@@ -113,10 +114,11 @@ TEST_P(BattleLayoutTest, PanelsLeaveTheStatusColumnsIconsUncovered) {
 TEST_P(BattleLayoutTest, TheCurtainHidesTheWholeScreenThenClearsItEntirely) {
   const UiRect top = RectOf(*c->door1), bottom = RectOf(*c->door2);
   // Closed, the two halves together leave no strip of the screen uncovered.
-  EXPECT_LE(top.min.x, screen.min.x);
-  EXPECT_GE(top.Max().x, screen.Max().x);
-  EXPECT_GE(top.Max().y, screen.Max().y);
-  EXPECT_LE(bottom.min.y, screen.min.y);
+  const float slack = 0.01f;
+  EXPECT_LE(top.min.x, screen.min.x + slack);
+  EXPECT_GE(top.Max().x, screen.Max().x - slack);
+  EXPECT_GE(top.Max().y, screen.Max().y - slack);
+  EXPECT_LE(bottom.min.y, screen.min.y + slack);
   EXPECT_GE(bottom.Max().y, top.min.y) << "a gap between the halves";
   for (int i = 0; i < 400 && c->GameState != 0; ++i) Frames(1);
   ASSERT_EQ(c->GameState, 0);

@@ -172,9 +172,8 @@ TEST_F(WallTest, OneTileOffAGapTheTankSlidesTowardsItFirst) {
                         {"left, gap below", D::Left, D::Down}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.drive == D::Up)
-      Row(29, 16, 39,
-          c.slide == D::Right ? std::initializer_list{28, 29} : std::initializer_list{26, 27});
+    if (c.drive == D::Up && c.slide == D::Right) Row(29, 16, 39, {28, 29});
+    if (c.drive == D::Up && c.slide == D::Left) Row(29, 16, 39, {26, 27});
     if (c.drive == D::Right) Column(29, 20, 41, {29, 30});
     if (c.drive == D::Left) Column(26, 20, 41, {31, 32});
     Player& p = AddPlayer(kAt);

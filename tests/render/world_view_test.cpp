@@ -62,19 +62,16 @@ TEST(WorldView, TileEdgesLandOnWholeTargetPixelsAndTheTargetCoversTheLayoutArea)
   }
 }
 
-// Windows taller than wide are laid out in a centred square of their full width.
-TEST(WorldView, TallWindowsGetACentredSquareBand) {
+// Windows narrower than 5:4 are laid out in a centred 5:4 band of their full width.
+TEST(WorldView, NarrowWindowsGetACentredBand) {
   struct Case {
     int w, h;
     PixelRect area;
   };
-  const Case cases[] = {{1280, 720, {0, 0, 1280, 720}},
-                        {1024, 768, {0, 0, 1024, 768}},
-                        {720, 1280, {0, 280, 720, 720}},
-                        {1000, 1000, {0, 0, 1000, 1000}},
-                        {1000, 1001, {0, 0, 1000, 1000}},
-                        {1, 4000, {0, 1999, 1, 1}},
-                        {0, 0, {0, 0, 1, 1}}};
+  const Case cases[] = {{1280, 720, {0, 0, 1280, 720}},   {1024, 768, {0, 0, 1024, 768}},
+                        {1280, 1024, {0, 0, 1280, 1024}}, {1280, 1025, {0, 0, 1280, 1024}},
+                        {720, 1280, {0, 352, 720, 576}},  {1000, 1000, {0, 100, 1000, 800}},
+                        {1, 4000, {0, 1999, 1, 1}},       {0, 0, {0, 0, 1, 1}}};
   for (const Case& c : cases) {
     EXPECT_EQ(LayoutAreaOf(c.w, c.h), c.area) << c.w << "x" << c.h;
   }
