@@ -48,7 +48,7 @@
 #include "engine/ui/ui_draw.h"
 #include "game/battle/manager_controller.h"
 #include "game/menus/item_level.h"
-#include "game/menus/menu_scene_load.h"
+#include "game/menus/scene_load_once.h"
 #include "game/store/store_settings.h"
 #include "game/store/web_pictures.h"
 #include "scenes/scene_list.h"
@@ -271,7 +271,7 @@ class Menu {
 
   // Level 1's button, then frames up to and including the battle's first one.
   bool ToBattle(Figures& figures) {
-    for (int i = 0; i < 600 && (!LevelButton() || MenuSceneLoad::Busy()); ++i) _engine->Frame();
+    for (int i = 0; i < 600 && (!LevelButton() || SceneLoadOnce::Busy()); ++i) _engine->Frame();
     ItemLevel* item = LevelButton();
     if (!item) return false;
     const auto start = Clock::now();

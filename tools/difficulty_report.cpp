@@ -253,7 +253,11 @@ std::string Seconds(double s) {
 
 std::string Losses(const LevelFigures& f) {
   std::string out = std::to_string(f.castle) + "c " + std::to_string(f.lives) + "l";
-  if (f.missing) out += " " + std::to_string(f.missing) + "?";
+  if (f.missing) {
+    out += ' ';  // piece by piece: g++ 12 at -O3 misreads " " + a temporary (-Wrestrict)
+    out += std::to_string(f.missing);
+    out += '?';
+  }
   return out;
 }
 

@@ -216,7 +216,7 @@ TEST_F(BattleScreenTest, EscapeAndAGamepadsStartOpenThePausePanelAndCloseItAgain
     EXPECT_EQ(Time::TimeScale(), 1);
   }
   // The panel that ends a battle is left to its own buttons.
-  c->GameOver();
+  c->GameOver(ManagerController::LossReason::CastleFell);
   Frames(200);
   ASSERT_EQ(c->GamePopup->CurrentPopup.Get(), c->GamePopup->GameoverPopup.Get());
   press(Key::Escape);

@@ -90,7 +90,7 @@ TEST_F(DataFolderFaultTest, TheGamePlaysOnAndSavesNothingOverWhatWasThere) {
     // carry-over) and goes on into the second; the run ends ten seconds into it, however
     // long the first took to win.
     auto parsed =
-        ParseCommandLine({"--headless", "--autoplay", "--level", "1", "--seed", "1", "--frames",
+        ParseCommandLine({"--headless", "--autoplay", "--level", "1", "--seed", "2", "--frames",
                           "12000", "--assets", std::string(TB_SOURCE_DIR) + "/assets", "--data-dir",
                           data.string(), "--state-out", (dir / "state.json").string()});
     ASSERT_TRUE(std::holds_alternative<Options>(parsed));
