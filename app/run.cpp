@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "art/art_library.h"
+#include "art/art_scale.h"
 #include "build_info.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/null_audio_backend.h"
@@ -252,7 +253,8 @@ void GameRun::OpenStorage() {
           ? DefaultNetworkSettings()
           : LoadNetworkSettings(_storage->DataFile(NetworkSettings::kFileName));
   ApplyNetworkSettings(network);
-  _net = std::make_unique<NetService>(NetServiceOptions{network.allowLoopback, {}});
+  _net = std::make_unique<NetService>(
+      NetServiceOptions{network.allowLoopback, {}, std::string("TankBastion/") + build::kVersion});
   NetService::SetCurrent(_net.get());
   InstallSdlPictureDecoder();
 }
@@ -271,6 +273,7 @@ std::optional<int> GameRun::OpenDevices() {
     settings.width = _setup.width;
     settings.height = _setup.height;
     settings.fullscreen = _options.fullscreen;
+    settings.title = build::kProductName;
     _window = AppWindow::Open(settings);
     if (!_window) {
       std::fprintf(stderr, "tank-bastion: cannot open a window (try --headless)\n");
@@ -301,6 +304,7 @@ std::optional<int> GameRun::OpenDevices() {
   }
   _renderer = std::make_unique<Renderer>(std::move(backend));
   UseSoftwareScreenshots(*_renderer);
+  _renderer->SetPixelGrid(kArtPixelGrid);
   _renderer->SetPictures(AllPictures());
   // Pictures downloaded for the promotion panels join the art in the renderer.
   WebPictures::KeepUploaded(*_renderer, AllPictures());

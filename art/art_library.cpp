@@ -4,6 +4,7 @@
 #include <string>
 
 #include "art/art_names.h"
+#include "art/art_scale.h"
 #include "art/art_set.h"
 #include "art/sound_synth.h"
 

@@ -3,8 +3,9 @@
 #include <string_view>
 #include <vector>
 
-#include "art/picture.h"
-#include "art/sound_clip.h"
+#include "engine/audio/sound_clip.h"
+#include "engine/render/animation_clip.h"
+#include "engine/render/picture.h"
 
 namespace tb {
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "art/art_scale.h"
+
 // The stable names of every picture, animation and sound the art library makes. Scene
 // builders, the renderer and the UI refer to art only through these names.
 //

@@ -4,8 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "art/picture.h"
 #include "art/pixel_canvas.h"
+#include "engine/render/animation_clip.h"
+#include "engine/render/picture.h"
 
 namespace tb {
 

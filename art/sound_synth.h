@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "art/sound_clip.h"
+#include "engine/audio/sound_clip.h"
 
 namespace tb {
 

@@ -16,6 +16,7 @@
 #include "game/battle/manager_controller.h"
 #include "game/board/block.h"
 #include "game/board/object_pool.h"
+#include "game/board/sorting_order.h"
 #include "game/board/title_map.h"
 
 namespace tb {

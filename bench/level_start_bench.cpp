@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "art/art_library.h"
+#include "art/art_scale.h"
 #include "engine/core/engine.h"
 #include "engine/input/screen.h"
 #include "engine/log/log.h"
@@ -36,6 +37,7 @@ class MenuToBattle {
       : _storage(std::filesystem::path(), std::filesystem::path(TB_SOURCE_DIR) / "assets",
                  std::make_unique<PreferenceStore>()),
         _renderer(CreateSoftwareBackend({1280, 720})) {
+    _renderer.SetPixelGrid(kArtPixelGrid);
     Log::SetEcho(false);
     AppStorage::SetCurrent(&_storage);
     Random::Game().Seed(1);

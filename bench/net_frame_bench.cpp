@@ -32,6 +32,7 @@
 #include <thread>
 
 #include "art/art_library.h"
+#include "art/art_scale.h"
 #include "engine/core/engine.h"
 #include "engine/input/screen.h"
 #include "engine/log/log.h"
@@ -230,10 +231,11 @@ class Menu {
       : _storage(std::filesystem::path(), std::filesystem::path(TB_SOURCE_DIR) / "assets",
                  std::make_unique<PreferenceStore>()),
         _renderer(CreateSoftwareBackend({1280, 720})) {
+    _renderer.SetPixelGrid(kArtPixelGrid);
     Log::SetEcho(false);
     AppStorage::SetCurrent(&_storage);
     StoreSettings::SetCurrent(settings);
-    _net = std::make_unique<NetService>(NetServiceOptions{true, TheServers().ca.caFile});
+    _net = std::make_unique<NetService>(NetServiceOptions{true, TheServers().ca.caFile, {}});
     NetService::SetCurrent(_net.get());
     Network::SetEnabled(networkOn);
     HttpClient::SetDefaultPictureDecoder(&DecodePictureWithSdl);

@@ -4,14 +4,16 @@
 #include <memory>
 #include <vector>
 
-#include "art/picture.h"
+#include "art/art_scale.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/log/log.h"
+#include "engine/render/picture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/render/sdl/sdl_software_backend.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/board/sorting_order.h"
 
 namespace tb {
 namespace {
@@ -30,6 +32,7 @@ Picture Solid(std::string name, int w, int h, uint32_t argb, float ppu) {
 
 struct Board {
   explicit Board(bool cached) : renderer(CreateSoftwareBackend({1280, 720})) {
+    renderer.SetPixelGrid(kArtPixelGrid);
     Log::SetEcho(false);
     std::vector<Picture> pictures = {Solid("brick", 8, 8, 0xFFB04020u, kWorldPixelsPerUnit),
                                      Solid("tank", 24, 24, 0xFFE0C040u, kWorldPixelsPerUnit),

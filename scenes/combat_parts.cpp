@@ -12,6 +12,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/battle/manager_controller.h"
 #include "game/board/object_pool.h"
+#include "game/board/sorting_order.h"
 #include "game/combat/arrow_key_drive.h"
 #include "game/combat/bullet.h"
 #include "game/combat/bullet_collider.h"

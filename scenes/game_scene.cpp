@@ -6,9 +6,9 @@
 
 #include "art/art_library.h"
 #include "art/art_names.h"
-#include "art/picture.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
+#include "engine/render/picture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"

@@ -14,6 +14,7 @@
 #include "game/board/block.h"
 #include "game/board/init_tank.h"
 #include "game/board/object_pool.h"
+#include "game/board/sorting_order.h"
 #include "game/combat/castle.h"
 #include "game/combat/gift.h"
 #include "scenes/game_scene_layout.h"

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "art/art_library.h"
+#include "art/art_scale.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/input/screen.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     Engine engine;
     Screen::SetSize(width, height);
     Renderer renderer(CreateSoftwareBackend({width, height}));
+    renderer.SetPixelGrid(kArtPixelGrid);
     renderer.SetPictures(AllPictures());
     SceneRenderer scene(engine, renderer);
     UseSoftwareScreenshots(renderer);

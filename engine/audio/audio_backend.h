@@ -1,6 +1,6 @@
 #pragma once
 
-#include "art/sound_clip.h"
+#include "engine/audio/sound_clip.h"
 
 namespace tb {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "art/sound_clip.h"
+#include "engine/audio/sound_clip.h"
 
 namespace tb {
 

@@ -13,7 +13,6 @@
 #include <thread>
 #include <vector>
 
-#include "build_info.h"
 #include "engine/log/log.h"
 #include "engine/net/curl_global.h"
 #include "engine/net/fetch_address.h"
@@ -205,7 +204,6 @@ bool NetService::Impl::Launch(Transfer& t, std::string* error) {
   // Each hop allows exactly the one protocol its address was checked for; redirects are
   // never followed by libcurl itself (see EndTransfer).
   const char* protocol = t.plainHttp ? "http" : "https";
-  std::string agent = std::string("TankBastion/") + build::kVersion;
   bool set =
       curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str()) == CURLE_OK &&
       curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, protocol) == CURLE_OK &&
@@ -229,7 +227,8 @@ bool NetService::Impl::Launch(Transfer& t, std::string* error) {
       curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L) == CURLE_OK &&
 #endif
       (!share || curl_easy_setopt(easy, CURLOPT_SHARE, share) == CURLE_OK) &&
-      curl_easy_setopt(easy, CURLOPT_USERAGENT, agent.c_str()) == CURLE_OK &&
+      (options.userAgent.empty() ||
+       curl_easy_setopt(easy, CURLOPT_USERAGENT, options.userAgent.c_str()) == CURLE_OK) &&
       curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::Write) == CURLE_OK &&
       curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t) == CURLE_OK &&
       curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer) == CURLE_OK &&

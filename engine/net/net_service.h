@@ -16,6 +16,8 @@ struct NetServiceOptions {
   // A PEM file of the authorities to trust instead of the system's store (tests with a CA
   // of their own).
   std::string caFile;
+  // Sent with every request; the app names itself and its version here.
+  std::string userAgent;
 };
 
 // The run's one network service. Transfers run on a thread of their own through one libcurl

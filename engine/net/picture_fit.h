@@ -1,6 +1,6 @@
 #pragma once
 
-#include "art/picture.h"
+#include "engine/render/picture.h"
 
 namespace tb {
 

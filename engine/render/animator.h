@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "art/picture.h"
 #include "engine/core/behaviour.h"
+#include "engine/render/animation_clip.h"
 
 namespace tb {
 

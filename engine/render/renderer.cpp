@@ -81,7 +81,7 @@ void Renderer::SetCamera(Vector2 center, float halfHeight) {
 
 WorldView Renderer::CurrentView() const {
   const PixelSize size = _backend->OutputSize();
-  return ComputeWorldView(size.width, size.height, _camera, _halfHeight);
+  return ComputeWorldView(size.width, size.height, _camera, _halfHeight, _grid);
 }
 
 int Renderer::AddPrepareSource(PrepareSource source) {
@@ -225,7 +225,7 @@ void Renderer::Compose(RenderBackend& backend, bool main) {
     if (source.prepare) source.prepare(*this);
   }
   const PixelSize size = backend.OutputSize();
-  _view = ComputeWorldView(size.width, size.height, _camera, _halfHeight);
+  _view = ComputeWorldView(size.width, size.height, _camera, _halfHeight, _grid);
   _worldPass.Clear();
   _overlayPass.Clear();
   const float ppu = _view.targetPixelsPerUnit;

@@ -73,6 +73,8 @@ class Renderer {
   void SetCamera(Vector2 center, float halfHeight = kCameraHalfHeight);
   Vector2 CameraCenter() const { return _camera; }
   float CameraHalfHeight() const { return _halfHeight; }
+  void SetPixelGrid(PixelGrid grid) { _grid = grid; }
+  PixelGrid GetPixelGrid() const { return _grid; }
   void SetBackground(Color color) { _background = color; }
   // The view of the frame being composed, or of the last one.
   const WorldView& View() const { return _view; }
@@ -166,6 +168,7 @@ class Renderer {
   TextureId _nextTexture = 1;
   Vector2 _camera;
   float _halfHeight = kCameraHalfHeight;
+  PixelGrid _grid;
   Color _background{0, 0, 0, 1};
   WorldView _view;
   DrawPass _worldPass;

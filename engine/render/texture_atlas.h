@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "art/picture.h"
+#include "engine/render/picture.h"
 
 namespace tb {
 

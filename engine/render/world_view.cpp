@@ -15,7 +15,9 @@ int EvenCeil(double v) {
 }  // namespace
 
 WorldView ComputeWorldView(int outputWidth, int outputHeight, Vector2 camera, float halfHeight,
-                           float tileSize, int artPixelsPerTile) {
+                           PixelGrid grid) {
+  const float tileSize = grid.cellSize > 0 ? grid.cellSize : 1;
+  const int artPixelsPerTile = std::max(1, grid.pixelsPerCell);
   WorldView view;
   view.outputWidth = std::max(1, outputWidth);
   view.outputHeight = std::max(1, outputHeight);

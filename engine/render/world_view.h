@@ -14,6 +14,14 @@ namespace tb {
 //
 // The camera's picture fills the output's layout area (LayoutAreaOf): the whole output,
 // or a centred band of it when the output is narrower than the layout allows.
+// The world's pixel grid: pictures are drawn at `pixelsPerCell` picture pixels per cell
+// of `cellSize` world units, and the offscreen target keeps cell edges on whole pixels.
+// The game hands its board tile in; the engine knows no tile size of its own.
+struct PixelGrid {
+  float cellSize = 1;
+  int pixelsPerCell = 1;
+};
+
 struct WorldView {
   int outputWidth = 1;
   int outputHeight = 1;
@@ -22,7 +30,7 @@ struct WorldView {
   float halfHeight = 5;
   float outputPixelsPerUnit = 72;
   int targetPixelsPerTile = 8;
-  float targetPixelsPerUnit = 8 / 0.12f;
+  float targetPixelsPerUnit = 1;
   int targetWidth = 2;  // even, so the camera centre sits on a pixel corner
   int targetHeight = 2;
   float scale = 1;  // output pixels per target pixel
@@ -50,14 +58,12 @@ struct WorldView {
   }
 };
 
-inline constexpr float kTileSize = 0.12f;
 inline constexpr float kCameraHalfHeight = 5;
 // No side of the offscreen target grows past this (textures larger than this are not
 // portable); the whole factor shrinks instead.
 inline constexpr int kMaxTargetSide = 4096;
 
-WorldView ComputeWorldView(int outputWidth, int outputHeight, Vector2 camera,
-                           float halfHeight = kCameraHalfHeight, float tileSize = kTileSize,
-                           int artPixelsPerTile = 8);
+WorldView ComputeWorldView(int outputWidth, int outputHeight, Vector2 camera, float halfHeight,
+                           PixelGrid grid);
 
 }  // namespace tb

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "art/picture.h"
 #include "engine/core/behaviour.h"
+#include "engine/render/animation_clip.h"
 
 namespace tb {
 

@@ -14,6 +14,7 @@
 #include "game/battle/sound_controller.h"
 #include "game/board/map_load.h"
 #include "game/board/object_pool.h"
+#include "game/board/sorting_order.h"
 #include "game/board/tile_code.h"
 #include "game/combat/gift.h"
 #include "game/combat/player.h"

@@ -13,9 +13,11 @@
 
 #include "art/art_names.h"
 #include "art/art_palette.h"
+#include "art/art_scale.h"
 #include "art/art_set.h"
-#include "art/picture.h"
 #include "art/sound_synth.h"
+#include "engine/render/animation_clip.h"
+#include "engine/render/picture.h"
 
 namespace tb {
 namespace {

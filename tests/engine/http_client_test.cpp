@@ -302,7 +302,7 @@ TEST_F(HttpClientTest, VerifiedHttpsNeverRedirectsToPlainHttp) {
   tls.Http().Get("/to-plain", [&](const httplib::Request&, httplib::Response& res) {
     res.set_redirect("http://promo.test:" + std::to_string(server.Port()) + "/x");
   });
-  NetService service({/*allowLoopback=*/true, ca.caFile});
+  NetService service({/*allowLoopback=*/true, ca.caFile, {}});
   HttpClient client({}, &service);
   HttpTextResult followed = FetchText(client, origin + "/to-feed");
   ASSERT_TRUE(followed.ok) << followed.error;

@@ -1,4 +1,5 @@
 #include "engine/render/sdl/app_window.h"
+#include "art/art_scale.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -57,6 +58,7 @@ TEST_F(AppWindowTest, HandsEveryEventToListenersNotesQuitAndTogglesFullscreenOnF
 
 TEST_F(AppWindowTest, DrawsThroughItsOwnBackendAtSixtyFramesASecond) {
   Renderer renderer(window->CreateBackend());
+  renderer.SetPixelGrid(kArtPixelGrid);
   EXPECT_GT(renderer.Backend().OutputSize().width, 0);
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < 12; ++i) {

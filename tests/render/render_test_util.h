@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "art/picture.h"
+#include "art/art_scale.h"
+#include "engine/render/picture.h"
 
 namespace tb::testing {
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "art/art_scale.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
 #include "engine/render/null_render_backend.h"
@@ -10,6 +11,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/time/time.h"
+#include "game/board/sorting_order.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/render/render_test_util.h"
 
@@ -38,6 +40,7 @@ Picture TankUp() {
 class SceneRender : public testing::EngineTest {
  protected:
   SceneRender() : renderer(CreateSoftwareBackend({1280, 720})), scene(engine, renderer) {
+    renderer.SetPixelGrid(kArtPixelGrid);
     renderer.SetPictures({SolidPicture("brick", 8, 8, kRed), SolidPicture("tree", 8, 8, kGreen),
                           SolidPicture("shot", 8, 8, kBlue), TankUp()});
   }
@@ -202,6 +205,7 @@ TEST_F(SceneRender, HeadlessScreenshotShowsWhatTheWindowShows) {
 
   // The same renderer state, drawn by a renderer whose own backend draws nothing.
   Renderer headless(std::make_unique<NullRenderBackend>());
+  headless.SetPixelGrid(kArtPixelGrid);
   UseSoftwareScreenshots(headless);
   headless.SetPictures({SolidPicture("brick", 8, 8, kRed), SolidPicture("tree", 8, 8, kGreen),
                         SolidPicture("shot", 8, 8, kBlue), TankUp()});

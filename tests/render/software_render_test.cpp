@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "art/art_scale.h"
 #include "engine/log/log.h"
 #include "engine/render/null_render_backend.h"
 #include "engine/render/renderer.h"
@@ -38,6 +39,7 @@ Picture ArrowUp() {
 class SoftwareRender : public ::testing::Test {
  protected:
   SoftwareRender() : renderer(CreateSoftwareBackend({1280, 720})) {
+    renderer.SetPixelGrid(kArtPixelGrid);
     Log::SetEcho(false);
     UseSoftwareScreenshots(renderer);
   }
@@ -231,6 +233,7 @@ TEST_F(SoftwareRender, KeptScaledBoardMatchesTheBoardDrawnAfresh) {
     renderer.SetLayerSprites(layer, bricks);
     const Image kept = Draw();
     Renderer fresh(CreateSoftwareBackend(renderer.Backend().OutputSize()));
+    fresh.SetPixelGrid(kArtPixelGrid);
     build(fresh, false);
     fresh.DrawFrame();
     Image afresh;
@@ -273,6 +276,7 @@ TEST_F(SoftwareRender, HeadlessScreenshotMatchesTheDrawnFrame) {
   const Image window = Draw();
 
   Renderer headless(std::make_unique<NullRenderBackend>());
+  headless.SetPixelGrid(kArtPixelGrid);
   UseSoftwareScreenshots(headless);
   build(headless);
   headless.DrawFrame();  // draws nothing
@@ -371,6 +375,7 @@ TEST_F(SoftwareRender, AgreesWithTheSdlRendererOnTheSameFrame) {
   build(renderer);
   const Image ours = Draw();
   Renderer sdl(SdlRenderBackend::Software({1280, 720}));
+  sdl.SetPixelGrid(kArtPixelGrid);
   build(sdl);
   sdl.DrawFrame();
   Image theirs;
@@ -432,9 +437,11 @@ TEST_F(SoftwareRender, OpaqueBandsHideWhatLiesBeneathWithoutChangingWhatShows) {
     return image;
   };
   Renderer plain(CreateSoftwareBackend({1280, 720}));
+  plain.SetPixelGrid(kArtPixelGrid);
   build(plain, nullptr);
   const Image reference = draw(plain);
   Renderer closed(CreateSoftwareBackend({1280, 720}));
+  closed.SetPixelGrid(kArtPixelGrid);
   build(closed, "door");
   const Image curtained = draw(closed);
   for (int y = 0; y < 720; ++y) {
@@ -449,6 +456,7 @@ TEST_F(SoftwareRender, OpaqueBandsHideWhatLiesBeneathWithoutChangingWhatShows) {
   }
 
   Renderer gap(CreateSoftwareBackend({1280, 720}));
+  gap.SetPixelGrid(kArtPixelGrid);
   build(gap, "seeThrough");
   const Image throughGap = draw(gap);
   // Under that texel the board's red shows through (over the black background it would

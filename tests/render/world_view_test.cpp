@@ -4,11 +4,13 @@
 
 #include <cmath>
 
+#include "art/art_scale.h"
+
 namespace tb {
 namespace {
 
 TEST(WorldView, ReferenceWindowShowsTenUnitsAndTilesOfEightPointSixFourPixels) {
-  const WorldView v = ComputeWorldView(1280, 720, {0, 0});
+  const WorldView v = ComputeWorldView(1280, 720, {0, 0}, kCameraHalfHeight, kArtPixelGrid);
   EXPECT_FLOAT_EQ(v.outputPixelsPerUnit, 72);
   EXPECT_NEAR(v.outputPixelsPerUnit * kTileSize, 8.64, 1e-4);
   EXPECT_EQ(v.targetPixelsPerTile, 16);  // the art doubled: at least as sharp as the window
@@ -30,7 +32,7 @@ TEST(WorldView, TileEdgesLandOnWholeTargetPixelsAndTheTargetCoversTheLayoutArea)
                         {1081, 2340, {0.3f, 0}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-    const WorldView v = ComputeWorldView(c.w, c.h, c.camera);
+    const WorldView v = ComputeWorldView(c.w, c.h, c.camera, kCameraHalfHeight, kArtPixelGrid);
     EXPECT_EQ(v.targetWidth % 2, 0);
     EXPECT_EQ(v.targetHeight % 2, 0);
     EXPECT_EQ(v.targetPixelsPerTile % 8, 0);

@@ -89,7 +89,7 @@ class SilentServer {
 // it after the servers it talks to, and detach it before that engine goes.
 class TestNet {
  public:
-  explicit TestNet(NetServiceOptions options = {true, {}}) : _service(std::move(options)) {
+  explicit TestNet(NetServiceOptions options = {true, {}, {}}) : _service(std::move(options)) {
     NetService::SetCurrent(&_service);
   }
   ~TestNet() {

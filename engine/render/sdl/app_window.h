@@ -14,7 +14,7 @@ union SDL_Event;
 namespace tb {
 
 struct WindowSettings {
-  std::string title = "Tank Bastion";
+  std::string title;
   int width = 1280;  // window size as the desktop counts it
   int height = 720;
   bool fullscreen = false;  // the desktop's own resolution, no mode switch

@@ -6,7 +6,7 @@
 
 namespace tb {
 
-// A synthesised sound: mono signed 16-bit samples.
+// A sound in memory: mono signed 16-bit samples.
 struct SoundClip {
   std::string name;
   int sampleRate = 22050;

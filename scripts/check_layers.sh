@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Fails on any include that points up the layers: app -> scenes -> game -> art -> engine.
+# A file may include its own layer and the layers below it, never one above.
+#   scripts/check_layers.sh          the check
+#   scripts/check_layers.sh --graph  which engine folder includes which (for reading)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+rank() {
+  case "$1" in
+    engine) echo 0 ;;
+    art) echo 1 ;;
+    game) echo 2 ;;
+    scenes) echo 3 ;;
+    app) echo 4 ;;
+    *) echo "" ;;
+  esac
+}
+
+mapfile -t files < <(git ls-files --cached --others --exclude-standard -- \
+  'engine/*.cpp' 'engine/*.h' 'art/*.cpp' 'art/*.h' 'game/*.cpp' 'game/*.h' \
+  'scenes/*.cpp' 'scenes/*.h' 'app/*.cpp' 'app/*.h' |
+  while read -r f; do [ -f "$f" ] && echo "$f"; done)
+
+if [ "${1:-}" = "--graph" ]; then
+  for f in "${files[@]}"; do
+    case "$f" in engine/*) ;; *) continue ;; esac
+    from=$(echo "$f" | cut -d/ -f2)
+    if [ "$from" = "${f#engine/}" ]; then from="(top)"; fi
+    { grep -ho '^#include "engine/[a-z_]*/' "$f" || true; } | sed 's|#include "engine/||; s|/$||' |
+      while read -r to; do if [ "$to" != "$from" ]; then echo "$from -> $to"; fi; done
+  done | sort | uniq -c | awk '{print $2, $3, $4, "(" $1 ")"}'
+  exit 0
+fi
+
+bad=0
+for f in "${files[@]}"; do
+  from=$(rank "${f%%/*}")
+  while IFS=: read -r line target; do
+    to=$(rank "${target%%/*}")
+    [ -z "$to" ] && continue
+    if [ "$to" -gt "$from" ]; then
+      echo "layers: $f:$line includes $target, a layer above ${f%%/*}/"
+      bad=1
+    fi
+  done < <(grep -no '^#include "[^"]*"' "$f" | sed 's/#include "//; s/"$//')
+done
+exit $bad
