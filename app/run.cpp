@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -22,7 +23,9 @@
 #include "engine/input/screen.h"
 #include "engine/input/sdl/sdl_input_translator.h"
 #include "engine/log/log.h"
+#include "engine/net/net_service.h"
 #include "engine/net/network.h"
+#include "engine/net/sdl/sdl_picture_decoder.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl/sdl_address_opener.h"
 #include "engine/random/random.h"
@@ -36,12 +39,24 @@
 #include "engine/ui/ui_draw.h"
 #include "game/battle/run_control.h"
 #include "game/bot/auto_player.h"
+#include "game/store/network_settings.h"
 #include "game/store/web_pictures.h"
 #include "scenes/battle_state.h"
 #include "scenes/scene_list.h"
 
 namespace tb {
 namespace {
+
+// tools/startup_time sets TB_STARTUP_T0 (the steady clock's nanoseconds at the launch) to
+// see where start-up goes; then each phase prints "startup: NAME MS" to stderr.
+void StartupMark(const char* name) {
+  static const char* t0 = std::getenv("TB_STARTUP_T0");
+  if (!t0) return;
+  const auto ns =
+      std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now().time_since_epoch())
+          .count();
+  std::fprintf(stderr, "startup: %s %.1f\n", name, (ns - std::strtod(t0, nullptr)) / 1e6);
+}
 
 constexpr int kDefaultWidth = 1280;
 constexpr int kDefaultHeight = 720;
@@ -153,6 +168,9 @@ class GameRun {
   RunSetup _setup;
   std::optional<std::filesystem::path> _scratchData;
   std::unique_ptr<AppStorage> _storage;
+  // Made before the engine: the requests of objects still alive when it goes are
+  // cancelled into it.
+  std::unique_ptr<NetService> _net;
   std::unique_ptr<Engine> _engine;
   std::unique_ptr<AppWindow> _window;
   PixelSize _screen{kDefaultWidth, kDefaultHeight};
@@ -181,6 +199,8 @@ GameRun::~GameRun() {
   _renderer.reset();
   _window.reset();
   _engine.reset();
+  NetService::SetCurrent(nullptr);
+  _net.reset();
   if (_storage) {
     _storage->Prefs().Flush();
     AppStorage::SetCurrent(nullptr);
@@ -226,10 +246,21 @@ void GameRun::OpenStorage() {
   _storage = std::make_unique<AppStorage>(StorageOptions{dataDir, _options.assetsDir});
   AppStorage::SetCurrent(_storage.get());
   if (_setup.prefs) _storage->Prefs().Load(PrefsFromMeta(*_setup.prefs));
+
+  NetworkSettings network =
+      _storage->DataFolder().empty()
+          ? DefaultNetworkSettings()
+          : LoadNetworkSettings(_storage->DataFile(NetworkSettings::kFileName));
+  ApplyNetworkSettings(network);
+  _net = std::make_unique<NetService>(NetServiceOptions{network.allowLoopback, {}});
+  NetService::SetCurrent(_net.get());
+  InstallSdlPictureDecoder();
 }
 
 std::optional<int> GameRun::OpenDevices() {
   _engine = std::make_unique<Engine>();
+  // Finished requests hand over their results before any behaviour's Update.
+  _engine->AddHook(Engine::Hook::Input, [this] { _net->Poll(); });
   // The store commits what a frame wrote in one transaction at the end of that frame.
   _engine->AddHook(Engine::Hook::EndOfFrame, [this] { _storage->Prefs().Flush(); });
   Random::Game().Seed(_setup.seed);
@@ -248,6 +279,7 @@ std::optional<int> GameRun::OpenDevices() {
     if (const Picture* icon = FindPicture("AppIcon")) {
       _window->SetIcon(icon->width, icon->height, icon->pixels.data());
     }
+    StartupMark("window-open");
   }
 
   // Pointer positions are window pixels; headless runs act as a 1280 × 720 window.
@@ -272,8 +304,8 @@ std::optional<int> GameRun::OpenDevices() {
   _renderer->SetPictures(AllPictures());
   // Pictures downloaded for the promotion panels join the art in the renderer.
   WebPictures::KeepUploaded(*_renderer, AllPictures());
-  _audio = std::make_unique<AudioSystem>(_window ? SdlAudioBackend::Open()
-                                                 : std::make_unique<NullAudioBackend>());
+  // Silent until the first frame is on screen; then a window's run opens the device.
+  _audio = std::make_unique<AudioSystem>(std::make_unique<NullAudioBackend>());
 
   if (_window) Platform::SetOpener(&_opener);
   // Feeds stay off for headless runs, recordings and replays, so a run is reproducible.
@@ -327,13 +359,15 @@ std::optional<int> GameRun::Setup() {
   StartRun(StartFrom(_setup.start, _options.headless, _setup.ads));
   // Its input goes through the feed like a person's, so a replay needs no bot.
   if (_options.autoplay)
-    _bot = std::make_unique<AutoPlayer>(*_engine, AutoPlayer::Settings{_setup.seed});
+    _bot = std::make_unique<AutoPlayer>(
+        *_engine, AutoPlayer::Settings{.seed = _setup.seed, .novice = _options.novice});
   if (_hooks.started) _hooks.started(*_engine);
   return std::nullopt;
 }
 
 void GameRun::Loop() {
   auto started = std::chrono::steady_clock::now();
+  bool audioOpened = false;
   while (!_limit || _ran < *_limit) {
     if (_window) {
       _window->PumpEvents();
@@ -341,9 +375,16 @@ void GameRun::Loop() {
     }
     _engine->Frame();
     ++_ran;
+    if (_ran == 1) StartupMark("first-frame-run");
     if (RunControl::QuitStatus()) break;
     if (_hooks.frame && !_hooks.frame(_ran)) break;
     if (_window) _window->PaceFrame();
+    if (_window && !audioOpened && _renderer->FramesDrawn() > 0) {
+      StartupMark("first-frame-drawn");
+      _audio->SetBackend(SdlAudioBackend::Open());
+      audioOpened = true;
+      StartupMark("audio-open");
+    }
   }
   _micros =
       std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
@@ -387,6 +428,7 @@ int GameRun::Report() {
 }  // namespace
 
 int Run(const Options& options, const RunHooks& hooks) {
+  StartupMark("run");
   GameRun run(options, hooks);
   if (auto status = run.Setup()) return *status;
   run.Loop();

@@ -19,6 +19,7 @@
 #include "game/battle/ui_build.h"
 #include "game/battle/ui_flipbook.h"
 #include "game/combat/enemy_manager.h"
+#include "game/controls/pause_key.h"
 #include "game/screen/board_view_fit.h"
 #include "game/screen/canvas_follow_device.h"
 #include "game/screen/cover_canvas.h"
@@ -78,7 +79,9 @@ void BuildButtons(ManagerController& c, GameObject& canvas) {
   };
   const float y = -60;
   ui::AddButton(canvas, "ButtonPause", At({0, 1}, {60, y}, {80, 80}), art::kButtonPause,
-                bind(&ManagerController::ButtonPauseClick));
+                bind(&ManagerController::ButtonPauseClick))
+      .Owner()
+      .AddComponent<PauseKey>();
   Button& sound = ui::AddButton(canvas, "ButtonSound", At({0, 1}, {150, y}, {80, 80}),
                                 art::kButtonSoundOn, bind(&ManagerController::ButtonSoundClick));
   c.ButtonSound = &sound.Owner();

@@ -84,14 +84,16 @@ void AddModeSelector(GameObject& panel) {
   RectTransform& box = CreateUiObject("JoytickModeControl", panel, At({150, -20}, {280, 300}));
   JoytickModeControl& selector = box.Owner().AddComponent<JoytickModeControl>();
   AddLabel("Title", box.Owner(), At({20, 130}, {240, 40}), "STICK", 26).color = kPale;
-  static constexpr std::array<std::string_view, 4> kNames = {"STATIC", "DYNAMIC 1", "DYNAMIC 2",
-                                                             "DYNAMIC 3"};
+  // In JoytickMode order: the base stays home; it is pulled after the thumb; it appears
+  // under the thumb where it lands and stays there; it appears there and then follows.
+  static constexpr std::array<std::string_view, 4> kNames = {"FIXED", "FOLLOWS THUMB",
+                                                             "UNDER THUMB", "UNDER+FOLLOWS"};
   Handle<JoytickModeControl> target(selector);
   for (size_t i = 0; i < kNames.size(); ++i) {
     float y = 70 - 60.0f * static_cast<float>(i);
     Button& button =
         panel_widgets::AddWideButton("Mode" + std::to_string(i), box.Owner(),
-                                     At({30, y}, kModeButton), std::string(kNames[i]), 22);
+                                     At({30, y}, kModeButton), std::string(kNames[i]), 19);
     Handle<RectTransform> rect(button.Owner().GetComponent<RectTransform>());
     selector.ListModes.push_back(rect);
     button.onClick.AddListener([target, rect] {

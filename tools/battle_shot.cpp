@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "art/art_library.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"

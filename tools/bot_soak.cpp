@@ -3,8 +3,10 @@
 // loses within its frame budget ends the run with status 1.
 //
 //   bot_soak [--from N] [--to M] [--seed S] [--budget FRAMES] [--data-dir DIR]
-//            [--assets DIR] [--max-growth KB] [--max-overlap-frames N] [--quiet]
+//            [--assets DIR] [--max-growth KB] [--max-overlap-frames N] [--novice]
+//            [--quiet]
 //
+// --novice has the bot play as a new player would (see AutoPlayer::Settings).
 // A won battle goes on through the victory panel's next-level button, pressed by the bot.
 // After a lost one the soak does what a player does from the menu: the game-over panel's
 // menu button, the unlock-all of the level pages, then the next level's button. The data
@@ -232,6 +234,7 @@ int main(int argc, char** argv) {
   std::string assets;
   double maxGrowth = -1;
   long long maxOverlapFrames = -1;
+  bool novice = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -261,6 +264,8 @@ int main(int argc, char** argv) {
       maxGrowth = static_cast<double>(number());
     } else if (arg == "--max-overlap-frames") {
       maxOverlapFrames = number();
+    } else if (arg == "--novice") {
+      novice = true;
     } else if (arg == "--quiet") {
       soak.quiet = true;
     } else {
@@ -284,6 +289,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args = {
       "--headless", "--autoplay",         "--level",    std::to_string(soak.from),
       "--seed",     std::to_string(seed), "--data-dir", dataDir};
+  if (novice) args.push_back("--novice");
   if (!assets.empty()) {
     args.push_back("--assets");
     args.push_back(assets);

@@ -445,8 +445,10 @@ void SoftwareRenderBackend::CreateTexture(TextureId id, int width, int height,
   if (id >= static_cast<TextureId>(_textures.size())) {
     _textures.resize(id + 1);
     _isTarget.resize(id + 1, false);
+    _contentSerial.resize(id + 1, 0);
   }
   _isTarget[id] = pixels == nullptr;
+  _contentSerial[id] = _nextSerial++;
   ForgetOpaque(id);
   auto image = std::make_unique<Image>();
   image->width = width;
@@ -531,6 +533,7 @@ std::pair<int, int> SoftwareRenderBackend::VisibleRows(int index) const {
 void SoftwareRenderBackend::DrawToTarget(TextureId target, const DrawPass& pass) {
   Image* image = Texture(target);
   if (!image) return;
+  _contentSerial[target] = _nextSerial++;
   std::memset(image->pixels.data(), 0, image->pixels.size() * 4);
   Submit(pass, *image);
 }
@@ -554,10 +557,10 @@ void SoftwareRenderBackend::Submit(const DrawPass& pass, Image& target) {
 }
 
 void SoftwareRenderBackend::Submit(const DrawPass& pass, Image& target, int rowBegin, int rowEnd,
-                                   bool covered) {
+                                   bool covered, size_t commandEnd) {
   RowClip clip{rowBegin, rowEnd};
   const std::vector<DrawPass::Command>& commands = pass.Commands();
-  for (size_t i = 0; i < commands.size(); ++i) {
+  for (size_t i = 0; i < commands.size() && i < commandEnd; ++i) {
     const DrawPass::Command& command = commands[i];
     if (covered) {
       const auto [first, end] = VisibleRows(static_cast<int>(i));
@@ -624,6 +627,11 @@ void SoftwareRenderBackend::DrawFrame(const FrameDraw& frame) {
     y0 = std::clamp(y0 - pad, 0, view.targetHeight);
     x1 = std::clamp(x1 + pad, 0, view.targetWidth);
     y1 = std::clamp(y1 + pad, 0, view.targetHeight);
+  }
+  if (seenFirst < seenEnd && frame.world && x0 < x1 && y0 < y1 && clear.a >= 1 &&
+      DrawWorldOverScaledLayers(frame, {x0, y0, x1 - x0, y1 - y0}, seenFirst, seenEnd)) {
+    // drawn
+  } else if (seenFirst < seenEnd && frame.world && x0 < x1 && y0 < y1) {
     const int dx0 = static_cast<int>(std::lround(view.destX + x0 * view.scale));
     const int dy0 = static_cast<int>(std::lround(view.destY + y0 * view.scale));
     const int dx1 = static_cast<int>(std::lround(view.destX + x1 * view.scale));
@@ -658,6 +666,118 @@ void SoftwareRenderBackend::DrawFrame(const FrameDraw& frame) {
   }
   if (frame.overlay) Submit(*frame.overlay, _output, 0, _output.height, true);
   TrimTextCache();
+}
+
+bool SoftwareRenderBackend::DrawWorldOverScaledLayers(const FrameDraw& frame, PixelRect drawn,
+                                                      int seenFirst, int seenEnd) {
+  const DrawPass& world = *frame.world;
+  const std::vector<DrawPass::Command>& commands = world.Commands();
+  auto isLayer = [&](const DrawPass::Command& command) {
+    if (command.isText) return false;
+    const DrawQuad& q = world.Quads()[command.index];
+    const TextureId id = q.source.texture;
+    return id > 0 && id < static_cast<TextureId>(_isTarget.size()) && _isTarget[id] &&
+           Texture(id) && q.rotation == 0;
+  };
+  size_t layers = 0;
+  while (layers < commands.size() && isLayer(commands[layers])) ++layers;
+  if (layers == 0) return false;
+  for (size_t i = layers; i < commands.size(); ++i) {
+    if (isLayer(commands[i])) return false;  // a layer over sprites: drawn the plain way
+  }
+
+  const WorldView& view = frame.view;
+  const Color& clear = frame.worldClear;
+  const uint32_t clearRgb = (Channel(clear.r) << 16) | (Channel(clear.g) << 8) | Channel(clear.b);
+  const uint32_t background = 0xFF000000u | clearRgb;
+  // The drawn part of the target onto its place as the plain way maps it (and the window
+  // does); the part is in the key, so rows scaled again match the rows kept exactly.
+  const int x0 = drawn.x, y0 = drawn.y, x1 = drawn.x + drawn.width, y1 = drawn.y + drawn.height;
+  const int dx0 = static_cast<int>(std::lround(view.destX + x0 * view.scale));
+  const int dy0 = static_cast<int>(std::lround(view.destY + y0 * view.scale));
+  const int dx1 = static_cast<int>(std::lround(view.destX + x1 * view.scale));
+  const int dy1 = static_cast<int>(std::lround(view.destY + y1 * view.scale));
+  if (dx1 <= dx0 || dy1 <= dy0) return false;
+  auto scaleRows = [&](int rowBegin, int rowEnd, size_t commandEnd) {
+    Stretcher stretch(_output, dx0, dy0, dx1, dy1, _world, x0, y0, x1, y1, false, rowBegin, rowEnd);
+    const auto [first, end] = stretch.SourceRows();
+    constexpr int kBand = 32;
+    for (int band = first; band < end; band += kBand) {
+      const int bandEnd = std::min(band + kBand, end);
+      Fill(_world, x0, band, x1, bandEnd, background);
+      Submit(world, _world, band, bandEnd, false, commandEnd);
+      stretch.RowsBefore(bandEnd == end ? bandEnd + 1 : bandEnd);
+    }
+  };
+
+  std::vector<double> key = {static_cast<double>(_output.width),
+                             static_cast<double>(_output.height),
+                             static_cast<double>(x0),
+                             static_cast<double>(y0),
+                             static_cast<double>(x1),
+                             static_cast<double>(y1),
+                             static_cast<double>(dx0),
+                             static_cast<double>(dy0),
+                             static_cast<double>(dx1),
+                             static_cast<double>(dy1),
+                             static_cast<double>(background)};
+  for (size_t i = 0; i < layers; ++i) {
+    const DrawQuad& q = world.Quads()[commands[i].index];
+    const TextureRegion& s = q.source;
+    key.insert(key.end(),
+               {static_cast<double>(s.texture), static_cast<double>(_contentSerial[s.texture]),
+                static_cast<double>(s.x), static_cast<double>(s.y), static_cast<double>(s.w),
+                static_cast<double>(s.h), q.x, q.y, q.w, q.h, q.tint.r, q.tint.g, q.tint.b,
+                q.tint.a, static_cast<double>(q.filter), static_cast<double>(q.flipX),
+                static_cast<double>(q.flipY)});
+  }
+  const int w = _output.width, h = _output.height;
+  if (key != _scaledLayersKey) {
+    const int top = std::clamp(dy0, 0, h), bottom = std::clamp(dy1, top, h);
+    Fill(_output, 0, 0, w, top, background);
+    Fill(_output, 0, bottom, w, h, background);
+    Fill(_output, 0, top, std::clamp(dx0, 0, w), bottom, background);
+    Fill(_output, std::clamp(dx1, 0, w), top, w, bottom, background);
+    scaleRows(0, h, layers);
+    _scaledLayers = _output;
+    _scaledLayersKey = std::move(key);
+  } else {
+    std::memcpy(_output.pixels.data() + static_cast<size_t>(seenFirst) * w,
+                _scaledLayers.pixels.data() + static_cast<size_t>(seenFirst) * w,
+                static_cast<size_t>(seenEnd - seenFirst) * w * 4);
+  }
+  if (layers == commands.size()) return true;
+
+  // Output rows whose filtering reads a target row that a sprite or a text touches, a row
+  // of margin on each side, merged into runs.
+  const double perRow = (dy1 - dy0) / static_cast<double>(y1 - y0);
+  std::vector<std::pair<int, int>> rows;
+  for (size_t i = layers; i < commands.size(); ++i) {
+    int top = 0, bottom = 0;
+    if (commands[i].isText) {
+      const DrawText& t = world.Texts()[commands[i].index];
+      const CachedText* cached = Text(t);
+      if (!cached) continue;
+      top = static_cast<int>(std::floor(t.y - t.alignY * cached->image.height)) - 1;
+      bottom = top + cached->image.height + 3;
+    } else {
+      const RowClip r = QuadRows(world.Quads()[commands[i].index]);
+      top = r.y0;
+      bottom = r.y1;
+    }
+    const int first =
+        std::max(seenFirst, static_cast<int>(std::floor(dy0 + (top - 1 - y0) * perRow)) - 1);
+    const int end =
+        std::min(seenEnd, static_cast<int>(std::ceil(dy0 + (bottom + 1 - y0) * perRow)) + 1);
+    if (first < end) rows.emplace_back(first, end);
+  }
+  std::sort(rows.begin(), rows.end());
+  for (size_t i = 0; i < rows.size();) {
+    int first = rows[i].first, end = rows[i].second;
+    for (++i; i < rows.size() && rows[i].first <= end; ++i) end = std::max(end, rows[i].second);
+    scaleRows(first, end, commands.size());
+  }
+  return true;
 }
 
 void SoftwareRenderBackend::TrimTextCache() {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/log/log.h"
 #include "engine/storage/files.h"
 #include "engine/storage/sqlite_fault_vfs.h"

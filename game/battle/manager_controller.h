@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -117,6 +118,12 @@ class ManagerController : public Behaviour {
   void RecyleAll();
   static bool CheckExit(std::vector<Handle<BoxCollider>>& list, const BoxCollider* t);
   Block* BlockAt(int row, int col) const;
+  // A grid block was switched off (shot away) or on again. Whoever follows the board (the
+  // bot) reads the tiles named in BoardChanges() instead of every block each frame.
+  void NoteBlockChanged(const Block& block);
+  // The grid tiles (row, column) of the blocks switched since the board was built, oldest
+  // first; at most one entry per switch, so a battle's list stays a few thousand long.
+  const std::vector<std::pair<int, int>>& BoardChanges() const { return _boardChanges; }
   // World position of tile (row, col)'s centre.
   Vector2 TilePosition(int row, int col) const;
   // The gift type for a draw d of 0..699.
@@ -164,6 +171,7 @@ class ManagerController : public Behaviour {
   void RefuseBoard(const std::string& error);
   Block* SpawnBlock(int row, int col, int code, const char* tag);
   void LeaveRefusedBattle();
+  std::vector<std::pair<int, int>> _boardChanges;
   void BeginBattle();
   Sequence GameOverDelay();
   Sequence VictoryDelay();

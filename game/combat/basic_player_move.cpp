@@ -8,6 +8,7 @@
 #include "engine/tween/tween.h"
 #include "game/combat/draw_raycast.h"
 #include "game/combat/player.h"
+#include "game/combat/tank_claims.h"
 #include "game/combat/tank_grid.h"
 
 namespace tb {
@@ -54,12 +55,21 @@ void BasicPlayerMove::RefreshProbes() {
   }
 }
 
+Aabb BasicPlayerMove::StepBox(MoveDirection direction) const {
+  const Vector3 target = TankGrid::StepTarget(Owner().Position(), direction, 1);
+  return TankClaims::StepBox(Owner(), target - Owner().Position());
+}
+
 void BasicPlayerMove::StepTowards(MoveDirection direction) {
   moving = false;
   const Vector3 target = TankGrid::StepTarget(Owner().Position(), direction, 1);
+  if (direction != MoveDirection::Stand) TankClaims::Claim(Owner(), StepBox(direction));
   Handle<BasicPlayerMove> self(this);
   DoMove(Owner(), target, kStepTime).SetEase(Ease::Linear).OnComplete([self] {
-    if (BasicPlayerMove* m = self.Get()) m->moving = true;
+    if (BasicPlayerMove* m = self.Get()) {
+      m->moving = true;
+      TankClaims::Release(m->Owner());
+    }
   });
 }
 
@@ -99,6 +109,7 @@ bool BasicPlayerMove::CornerAssist(MoveDirection direction) {
     if (Sweep(front + out * (half / 2), halfEdge, direction) != Reach::Clear) continue;
     if (Sweep(front + out * (half / 2 + tile), halfEdge, direction) != Reach::Clear) continue;
     if (Sweep(position + out * half, sideEdge, towards) != Reach::Clear) continue;
+    if (TankClaims::Claimed(StepBox(towards), &Owner())) continue;  // a tank drives in there
     StepTowards(towards);
     return true;
   }

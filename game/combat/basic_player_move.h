@@ -5,6 +5,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/math/vector2.h"
+#include "engine/physics/aabb.h"
 #include "engine/physics/physics.h"
 #include "game/combat/move_direction.h"
 
@@ -51,8 +52,10 @@ class BasicPlayerMove : public Behaviour {
   void RefreshProbes();
 
  private:
-  // Starts the one-tile step along `direction`.
+  // Starts the one-tile step along `direction`, claiming what the body passes over.
   void StepTowards(MoveDirection direction);
+  // What the body passes over in a one-tile step along `direction`.
+  Aabb StepBox(MoveDirection direction) const;
   enum class Reach { Clear, Wall, Tank };
   // What stops tanks within a probe's reach of a thin box at `center` swept along `d`.
   Reach Sweep(Vector2 center, Vector2 size, MoveDirection d);

@@ -33,7 +33,7 @@ void JoytickControl::StartUp() {
   // A finger can land in the frame the control appears, before its Start has run.
   if (_startedUp) return;
   _startedUp = true;
-  JoytickMode = static_cast<tb::JoytickMode>(Prefs::Current().GetJoytick());
+  JoytickMode = static_cast<tb::JoytickMode>(Prefs::Current().GetStickMode());
   if (GameObject* parent = Owner().Parent()) MyCanvas = parent->GetComponentInParent<Canvas>();
   _defaultPosition = BasePosition();
   if (!IsCustumnRadius && Joytick && Thumb) {
@@ -178,8 +178,12 @@ void JoytickControl::OnDisable() {
 void JoytickControl::Update() {
   if (InputBlocked()) return;
   if (_onDrag) {
-    UpdateJoytick();
+    // The finger is read every frame, not only when it moves: one that moved once and
+    // holds still keeps steering, in every mode.
+    TakeFinger();
     StaticMode();
+    UpdateDelta();
+    UpdateJoytick();
   } else {
     SetBase(LerpClamped(BasePosition(), _defaultPosition, Time::DeltaTime() * Radius));
     SetKnob(BasePosition());

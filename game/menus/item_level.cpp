@@ -1,5 +1,8 @@
 #include "game/menus/item_level.h"
 
+#include <string>
+#include <utility>
+
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -17,7 +20,13 @@ Button* ItemLevel::OwnButton() const {
 
 void ItemLevel::SetLevel(int n) {
   Level = n;
-  if (Text* label = TxtLevel.Get()) label->text = "#" + std::to_string(n);
+  if (Text* label = TxtLevel.Get()) {
+    // Built by appending: g++ 12 at -O3 misreads "#" + a temporary string as an
+    // overlapping copy (-Wrestrict).
+    std::string text(1, '#');
+    text += std::to_string(n);
+    label->text = std::move(text);
+  }
   Button* button = OwnButton();
   if (!button || _wired) return;
   _wired = true;

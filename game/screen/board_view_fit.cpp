@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
@@ -10,16 +11,18 @@ namespace tb {
 
 float BoardViewFit::HalfHeightFor(Vector2 canvasSize) const {
   const float byHeight = BoardHalf / MaxFill;
-  const float smallest = BoardHalf / MinFill;
-  // The board is centred, so each half of its playfield must end before the strip on its
-  // side. Seen with half-height h, its half-width on the canvas is TileHalf · H / (2h).
-  const float room = canvasSize.x / 2 - SideReserve;
   if (canvasSize.y <= 0) return byHeight;
-  float halfHeight =
-      room <= 0 ? smallest : std::max(byHeight, TileHalf * canvasSize.y / (2 * room));
-  halfHeight = std::min(halfHeight, smallest);
-  // Rounded to a thousandth, so the reference screen gets exactly the layout's own 5 and
-  // its pixel-exact world view, not 5 plus float noise.
+  // The board is centred, so each half of its playfield must end before the strip on its
+  // side. Seen with half-height h, its half-width on the canvas is TileHalf · H / (2h), so
+  // a strip of width s needs h = TileHalf · H / (W − 2s).
+  auto leaving = [&](float strip) {
+    const float room = canvasSize.x - 2 * strip;
+    return room > 0 ? TileHalf * canvasSize.y / room : std::numeric_limits<float>::max();
+  };
+  const float largest = std::max(BoardHalf / MinFill, leaving(SideMinimum));
+  const float halfHeight = std::min(std::max(byHeight, leaving(SideReserve)), largest);
+  // Rounded to a thousandth, so the reference screen gets exactly the layout's own 4.8 and
+  // its pixel-exact world view (a tile 9 pixels at 720), not that plus float noise.
   return std::round(halfHeight * 1000) / 1000;
 }
 

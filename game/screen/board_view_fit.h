@@ -21,10 +21,12 @@ namespace tb {
 // column; the controls may overlap the border, never a tile. On a 16:9 screen the strips
 // decide and give the layout's own view, half-height 5; a wider, phone-shaped screen shows
 // the board larger. A narrower one (a 4:3 tablet, a desktop window dragged narrow) would
-// shrink the board to a stamp, so there the board never fills less than `MinFill` of the
-// height and the strips give way instead: the parts in `ScaledWithStrips` shrink, aspect
-// kept, and those in `NarrowedWithStrips` lose width only, down to what is left beside
-// the playfield. It follows a resized window from one frame to the next.
+// shrink the board to a stamp, so there the board fills no less than `MinFill` of the
+// height and the strips give way instead, though never below `SideMinimum`, which still
+// holds the stick at its full size (so a square screen shows a board a little smaller):
+// the parts in `ScaledWithStrips` shrink, aspect kept, and those in `NarrowedWithStrips`
+// lose width only, down to what is left beside the playfield. It follows a resized
+// window from one frame to the next.
 class BoardViewFit : public Behaviour {
  public:
   Handle<Canvas> ScreenCanvas;
@@ -34,6 +36,7 @@ class BoardViewFit : public Behaviour {
   float SideReserve = 398.08f;
   float MaxFill = 0.92f;
   float MinFill = 0.75f;
+  float SideMinimum = 250;
   std::vector<Handle<RectTransform>> ScaledWithStrips;
   // Each with its width on a screen with room to spare.
   std::vector<std::pair<Handle<RectTransform>, float>> NarrowedWithStrips;

@@ -310,5 +310,25 @@ TEST(ArtLibrary, EnemiesAndBulletsStandOutFromTheGround) {
   }
 }
 
+// Each power-up's emblem is drawn in colours that stand off the badge's dark plate (slate,
+// with a night-blue top row), not in the plate's own darkness.
+TEST(ArtLibrary, PowerUpEmblemsStandOffTheirPlate) {
+  for (int kind = 0; kind < art::kGiftPictureCount; ++kind) {
+    const Picture* p = FindPicture(art::GiftPictureName(kind));
+    ASSERT_NE(p, nullptr);
+    int drawn = 0, clear = 0;
+    for (int y = 2; y < 14; ++y) {
+      for (int x = 2; x < 14; ++x) {
+        const uint32_t c = p->pixels[size_t(y) * p->width + x];
+        if (c == palette::kInk || c == palette::kSlate || (y == 2 && c == palette::kNight))
+          continue;
+        ++drawn;
+        clear += Contrast(c, palette::kSlate) >= 1.5;
+      }
+    }
+    EXPECT_GE(clear * 10, drawn * 6) << p->name << ": " << clear << " of " << drawn;
+  }
+}
+
 }  // namespace
 }  // namespace tb

@@ -72,8 +72,9 @@ TEST_P(BattleLayoutTest, ControlsAndStatusFitOnTheScreenWithoutOverlapping) {
   parts.emplace_back("playfield",
                      UiRect{screen.Center() - Vector2{tiles, tiles}, {2 * tiles, 2 * tiles}});
   // The reference shape shows the board at three quarters of the height, a tile 9 pixels
-  // high; a phone's spare width goes to a larger board, and a narrow screen never shrinks
-  // it below that.
+  // high; a phone's spare width goes to a larger board, and a narrower screen down to 5:4
+  // never shrinks it below that. A square one (a portrait window's band too) keeps the
+  // stick at full size beside the board, which costs the board a little.
   const float aspect = static_cast<float>(GetParam().first) / static_cast<float>(GetParam().second);
   const float boardShare = 2 * 3.6f * unit / screen.size.y;
   if (GetParam() == std::pair{1280, 720}) {
@@ -82,7 +83,7 @@ TEST_P(BattleLayoutTest, ControlsAndStatusFitOnTheScreenWithoutOverlapping) {
   if (aspect > 2) {
     EXPECT_GT(boardShare, 0.9f);
   }
-  EXPECT_GE(boardShare, 0.75f - 1e-4f);
+  EXPECT_GE(boardShare, screen.size.x / screen.size.y >= 1.25f ? 0.75f - 1e-4f : 0.65f);
   for (size_t i = 0; i < parts.size(); ++i) {
     EXPECT_TRUE(Inside(parts[i].second, screen)) << parts[i].first << " leaves the screen";
     for (size_t j = i + 1; j < parts.size(); ++j) {

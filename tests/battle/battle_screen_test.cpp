@@ -197,6 +197,33 @@ TEST_F(BattleScreenTest, OnceTheCastleHasFallenEnemyBulletsCostTheTankNothing) {
   EXPECT_EQ(c->GameState, 2);
 }
 
+TEST_F(BattleScreenTest, EscapeAndAGamepadsStartOpenThePausePanelAndCloseItAgain) {
+  ToBattle();
+  auto press = [this](Key key) {
+    engine.GetInput().QueueKey(key, true);
+    Frames(1);
+    engine.GetInput().QueueKey(key, false);
+    Frames(1);
+  };
+  for (Key key : {Key::Escape, Key::Pause}) {
+    SCOPED_TRACE(key == Key::Escape ? "Escape" : "Pause");
+    press(key);
+    ASSERT_TRUE(c->GamePopup->IsShowing());
+    EXPECT_EQ(c->GamePopup->CurrentPopup.Get(), c->GamePopup->PausePopup.Get());
+    EXPECT_EQ(Time::TimeScale(), 0);
+    press(key);
+    EXPECT_FALSE(c->GamePopup->IsShowing());
+    EXPECT_EQ(Time::TimeScale(), 1);
+  }
+  // The panel that ends a battle is left to its own buttons.
+  c->GameOver(ManagerController::LossReason::CastleFell);
+  Frames(200);
+  ASSERT_EQ(c->GamePopup->CurrentPopup.Get(), c->GamePopup->GameoverPopup.Get());
+  press(Key::Escape);
+  EXPECT_EQ(c->GamePopup->CurrentPopup.Get(), c->GamePopup->GameoverPopup.Get());
+  EXPECT_TRUE(c->GamePopup->IsShowing());
+}
+
 }  // namespace
 }  // namespace tb
 

@@ -85,7 +85,7 @@ TEST_F(MenuTest, FreshStoreOpensOnlyLevelOneAndNumbersEveryItem) {
   for (int n = 1; n <= kLevelCount; ++n) {
     ItemLevel* item = Item(n);
     ASSERT_NE(item, nullptr) << n;
-    EXPECT_EQ(item->TxtLevel->text, "#" + std::to_string(n));
+    EXPECT_EQ(item->TxtLevel->text, std::string("#").append(std::to_string(n)));
     EXPECT_EQ(Pressable(n), n == 1) << n;
   }
   EXPECT_EQ(Item(kLevelCount + 1), nullptr);
@@ -269,11 +269,42 @@ TEST_F(MenuTest, ClearAsksFirstThenWipesAndShowsTheFreshState) {
   EXPECT_FALSE(Pressable(50));
 }
 
-TEST_F(MenuTest, BackKeyQuitsFromTheMenu) {
+TEST_F(MenuTest, BackKeyClosesAPanelThenGoesBackThenAsksBeforeQuitting) {
   OpenMenu();
+  auto back = [this] {
+    engine().GetInput().QueueKey(Key::Escape, true);
+    Frames(1);
+    engine().GetInput().QueueKey(Key::Escape, false);
+    Frames(1);
+  };
+  GameObject* mainMenu = Find("Canvas/MainMenu");
+  GameObject* backButton = Find("Canvas/MenuBar/Back");
+  EXPECT_FALSE(backButton->ActiveSelf()) << "nowhere to go back to from the main menu";
+
+  Tap("Canvas/MenuBar/Settings");
+  Tap("Canvas/Settings/Panel/ClearData");
+  ASSERT_TRUE(Find("Canvas/Confirm")->ActiveSelf());
+  back();  // the question over the settings goes first
+  EXPECT_FALSE(Find("Canvas/Confirm")->ActiveSelf());
+  EXPECT_TRUE(Find("Canvas/Settings")->ActiveSelf());
+  back();
+  EXPECT_FALSE(Find("Canvas/Settings")->ActiveSelf());
+  EXPECT_TRUE(mainMenu->ActiveSelf());
+
+  Tap("Canvas/MainMenu/Play");
+  EXPECT_TRUE(backButton->ActiveSelf());
+  back();
+  EXPECT_TRUE(mainMenu->ActiveSelf());
+  EXPECT_FALSE(backButton->ActiveSelf());
+
+  back();
+  ASSERT_TRUE(Find("Canvas/Quit")->ActiveSelf());
   EXPECT_FALSE(RunControl::QuitStatus());
-  engine().GetInput().QueueKey(Key::Escape, true);
-  Frames(1);
+  back();  // no after all
+  EXPECT_FALSE(Find("Canvas/Quit")->ActiveSelf());
+  EXPECT_FALSE(RunControl::QuitStatus());
+  back();
+  Tap("Canvas/Quit/Panel/Yes");
   ASSERT_TRUE(RunControl::QuitStatus());
   EXPECT_EQ(*RunControl::QuitStatus(), 0);
 }
@@ -288,9 +319,12 @@ TEST_F(MenuTest, MenuBarLinksOpenTheStoreAndShare) {
   // No handler for the store app's own scheme on a desktop: the web page.
   EXPECT_NE(opener.Opened()[1].find("/store/apps/details?id="), std::string::npos);
 
-  Tap("Canvas/MenuBar/Share");  // no bridge off Android: nothing happens
+  // No bridge off Android: Share would do nothing, so it is not there.
+  EXPECT_FALSE(Find("Canvas/MenuBar/Share")->ActiveSelf());
   RecordingAndroidBridge bridge;
   Platform::SetBridge(&bridge);
+  OpenMenu();
+  ASSERT_TRUE(Find("Canvas/MenuBar/Share")->ActiveSelf());
   Tap("Canvas/MenuBar/Share");
   ASSERT_EQ(bridge.Calls().size(), 5u);
   EXPECT_NE(bridge.Calls()[0].find("ACTION_SEND"), std::string::npos);

@@ -6,6 +6,8 @@
 #include <optional>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "app/command_line.h"
 #include "app/run.h"
 #include "engine/log/log.h"
@@ -39,7 +41,7 @@ TEST_F(PrefsTest, EveryKeyAPlayedSessionWritesIsInTheTable) {
 
   testing::TempFolder dir;
   auto parsed = ParseCommandLine(
-      {"--headless", "--autoplay", "--level", "1", "--seed", "1", "--frames", "4800", "--assets",
+      {"--headless", "--autoplay", "--level", "1", "--seed", "2", "--frames", "7200", "--assets",
        std::string(TB_SOURCE_DIR) + "/assets", "--data-dir", (dir / "data").string()});
   ASSERT_TRUE(std::holds_alternative<Options>(parsed));
   ASSERT_EQ(tb::Run(std::get<Options>(parsed)), 0);
@@ -125,6 +127,9 @@ TEST_F(PrefsTest, ValuesThatIndexTablesAreKeptToTheirRanges) {
       {PrefKeys::Joytick, 3, 3, false},
       {PrefKeys::Joytick, 4, 2, true},
       {PrefKeys::Joytick, -1, 2, true},
+      {PrefKeys::StickMode, 0, 0, false},
+      {PrefKeys::StickMode, 3, 3, false},
+      {PrefKeys::StickMode, 5, 2, true},
       // Numbers the game counts with: lives and scores.
       {PrefKeys::CurrentLift, std::nullopt, 1, false},
       {PrefKeys::CurrentLift, 1, 1, false},
@@ -151,10 +156,20 @@ TEST_F(PrefsTest, ValuesThatIndexTablesAreKeptToTheirRanges) {
                : name == "HighScore"       ? _prefs.GetHighScore()
                : name == "HighScorePlayer" ? _prefs.GetHighScorePlayer()
                : name == "HiScore"         ? _prefs.GetHiScore()
+               : name == "StickMode"       ? _prefs.GetStickMode()
                                            : _prefs.GetJoytick();
     EXPECT_EQ(read, c.read);
     EXPECT_EQ(Log::Contains(LogLevel::Error, c.key.name), c.logged);
   }
+}
+
+TEST_F(PrefsTest, TheStickStartsInThePlayersPickElseInTheBuildsMode) {
+  EXPECT_EQ(_prefs.GetStickMode(), 2);
+  _prefs.SetJoytick(1);
+  EXPECT_EQ(_prefs.GetStickMode(), 1);
+  _prefs.SetStickMode(0);
+  EXPECT_EQ(_prefs.GetStickMode(), 0);
+  EXPECT_EQ(_prefs.GetJoytick(), 1) << "the pick leaves the build's key alone";
 }
 
 }  // namespace
