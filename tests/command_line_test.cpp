@@ -42,7 +42,7 @@ TEST(CommandLine, HelpListsEveryOptionOfTheInterfaceAndEachOneParses) {
   const std::set<std::string> interface = {
       "--data-dir", "--assets",     "--fullscreen", "--window",  "--headless", "--level",
       "--editor",   "--seed",       "--frames",     "--seconds", "--autoplay", "--replay",
-      "--record",   "--screenshot", "--state-out",  "--version", "--help"};
+      "--record",   "--screenshot", "--state-out",  "--version", "--help",     "--novice"};
   std::set<std::string> listed;
   std::string help = HelpText();
   for (size_t at = help.find("\n  --"); at != std::string::npos; at = help.find("\n  --", at + 1)) {
