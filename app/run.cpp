@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <random>
 
 #include <nlohmann/json.hpp>
 
@@ -134,214 +135,322 @@ StartOptions StartFrom(const std::vector<std::string>& start, bool headless,
   return start_options;
 }
 
+// Without --seed every launch plays a fresh battle; the seed is logged, summarised and
+// recorded, so any run can be repeated.
+uint64_t EntropySeed() {
+  std::random_device device;
+  return (static_cast<uint64_t>(device()) << 32) | device();
+}
+
+// One run: Setup builds everything the options ask for, Loop runs the frames, Report
+// writes what the run leaves behind. Members are destroyed in reverse order, so the
+// engine and everything drawing or sounding goes before the store is let go.
+class GameRun {
+ public:
+  GameRun(const Options& options, const RunHooks& hooks) : _options(options), _hooks(hooks) {}
+  ~GameRun();
+  GameRun(const GameRun&) = delete;
+  GameRun& operator=(const GameRun&) = delete;
+
+  // The exit status of a run that could not be set up, else nullopt.
+  std::optional<int> Setup();
+  void Loop();
+  int Report();
+
+ private:
+  std::optional<int> ReadSetup();
+  void OpenStorage();
+  std::optional<int> OpenDevices();
+  std::optional<int> StartInput();
+
+  const Options& _options;
+  const RunHooks& _hooks;
+  RunSetup _setup;
+  std::optional<std::filesystem::path> _scratchData;
+  std::unique_ptr<AppStorage> _storage;
+  // Made before the engine: the requests of objects still alive when it goes are
+  // cancelled into it.
+  std::unique_ptr<NetService> _net;
+  std::unique_ptr<Engine> _engine;
+  std::unique_ptr<AppWindow> _window;
+  PixelSize _screen{kDefaultWidth, kDefaultHeight};
+  int _headlessResize = 0;
+  std::unique_ptr<Renderer> _renderer;
+  std::unique_ptr<AudioSystem> _audio;
+  SdlAddressOpener _opener;
+  std::unique_ptr<InputFeed> _feed;
+  std::unique_ptr<SceneRenderer> _sceneRenderer;
+  std::unique_ptr<SdlInputTranslator> _translator;
+  std::unique_ptr<AutoPlayer> _bot;
+  std::optional<int64_t> _limit;
+  int64_t _ran = 0;
+  double _micros = 0;
+};
+
+GameRun::~GameRun() {
+  _bot.reset();
+  _translator.reset();
+  _sceneRenderer.reset();
+  if (_feed) _feed->StopRecording();
+  _feed.reset();
+  Platform::SetOpener(nullptr);
+  if (_headlessResize) Screen::RemoveResizeListener(_headlessResize);
+  _audio.reset();
+  _renderer.reset();
+  _window.reset();
+  _engine.reset();
+  NetService::SetCurrent(nullptr);
+  _net.reset();
+  if (_storage) {
+    _storage->Prefs().Flush();
+    AppStorage::SetCurrent(nullptr);
+    _storage.reset();
+  }
+  if (_scratchData) {
+    std::error_code ec;
+    std::filesystem::remove_all(*_scratchData, ec);
+  }
+}
+
+std::optional<int> GameRun::ReadSetup() {
+  _setup.start = _options.startArgs;
+  if (_options.window) {
+    _setup.width = _options.window->first;
+    _setup.height = _options.window->second;
+  }
+  if (_options.replayFile.empty()) {
+    _setup.seed = _options.seed ? *_options.seed : EntropySeed();
+    return std::nullopt;
+  }
+  // A hand-written script without a meta line plays with seed 0 unless --seed says.
+  _setup.seed = _options.seed.value_or(0);
+  std::string error;
+  if (!ReadReplaySetup(_options.replayFile, _options.seed.has_value(), _setup, error)) {
+    std::fprintf(stderr, "tank-bastion: %s\n", error.c_str());
+    return error.rfind("--replay", 0) == 0 ? 2 : 1;
+  }
+  return std::nullopt;
+}
+
+void GameRun::OpenStorage() {
+  // A replay without --data-dir starts from a fresh folder, so nothing on this machine
+  // leaks into the run it reproduces.
+  std::string dataDir = _options.dataDir;
+  if (!_options.replayFile.empty() && dataDir.empty()) {
+    _scratchData = std::filesystem::temp_directory_path() /
+                   ("tank-bastion-replay-" +
+                    std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::filesystem::remove_all(*_scratchData);
+    dataDir = _scratchData->string();
+  }
+  _storage = std::make_unique<AppStorage>(StorageOptions{dataDir, _options.assetsDir});
+  AppStorage::SetCurrent(_storage.get());
+  if (_setup.prefs) _storage->Prefs().Load(PrefsFromMeta(*_setup.prefs));
+
+  NetworkSettings network =
+      _storage->DataFolder().empty()
+          ? DefaultNetworkSettings()
+          : LoadNetworkSettings(_storage->DataFile(NetworkSettings::kFileName));
+  ApplyNetworkSettings(network);
+  _net = std::make_unique<NetService>(NetServiceOptions{network.allowLoopback, {}});
+  NetService::SetCurrent(_net.get());
+  InstallSdlPictureDecoder();
+}
+
+std::optional<int> GameRun::OpenDevices() {
+  _engine = std::make_unique<Engine>();
+  // Finished requests hand over their results before any behaviour's Update.
+  _engine->AddHook(Engine::Hook::Input, [this] { _net->Poll(); });
+  // The store commits what a frame wrote in one transaction at the end of that frame.
+  _engine->AddHook(Engine::Hook::EndOfFrame, [this] { _storage->Prefs().Flush(); });
+  Random::Game().Seed(_setup.seed);
+  Log::Info("seed " + std::to_string(_setup.seed));
+
+  if (!_options.headless) {
+    WindowSettings settings;
+    settings.width = _setup.width;
+    settings.height = _setup.height;
+    settings.fullscreen = _options.fullscreen;
+    _window = AppWindow::Open(settings);
+    if (!_window) {
+      std::fprintf(stderr, "tank-bastion: cannot open a window (try --headless)\n");
+      return 1;
+    }
+    if (const Picture* icon = FindPicture("AppIcon")) {
+      _window->SetIcon(icon->width, icon->height, icon->pixels.data());
+    }
+    StartupMark("window-open");
+  }
+
+  // Pointer positions are window pixels; headless runs act as a 1280 × 720 window.
+  _screen = PixelSize{_setup.width, _setup.height};
+  if (_window) _screen = _window->DrawableSize();
+  Screen::SetSize(_screen.width, _screen.height);
+
+  std::unique_ptr<RenderBackend> backend;
+  if (_window) {
+    backend = _window->CreateBackend();
+  } else {
+    // Without a window the screen's size is the output's: a replayed resize must reach
+    // the camera and the screenshot as it reaches the layout.
+    auto null = std::make_unique<NullRenderBackend>(_screen);
+    _headlessResize = Screen::AddResizeListener([out = null.get()] {
+      out->SetOutputSize({Screen::Width(), Screen::Height()});
+    });
+    backend = std::move(null);
+  }
+  _renderer = std::make_unique<Renderer>(std::move(backend));
+  UseSoftwareScreenshots(*_renderer);
+  _renderer->SetPictures(AllPictures());
+  // Pictures downloaded for the promotion panels join the art in the renderer.
+  WebPictures::KeepUploaded(*_renderer, AllPictures());
+  // Silent until the first frame is on screen; then a window's run opens the device.
+  _audio = std::make_unique<AudioSystem>(std::make_unique<NullAudioBackend>());
+
+  if (_window) Platform::SetOpener(&_opener);
+  // Feeds stay off for headless runs, recordings and replays, so a run is reproducible.
+  Network::SetEnabled(_window && _options.replayFile.empty() && _options.recordFile.empty());
+  return std::nullopt;
+}
+
+std::optional<int> GameRun::StartInput() {
+  _feed = std::make_unique<InputFeed>(_engine->GetInput());
+  std::string error;
+  if (!_options.replayFile.empty() && !_feed->StartReplay(_options.replayFile, &error)) {
+    std::fprintf(stderr, "tank-bastion: %s\n", error.c_str());
+    return 1;
+  }
+  if (!_options.recordFile.empty()) {
+    ReplayMeta meta;
+    meta.version = build::kVersion;
+    meta.seed = _setup.seed;
+    meta.windowWidth = _setup.width;
+    meta.windowHeight = _setup.height;
+    meta.ads = _setup.ads.empty() ? (_window ? "config" : "null") : _setup.ads;
+    meta.start = _setup.start;
+    meta.prefs = PrefsForMeta(_storage->Prefs().Dump());
+    if (!_feed->StartRecording(_options.recordFile, meta, &error)) {
+      std::fprintf(stderr, "tank-bastion: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  _limit = FrameLimit(_options);
+  if (!_limit && _feed->Replaying()) _limit = _feed->Replay()->RunFrames();
+  return std::nullopt;
+}
+
+std::optional<int> GameRun::Setup() {
+  if (auto status = ReadSetup()) return status;
+  OpenStorage();
+  if (auto status = OpenDevices()) return status;
+  if (auto status = StartInput()) return status;
+
+  _sceneRenderer = std::make_unique<SceneRenderer>(*_engine, *_renderer);
+  AttachUiToRenderer(*_renderer);
+  _translator = std::make_unique<SdlInputTranslator>(_screen.width, _screen.height);
+  if (_window) {
+    _window->AddEventListener([this](const SDL_Event& event) {
+      if (event.type == SDL_QUIT) _window->RequestQuit();
+      _translator->Translate(event, *_feed);
+    });
+  }
+
+  RunControl::SetQuitOnRefusedBattle(_options.headless);
+  StartRun(StartFrom(_setup.start, _options.headless, _setup.ads));
+  // Its input goes through the feed like a person's, so a replay needs no bot.
+  if (_options.autoplay)
+    _bot = std::make_unique<AutoPlayer>(
+        *_engine, AutoPlayer::Settings{.seed = _setup.seed, .novice = _options.novice});
+  if (_hooks.started) _hooks.started(*_engine);
+  return std::nullopt;
+}
+
+void GameRun::Loop() {
+  auto started = std::chrono::steady_clock::now();
+  bool audioOpened = false;
+  while (!_limit || _ran < *_limit) {
+    if (_window) {
+      _window->PumpEvents();
+      if (_window->QuitRequested()) break;
+    }
+    _engine->Frame();
+    ++_ran;
+    if (_ran == 1) StartupMark("first-frame-run");
+    if (RunControl::QuitStatus()) break;
+    if (_hooks.frame && !_hooks.frame(_ran)) break;
+    if (_window) _window->PaceFrame();
+    if (_window && !audioOpened && _renderer->FramesDrawn() > 0) {
+      StartupMark("first-frame-drawn");
+      _audio->SetBackend(SdlAudioBackend::Open());
+      audioOpened = true;
+      StartupMark("audio-open");
+    }
+  }
+  _micros =
+      std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
+  _feed->FinishRecording(_ran);
+}
+
+int GameRun::Report() {
+  int status = 0;
+  if (auto quit = RunControl::QuitStatus(); quit && *quit != 0) {
+    std::fprintf(stderr, "tank-bastion: %s\n", RunControl::QuitReason().c_str());
+    status = *quit;
+  }
+  if (!_options.screenshotFile.empty() && !_renderer->SaveScreenshot(_options.screenshotFile)) {
+    std::fprintf(stderr, "tank-bastion: cannot write %s\n", _options.screenshotFile.c_str());
+    status = 1;
+  }
+
+  nlohmann::ordered_json state = BattleState();
+  state["frames"] = _ran;
+  state["game_time"] = static_cast<double>(Time::GameTime());
+  state["sim_us_per_frame"] = _ran > 0 ? _micros / static_cast<double>(_ran) : 0.0;
+  if (!_options.stateOutFile.empty()) {
+    std::ofstream out(_options.stateOutFile, std::ios::trunc);
+    out << state.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+    if (!out) {
+      std::fprintf(stderr, "tank-bastion: cannot write %s\n", _options.stateOutFile.c_str());
+      status = 1;
+    }
+  }
+  if (_options.headless) {
+    nlohmann::ordered_json summary;
+    summary["frames"] = state["frames"];
+    summary["game_time"] = state["game_time"];
+    summary["sim_us_per_frame"] = state["sim_us_per_frame"];
+    summary["seed"] = _setup.seed;
+    std::printf("summary: %s\n", summary.dump().c_str());
+  }
+  return status;
+}
+
 }  // namespace
 
 int Run(const Options& options, const RunHooks& hooks) {
   StartupMark("run");
-  RunSetup setup;
-  setup.seed = options.seed.value_or(0);
-  setup.start = options.startArgs;
-  if (options.window) {
-    setup.width = options.window->first;
-    setup.height = options.window->second;
+  GameRun run(options, hooks);
+  if (auto status = run.Setup()) return *status;
+  run.Loop();
+  return run.Report();
+}
+
+int RunCommandLine(const std::vector<std::string>& args) {
+  auto parsed = ParseCommandLine(args);
+  if (auto* error = std::get_if<CommandLineError>(&parsed)) {
+    std::fprintf(stderr, "tank-bastion: %s\n", error->message.c_str());
+    return 2;
   }
-  std::string replayError;
-  if (!options.replayFile.empty() &&
-      !ReadReplaySetup(options.replayFile, options.seed.has_value(), setup, replayError)) {
-    std::fprintf(stderr, "tank-bastion: %s\n", replayError.c_str());
-    return replayError.rfind("--replay", 0) == 0 ? 2 : 1;
+  const auto& options = std::get<Options>(parsed);
+  if (options.help) {
+    std::fputs(HelpText().c_str(), stdout);
+    return 0;
   }
-
-  // A replay without --data-dir starts from a fresh folder, so nothing on this machine
-  // leaks into the run it reproduces.
-  std::string dataDir = options.dataDir;
-  std::optional<std::filesystem::path> scratchData;
-  if (!options.replayFile.empty() && dataDir.empty()) {
-    scratchData = std::filesystem::temp_directory_path() /
-                  ("tank-bastion-replay-" +
-                   std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    std::filesystem::remove_all(*scratchData);
-    dataDir = scratchData->string();
+  if (options.version) {
+    std::printf("tank-bastion %s\n", build::kVersion);
+    return 0;
   }
-  AppStorage storage(StorageOptions{dataDir, options.assetsDir});
-  AppStorage::SetCurrent(&storage);
-  if (setup.prefs) storage.Prefs().Load(PrefsFromMeta(*setup.prefs));
-
-  NetworkSettings network = storage.DataFolder().empty()
-                                ? DefaultNetworkSettings()
-                                : LoadNetworkSettings(storage.DataFile(NetworkSettings::kFileName));
-  ApplyNetworkSettings(network);
-  // Made before the engine: the requests of objects still alive when it goes are
-  // cancelled into it.
-  NetService net(NetServiceOptions{network.allowLoopback, {}});
-  NetService::SetCurrent(&net);
-  InstallSdlPictureDecoder();
-
-  int status = 0;
-  {
-    Engine engine;
-    // Finished requests hand over their results before any behaviour's Update.
-    engine.AddHook(Engine::Hook::Input, [&net] { net.Poll(); });
-    // The store commits what a frame wrote in one transaction at the end of that frame.
-    engine.AddHook(Engine::Hook::EndOfFrame, [&storage] { storage.Prefs().Flush(); });
-    Random::Game().Seed(setup.seed);
-
-    std::unique_ptr<AppWindow> window;
-    if (!options.headless) {
-      WindowSettings settings;
-      settings.width = setup.width;
-      settings.height = setup.height;
-      settings.fullscreen = options.fullscreen;
-      window = AppWindow::Open(settings);
-      if (!window) {
-        std::fprintf(stderr, "tank-bastion: cannot open a window (try --headless)\n");
-        AppStorage::SetCurrent(nullptr);
-        return 1;
-      }
-      if (const Picture* icon = FindPicture("AppIcon")) {
-        window->SetIcon(icon->width, icon->height, icon->pixels.data());
-      }
-      StartupMark("window-open");
-    }
-
-    // Pointer positions are window pixels; headless runs act as a 1280 × 720 window.
-    PixelSize screen{setup.width, setup.height};
-    if (window) screen = window->DrawableSize();
-    Screen::SetSize(screen.width, screen.height);
-
-    std::unique_ptr<RenderBackend> backend;
-    int headlessResize = 0;
-    if (window) {
-      backend = window->CreateBackend();
-    } else {
-      // Without a window the screen's size is the output's: a replayed resize must reach
-      // the camera and the screenshot as it reaches the layout.
-      auto null = std::make_unique<NullRenderBackend>(screen);
-      headlessResize = Screen::AddResizeListener([out = null.get()] {
-        out->SetOutputSize({Screen::Width(), Screen::Height()});
-      });
-      backend = std::move(null);
-    }
-    Renderer renderer(std::move(backend));
-    UseSoftwareScreenshots(renderer);
-    renderer.SetPictures(AllPictures());
-    // Pictures downloaded for the promotion panels join the art in the renderer.
-    WebPictures::KeepUploaded(renderer, AllPictures());
-    // Silent until the first frame is on screen; then a window's run opens the device.
-    AudioSystem audio(std::make_unique<NullAudioBackend>());
-
-    SdlAddressOpener opener;
-    if (window) Platform::SetOpener(&opener);
-    // Feeds stay off for headless runs, recordings and replays, so a run is reproducible.
-    Network::SetEnabled(window && options.replayFile.empty() && options.recordFile.empty());
-
-    InputFeed feed(engine.GetInput());
-    if (!options.replayFile.empty() && !feed.StartReplay(options.replayFile, &replayError)) {
-      std::fprintf(stderr, "tank-bastion: %s\n", replayError.c_str());
-      status = 1;
-    }
-    if (status == 0 && !options.recordFile.empty()) {
-      ReplayMeta meta;
-      meta.version = build::kVersion;
-      meta.seed = setup.seed;
-      meta.windowWidth = setup.width;
-      meta.windowHeight = setup.height;
-      meta.ads = setup.ads.empty() ? (window ? "config" : "null") : setup.ads;
-      meta.start = setup.start;
-      meta.prefs = PrefsForMeta(storage.Prefs().Dump());
-      std::string error;
-      if (!feed.StartRecording(options.recordFile, meta, &error)) {
-        std::fprintf(stderr, "tank-bastion: %s\n", error.c_str());
-        status = 1;
-      }
-    }
-
-    std::optional<int64_t> limit = FrameLimit(options);
-    if (!limit && feed.Replaying()) limit = feed.Replay()->LastFrame() + 1;
-
-    if (status == 0) {
-      SceneRenderer sceneRenderer(engine, renderer);
-      AttachUiToRenderer(renderer);
-      SdlInputTranslator translator(screen.width, screen.height);
-      if (window) {
-        window->AddEventListener([&](const SDL_Event& event) {
-          if (event.type == SDL_QUIT) window->RequestQuit();
-          translator.Translate(event, feed);
-        });
-      }
-
-      RunControl::SetQuitOnRefusedBattle(options.headless);
-      StartRun(StartFrom(setup.start, options.headless, setup.ads));
-      // Its input goes through the feed like a person's, so a replay needs no bot.
-      std::unique_ptr<AutoPlayer> bot;
-      if (options.autoplay)
-        bot = std::make_unique<AutoPlayer>(
-            engine, AutoPlayer::Settings{.seed = setup.seed, .novice = options.novice});
-      if (hooks.started) hooks.started(engine);
-
-      auto started = std::chrono::steady_clock::now();
-      int64_t ran = 0;
-      bool audioOpened = false;
-      while (!limit || ran < *limit) {
-        if (window) {
-          window->PumpEvents();
-          if (window->QuitRequested()) break;
-        }
-        engine.Frame();
-        ++ran;
-        if (ran == 1) StartupMark("first-frame-run");
-        if (RunControl::QuitStatus()) break;
-        if (hooks.frame && !hooks.frame(ran)) break;
-        if (window) window->PaceFrame();
-        if (window && !audioOpened && renderer.FramesDrawn() > 0) {
-          StartupMark("first-frame-drawn");
-          audio.SetBackend(SdlAudioBackend::Open());
-          audioOpened = true;
-          StartupMark("audio-open");
-        }
-      }
-      double micros =
-          std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started)
-              .count();
-
-      if (auto quit = RunControl::QuitStatus(); quit && *quit != 0) {
-        std::fprintf(stderr, "tank-bastion: %s\n", RunControl::QuitReason().c_str());
-        status = *quit;
-      }
-      if (!options.screenshotFile.empty() && !renderer.SaveScreenshot(options.screenshotFile)) {
-        std::fprintf(stderr, "tank-bastion: cannot write %s\n", options.screenshotFile.c_str());
-        status = 1;
-      }
-
-      nlohmann::ordered_json state = BattleState();
-      state["frames"] = ran;
-      state["game_time"] = static_cast<double>(Time::GameTime());
-      state["sim_us_per_frame"] = ran > 0 ? micros / static_cast<double>(ran) : 0.0;
-      if (!options.stateOutFile.empty()) {
-        std::ofstream out(options.stateOutFile, std::ios::trunc);
-        out << state.dump() << "\n";
-        if (!out) {
-          std::fprintf(stderr, "tank-bastion: cannot write %s\n", options.stateOutFile.c_str());
-          status = 1;
-        }
-      }
-      if (options.headless) {
-        nlohmann::ordered_json summary;
-        summary["frames"] = state["frames"];
-        summary["game_time"] = state["game_time"];
-        summary["sim_us_per_frame"] = state["sim_us_per_frame"];
-        std::printf("summary: %s\n", summary.dump().c_str());
-      }
-    }
-    feed.StopRecording();
-    Platform::SetOpener(nullptr);
-    if (headlessResize) Screen::RemoveResizeListener(headlessResize);
-  }
-  NetService::SetCurrent(nullptr);
-  storage.Prefs().Flush();
-  AppStorage::SetCurrent(nullptr);
-  if (scratchData) std::filesystem::remove_all(*scratchData);
-  return status;
+  return Run(options);
 }
 
 }  // namespace tb
