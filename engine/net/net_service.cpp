@@ -105,7 +105,7 @@ struct NetService::Impl {
   std::atomic<uint64_t> socketsOpened{0};
   std::atomic<uint64_t> socketsRefused{0};
 
-  void StartThreads();
+  bool StartThreads();
   void StopThreads();
   void RunTransfers();
   void RunWorker();
@@ -143,11 +143,12 @@ curl_socket_t NetService::Impl::OpenSocket(void* user, curlsocktype /*purpose*/,
   return s;
 }
 
-void NetService::Impl::StartThreads() {
-  if (started) return;
-  started = true;
+bool NetService::Impl::StartThreads() {
+  if (started) return true;
   EnsureCurlGlobalInit();
   multi = curl_multi_init();
+  if (!multi) return false;
+  started = true;
   share = curl_share_init();
   if (share) {
     // Only the transfer thread uses these handles, so the share needs no locks.
@@ -156,6 +157,7 @@ void NetService::Impl::StartThreads() {
   }
   transferThread = std::thread([this] { RunTransfers(); });
   worker = std::thread([this] { RunWorker(); });
+  return true;
 }
 
 void NetService::Impl::StopThreads() {
@@ -164,7 +166,7 @@ void NetService::Impl::StopThreads() {
     std::lock_guard lock(inboxMutex);
     stopTransfers = true;
   }
-  if (multi) curl_multi_wakeup(multi);
+  curl_multi_wakeup(multi);
   transferThread.join();
   {
     std::lock_guard lock(jobMutex);
@@ -172,7 +174,7 @@ void NetService::Impl::StopThreads() {
   }
   jobReady.notify_all();
   worker.join();
-  if (multi) curl_multi_cleanup(multi);
+  curl_multi_cleanup(multi);
   if (share) curl_share_cleanup(share);
 }
 
@@ -411,6 +413,7 @@ HttpRequestId NetService::Start(std::string_view url, const HttpOptions& options
   FetchAddress address = CheckFetchAddress(url, _options.allowLoopback);
   if (!address.allowed) return fail("address refused: " + address.reason);
 
+  if (!impl.StartThreads()) return fail("the network could not be set up");
   auto t = std::make_unique<Impl::Transfer>();
   t->id = id;
   t->options = options;
@@ -420,13 +423,12 @@ HttpRequestId NetService::Start(std::string_view url, const HttpOptions& options
   t->plainHttp = address.plainHttp;
   t->deadline = Clock::now() + std::chrono::milliseconds(options.totalTimeoutMs);
   t->impl = _impl.get();
-  impl.StartThreads();
   {
     std::lock_guard lock(impl.inboxMutex);
     impl.incoming.push_back(std::move(t));
   }
   ++impl.transfers;
-  if (impl.multi) curl_multi_wakeup(impl.multi);
+  curl_multi_wakeup(impl.multi);
   return id;
 }
 
@@ -441,7 +443,7 @@ void NetService::Cancel(HttpRequestId id) {
     std::lock_guard lock(impl.inboxMutex);
     impl.cancels.push_back(id);
   }
-  if (impl.multi) curl_multi_wakeup(impl.multi);
+  curl_multi_wakeup(impl.multi);
 }
 
 void NetService::Poll() {

@@ -140,6 +140,7 @@ TEST_F(RunContract, EveryOptionAndEveryRefusal) {
        "--window and --fullscreen cannot be used together"},
       {{"--level", "1", "--editor"}, 2, "--level and --editor cannot be used together"},
       {{"--replay", recorded, "--autoplay"}, 2, "--replay carries the bot's input"},
+      {{"--novice", "--level", "1"}, 2, "--novice sets how the bot of --autoplay plays"},
       {Headless({"--replay", recorded, "--level", "2"}), 2, "--replay restores the recorded"},
       {Headless({"--replay", recorded, "--editor"}), 2, "--replay restores the recorded"},
       {Headless({"--replay", recorded, "--seed", "4"}), 2, "--replay restores the recorded"},
