@@ -14,7 +14,6 @@ struct OptionSpec {
   const char* name;
   const char* argName;  // nullptr for a flag
   const char* help;
-  bool enabled;  // off until the feature behind it exists
   std::function<std::optional<std::string>(Options&, const std::string&)> apply;
 };
 
@@ -38,25 +37,24 @@ std::optional<double> ParseDouble(const std::string& text) {
 
 const std::vector<OptionSpec>& Specs() {
   static const std::vector<OptionSpec> specs = {
-      {"--data-dir", "DIR", "where preferences and data files live (default: XDG data home)", true,
+      {"--data-dir", "DIR", "where preferences and data files live (default: XDG data home)",
        [](Options& o, const std::string& v) -> std::optional<std::string> {
          if (v.empty()) return "--data-dir needs a folder";
          o.dataDir = v;
          return std::nullopt;
        }},
       {"--assets", "DIR", "where the text resources are (default: assets/ next to the binary)",
-       true,
        [](Options& o, const std::string& v) -> std::optional<std::string> {
          if (v.empty()) return "--assets needs a folder";
          o.assetsDir = v;
          return std::nullopt;
        }},
-      {"--fullscreen", nullptr, "start in full screen (F11 toggles)", true,
+      {"--fullscreen", nullptr, "start in full screen (F11 toggles)",
        [](Options& o, const std::string&) -> std::optional<std::string> {
          o.fullscreen = true;
          return std::nullopt;
        }},
-      {"--window", "WxH", "window size in pixels (default 1280x720)", true,
+      {"--window", "WxH", "window size in pixels (default 1280x720)",
        [](Options& o, const std::string& v) -> std::optional<std::string> {
          auto x = v.find('x');
          if (x == std::string::npos) return "--window takes WxH, for example 1280x720";
@@ -68,12 +66,11 @@ const std::vector<OptionSpec>& Specs() {
          return std::nullopt;
        }},
       {"--headless", nullptr, "no window and no sound; fixed 1/60 s frames, as fast as possible",
-       true,
        [](Options& o, const std::string&) -> std::optional<std::string> {
          o.headless = true;
          return std::nullopt;
        }},
-      {"--level", "N", "store \"State\" = N and open the battle of level N (1 to 99)", true,
+      {"--level", "N", "store \"State\" = N and open the battle of level N (1 to 99)",
        [](Options& o, const std::string& v) -> std::optional<std::string> {
          auto n = ParseNumber<int>(v);
          if (!n || *n < 1 || *n > 99) return "--level takes a level from 1 to 99";
@@ -81,20 +78,20 @@ const std::vector<OptionSpec>& Specs() {
          o.startArgs = {"--level", std::to_string(*n)};
          return std::nullopt;
        }},
-      {"--editor", nullptr, "open the battle scene in map-editor mode", true,
+      {"--editor", nullptr, "open the battle scene in map-editor mode",
        [](Options& o, const std::string&) -> std::optional<std::string> {
          o.editor = true;
          o.startArgs = {"--editor"};
          return std::nullopt;
        }},
-      {"--seed", "S", "seed of every random draw", true,
+      {"--seed", "S", "seed of every random draw",
        [](Options& o, const std::string& v) -> std::optional<std::string> {
          auto s = ParseNumber<uint64_t>(v);
          if (!s) return "--seed takes a whole number from 0 to 18446744073709551615";
          o.seed = *s;
          return std::nullopt;
        }},
-      {"--frames", "F", "stop after F frames of 1/60 s", true,
+      {"--frames", "F", "stop after F frames of 1/60 s",
        [](Options& o, const std::string& v) -> std::optional<std::string> {
          auto f = ParseNumber<int64_t>(v);
          if (!f || *f < 0 || *f > kMaxRunFrames)
@@ -104,7 +101,6 @@ const std::vector<OptionSpec>& Specs() {
          return std::nullopt;
        }},
       {"--seconds", "S", "stop after S seconds of frames (1/60 s each, whatever the time scale)",
-       true,
        [](Options& o, const std::string& v) -> std::optional<std::string> {
          auto s = ParseDouble(v);
          if (!s || *s < 0 || *s * 60.0 > static_cast<double>(kMaxRunFrames))
@@ -113,46 +109,46 @@ const std::vector<OptionSpec>& Specs() {
          o.seconds = *s;
          return std::nullopt;
        }},
-      {"--autoplay", nullptr, "a built-in bot drives the player's tank", true,
+      {"--autoplay", nullptr, "a built-in bot drives the player's tank",
        [](Options& o, const std::string&) -> std::optional<std::string> {
          o.autoplay = true;
          return std::nullopt;
        }},
-      {"--novice", nullptr, "the bot of --autoplay plays as a new player would", true,
+      {"--novice", nullptr, "the bot of --autoplay plays as a new player would",
        [](Options& o, const std::string&) -> std::optional<std::string> {
          o.novice = true;
          return std::nullopt;
        }},
-      {"--replay", "FILE", "play back recorded input", true,
+      {"--replay", "FILE", "play back recorded input",
        [](Options& o, const std::string& v) -> std::optional<std::string> {
          if (v.empty()) return "--replay needs a file";
          o.replayFile = v;
          return std::nullopt;
        }},
-      {"--record", "FILE", "record input", true,
+      {"--record", "FILE", "record input",
        [](Options& o, const std::string& v) -> std::optional<std::string> {
          if (v.empty()) return "--record needs a file";
          o.recordFile = v;
          return std::nullopt;
        }},
-      {"--screenshot", "FILE", "write a PNG of the last frame (works with --headless)", true,
+      {"--screenshot", "FILE", "write a PNG of the last frame (works with --headless)",
        [](Options& o, const std::string& v) -> std::optional<std::string> {
          if (v.empty()) return "--screenshot needs a file";
          o.screenshotFile = v;
          return std::nullopt;
        }},
-      {"--state-out", "FILE", "write the state at the end of the run as JSON", true,
+      {"--state-out", "FILE", "write the state at the end of the run as JSON",
        [](Options& o, const std::string& v) -> std::optional<std::string> {
          if (v.empty()) return "--state-out needs a file";
          o.stateOutFile = v;
          return std::nullopt;
        }},
-      {"--version", nullptr, "print the version and exit", true,
+      {"--version", nullptr, "print the version and exit",
        [](Options& o, const std::string&) -> std::optional<std::string> {
          o.version = true;
          return std::nullopt;
        }},
-      {"--help", nullptr, "print this help and exit", true,
+      {"--help", nullptr, "print this help and exit",
        [](Options& o, const std::string&) -> std::optional<std::string> {
          o.help = true;
          return std::nullopt;
@@ -163,7 +159,7 @@ const std::vector<OptionSpec>& Specs() {
 
 const OptionSpec* FindSpec(const std::string& name) {
   for (const auto& spec : Specs()) {
-    if (spec.enabled && name == spec.name) return &spec;
+    if (name == spec.name) return &spec;
   }
   return nullptr;
 }
@@ -219,7 +215,6 @@ std::string HelpText() {
   std::ostringstream out;
   out << "usage: tank-bastion [options]\n";
   for (const auto& spec : Specs()) {
-    if (!spec.enabled) continue;
     std::string left = std::string("  ") + spec.name;
     if (spec.argName) left += std::string(" ") + spec.argName;
     if (left.size() < 24)

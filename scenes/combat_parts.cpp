@@ -202,7 +202,8 @@ void BuildCombatParts(ManagerController& controller, GameObject& gameMap) {
   GameObject& managerObject = engine.CreateObject("EnemyManager");
   EnemyManager& manager = managerObject.AddComponent<EnemyManager>();
   for (const Handle<GameObject>& e : t.enemies) manager.EnemysTemplate.push_back(e);
-  // The status column's icons of the tanks still to come.
+  // The status column (built before) shows the tanks still to come; the wave manager hides
+  // one icon per tank that enters.
   for (const Handle<GameObject>& icon : controller.EnemyIcons) manager.EnemysView.push_back(icon);
   (void)gameMap;
 }

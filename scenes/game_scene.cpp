@@ -152,12 +152,6 @@ void BuildGameScene() {
   BuildGameOverSign(c, ui);
 
   BuildCombatParts(c, gameMap);
-  // The wave manager hides one status-column icon per tank that enters.
-  for (GameObject* o : engine.ActiveScene().RootObjects()) {
-    if (EnemyManager* waves = o->GetComponentInChildren<EnemyManager>(true)) {
-      waves->EnemysView.assign(c.EnemyIcons.begin(), c.EnemyIcons.end());
-    }
-  }
   BuildPopupParts(c, ui);
   BuildControlParts(c, ui);
   // The stick keeps its size under the thumb; only its invisible touch area gives way.

@@ -40,7 +40,4 @@ class Handle {
   ObjectId _id = kNoObject;
 };
 
-template <class T>
-using Ref = Handle<T>;
-
 }  // namespace tb

@@ -200,7 +200,11 @@ void Enemy::TriggerEnter(BoxCollider* c) {
 }
 
 void Enemy::TriggerExit(BoxCollider* c) {
-  if (c) std::erase(_colliders, Handle<BoxCollider>(c));
+  if (c) Forget(c);
+}
+
+void Enemy::Forget(const Handle<BoxCollider>& collider) {
+  std::erase(_colliders, collider);
 }
 
 void Enemy::OnMessage(std::string_view name, Component* arg) {

@@ -34,8 +34,6 @@ class Enemy : public Behaviour {
   int Level = 1;
   float BulletSpeed = 1.5f;
   MoveDirection Direct = MoveDirection::Up;
-  // What touches the front probe; other objects remove entries too.
-  std::vector<Handle<BoxCollider>> _colliders;
   // Rotations in degrees, ordered Up, Down, Right, Left (not by MoveDirection).
   std::vector<Vector3> _directScale{{0, 0, 0}, {0, 0, 180}, {0, 0, -90}, {0, 0, 90}};
   bool _attack = false;
@@ -44,6 +42,11 @@ class Enemy : public Behaviour {
   void Kill();
   virtual void ChangeDirect();
   void Attack();
+
+  // What touches the front probe: an obstacle ahead while it is there.
+  const std::vector<Handle<BoxCollider>>& Colliders() const { return _colliders; }
+  // Drops a collider that is gone without leaving the probe (a tank destroyed in front).
+  void Forget(const Handle<BoxCollider>& collider);
 
   // The animation state last played (EnemyName + "-" + look).
   const std::string& LookState() const { return _look; }
@@ -74,6 +77,7 @@ class Enemy : public Behaviour {
   void TriggerExit(BoxCollider* c);
   void PlayLook(int look);
 
+  std::vector<Handle<BoxCollider>> _colliders;
   std::string _look;
 };
 

@@ -127,13 +127,13 @@ Sequence Player::KillPlayer() {
   const Handle<BoxCollider> own(Owner().GetComponent<BoxCollider>());
   if (EnemyManager* manager = EnemyManager::Instance.Get()) {
     for (Handle<Enemy>& h : manager->Enemys) {
-      if (Enemy* e = h.Get()) std::erase(e->_colliders, own);
+      if (Enemy* e = h.Get()) e->Forget(own);
     }
   }
   for (Handle<BoxCollider>& h : _collitions) {
     BoxCollider* other = h.Get();
     if (!other || !other->Owner().CompareTag("Enemy")) continue;
-    if (Enemy* e = other->Owner().GetComponent<Enemy>()) std::erase(e->_colliders, own);
+    if (Enemy* e = other->Owner().GetComponent<Enemy>()) e->Forget(own);
   }
   CanAttack = false;
   if (c) combat::SpawnAt(c->BuzzEffect2, Owner().Position());

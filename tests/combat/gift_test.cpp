@@ -141,7 +141,8 @@ TEST_F(GiftTest, AnEnemyHeadingForTheTankWhenItDiesInAFreezeDrivesOnOnceTheFreez
   e.SetEnabled(true);
   const Handle<BoxCollider> tankBox(p.Owner().GetComponent<BoxCollider>());
   auto seesTank = [&] {
-    return std::find(e._colliders.begin(), e._colliders.end(), tankBox) != e._colliders.end();
+    const auto& seen = e.Colliders();
+    return std::find(seen.begin(), seen.end(), tankBox) != seen.end();
   };
   for (int i = 0; i < 600 && !seesTank(); ++i) engine.Frame();
   ASSERT_TRUE(seesTank()) << "its probe on the tank, half way down";

@@ -201,10 +201,11 @@ TEST_F(PlayerTest, ADestroyedTankLeavesTheContactListsOfTheEnemiesTouchingIt) {
   Steps(2);
   ASSERT_EQ(p._collitions.size(), 1u);
   BoxCollider* own = p.Owner().GetComponent<BoxCollider>();
-  e._colliders.push_back(own);
+  e.Owner().SendMessageUpwards("TriggerEnter", own);
+  ASSERT_EQ(e.Colliders().size(), 1u);
   EnemyShotFromLeft(p);
   Until([&] { return !p.Owner().ActiveSelf(); }, 1);
-  EXPECT_TRUE(e._colliders.empty());
+  EXPECT_TRUE(e.Colliders().empty());
   EXPECT_TRUE(p._collitions.empty());
 }
 
