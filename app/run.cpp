@@ -119,10 +119,46 @@ StartOptions StartFrom(const std::vector<std::string>& start, bool headless,
   return start_options;
 }
 
-}  // namespace
+// Everything a run holds while its frames run. It lives on the heap: in the browser the
+// frames are called back by the page after Run has returned.
+class Session {
+ public:
+  Session(const Options& options, const RunHooks& hooks) : _options(options), _hooks(hooks) {}
 
-int Run(const Options& options, const RunHooks& hooks) {
-  RunSetup setup;
+  // Sets the run up; a non-zero status means it cannot start.
+  int Start();
+  // One frame; false once the run is over.
+  bool Step();
+  // Everything after the last frame: screenshot, state, summary, and closing down.
+  int Finish();
+  AppWindow* Window() const { return _window.get(); }
+
+ private:
+  void CloseDown();
+
+  Options _options;
+  RunHooks _hooks;
+  RunSetup _setup;
+  std::optional<std::filesystem::path> _scratchData;
+  std::unique_ptr<AppStorage> _storage;
+  std::unique_ptr<Engine> _engine;
+  std::unique_ptr<AppWindow> _window;
+  std::unique_ptr<Renderer> _renderer;
+  std::unique_ptr<AudioSystem> _audio;
+  SdlAddressOpener _opener;
+  std::unique_ptr<InputFeed> _feed;
+  std::unique_ptr<SceneRenderer> _sceneRenderer;
+  std::unique_ptr<SdlInputTranslator> _translator;
+  std::unique_ptr<AutoPlayer> _bot;
+  std::optional<int64_t> _limit;
+  std::chrono::steady_clock::time_point _started;
+  int64_t _ran = 0;
+  int _status = 0;
+};
+
+int Session::Start() {
+  const Options& options = _options;
+  RunSetup& setup = _setup;
   setup.seed = options.seed.value_or(0);
   setup.start = options.startArgs;
   if (options.window) {
@@ -139,156 +175,199 @@ int Run(const Options& options, const RunHooks& hooks) {
   // A replay without --data-dir starts from a fresh folder, so nothing on this machine
   // leaks into the run it reproduces.
   std::string dataDir = options.dataDir;
-  std::optional<std::filesystem::path> scratchData;
   if (!options.replayFile.empty() && dataDir.empty()) {
-    scratchData = std::filesystem::temp_directory_path() /
-                  ("tank-bastion-replay-" +
-                   std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    std::filesystem::remove_all(*scratchData);
-    dataDir = scratchData->string();
+    _scratchData = std::filesystem::temp_directory_path() /
+                   ("tank-bastion-replay-" +
+                    std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::filesystem::remove_all(*_scratchData);
+    dataDir = _scratchData->string();
   }
-  AppStorage storage(StorageOptions{dataDir, options.assetsDir});
+  _storage = std::make_unique<AppStorage>(StorageOptions{dataDir, options.assetsDir});
+  AppStorage& storage = *_storage;
   AppStorage::SetCurrent(&storage);
   if (setup.prefs) storage.Prefs().Load(PrefsFromMeta(*setup.prefs));
 
-  int status = 0;
-  {
-    Engine engine;
-    // The store commits what a frame wrote in one transaction at the end of that frame.
-    engine.AddHook(Engine::Hook::EndOfFrame, [&storage] { storage.Prefs().Flush(); });
-    Random::Game().Seed(setup.seed);
+  _engine = std::make_unique<Engine>();
+  Engine& engine = *_engine;
+  // The store commits what a frame wrote in one transaction at the end of that frame.
+  engine.AddHook(Engine::Hook::EndOfFrame, [&storage] { storage.Prefs().Flush(); });
+  Random::Game().Seed(setup.seed);
 
-    std::unique_ptr<AppWindow> window;
-    if (!options.headless) {
-      WindowSettings settings;
-      settings.width = setup.width;
-      settings.height = setup.height;
-      settings.fullscreen = options.fullscreen;
-      window = AppWindow::Open(settings);
-      if (!window) {
-        std::fprintf(stderr, "tank-bastion: cannot open a window (try --headless)\n");
-        AppStorage::SetCurrent(nullptr);
-        return 1;
-      }
-      if (const Picture* icon = FindPicture("AppIcon")) {
-        window->SetIcon(icon->width, icon->height, icon->pixels.data());
-      }
+  if (!options.headless) {
+    WindowSettings settings;
+    settings.width = setup.width;
+    settings.height = setup.height;
+    settings.fullscreen = options.fullscreen;
+    _window = AppWindow::Open(settings);
+    if (!_window) {
+      std::fprintf(stderr, "tank-bastion: cannot open a window (try --headless)\n");
+      return 1;
     }
-
-    // Pointer positions are window pixels; headless runs act as a 1280 × 720 window.
-    PixelSize screen{setup.width, setup.height};
-    if (window) screen = window->DrawableSize();
-    Screen::SetSize(screen.width, screen.height);
-
-    Renderer renderer(window ? window->CreateBackend()
-                             : std::make_unique<NullRenderBackend>(screen));
-    UseSoftwareScreenshots(renderer);
-    renderer.SetPictures(AllPictures());
-    // Pictures downloaded for the promotion panels join the art in the renderer.
-    WebPictures::KeepUploaded(renderer, AllPictures());
-    AudioSystem audio(window ? SdlAudioBackend::Open() : std::make_unique<NullAudioBackend>());
-
-    SdlAddressOpener opener;
-    if (window) Platform::SetOpener(&opener);
-    // Feeds stay off for headless runs, recordings and replays, so a run is reproducible.
-    Network::SetEnabled(window && options.replayFile.empty() && options.recordFile.empty());
-
-    InputFeed feed(engine.GetInput());
-    if (!options.replayFile.empty() && !feed.StartReplay(options.replayFile, &replayError)) {
-      std::fprintf(stderr, "tank-bastion: %s\n", replayError.c_str());
-      status = 1;
+    if (const Picture* icon = FindPicture("AppIcon")) {
+      _window->SetIcon(icon->width, icon->height, icon->pixels.data());
     }
-    if (status == 0 && !options.recordFile.empty()) {
-      ReplayMeta meta;
-      meta.version = build::kVersion;
-      meta.seed = setup.seed;
-      meta.windowWidth = setup.width;
-      meta.windowHeight = setup.height;
-      meta.ads = setup.ads.empty() ? (window ? "config" : "null") : setup.ads;
-      meta.start = setup.start;
-      meta.prefs = PrefsForMeta(storage.Prefs().Dump());
-      std::string error;
-      if (!feed.StartRecording(options.recordFile, meta, &error)) {
-        std::fprintf(stderr, "tank-bastion: %s\n", error.c_str());
-        status = 1;
-      }
-    }
-
-    std::optional<int64_t> limit = FrameLimit(options);
-    if (!limit && feed.Replaying()) limit = feed.Replay()->LastFrame() + 1;
-
-    if (status == 0) {
-      SceneRenderer sceneRenderer(engine, renderer);
-      AttachUiToRenderer(renderer);
-      SdlInputTranslator translator(screen.width, screen.height);
-      if (window) {
-        window->AddEventListener([&](const SDL_Event& event) {
-          if (event.type == SDL_QUIT) window->RequestQuit();
-          translator.Translate(event, feed);
-        });
-      }
-
-      RunControl::SetQuitOnRefusedBattle(options.headless);
-      StartRun(StartFrom(setup.start, options.headless, setup.ads));
-      // Its input goes through the feed like a person's, so a replay needs no bot.
-      std::unique_ptr<AutoPlayer> bot;
-      if (options.autoplay)
-        bot = std::make_unique<AutoPlayer>(engine, AutoPlayer::Settings{setup.seed});
-      if (hooks.started) hooks.started(engine);
-
-      auto started = std::chrono::steady_clock::now();
-      int64_t ran = 0;
-      while (!limit || ran < *limit) {
-        if (window) {
-          window->PumpEvents();
-          if (window->QuitRequested()) break;
-        }
-        engine.Frame();
-        ++ran;
-        if (RunControl::QuitStatus()) break;
-        if (hooks.frame && !hooks.frame(ran)) break;
-        if (window) window->PaceFrame();
-      }
-      double micros =
-          std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started)
-              .count();
-
-      if (auto quit = RunControl::QuitStatus(); quit && *quit != 0) {
-        std::fprintf(stderr, "tank-bastion: %s\n", RunControl::QuitReason().c_str());
-        status = *quit;
-      }
-      if (!options.screenshotFile.empty() && !renderer.SaveScreenshot(options.screenshotFile)) {
-        std::fprintf(stderr, "tank-bastion: cannot write %s\n", options.screenshotFile.c_str());
-        status = 1;
-      }
-
-      nlohmann::ordered_json state = BattleState();
-      state["frames"] = ran;
-      state["game_time"] = static_cast<double>(Time::GameTime());
-      state["sim_us_per_frame"] = ran > 0 ? micros / static_cast<double>(ran) : 0.0;
-      if (!options.stateOutFile.empty()) {
-        std::ofstream out(options.stateOutFile, std::ios::trunc);
-        out << state.dump() << "\n";
-        if (!out) {
-          std::fprintf(stderr, "tank-bastion: cannot write %s\n", options.stateOutFile.c_str());
-          status = 1;
-        }
-      }
-      if (options.headless) {
-        nlohmann::ordered_json summary;
-        summary["frames"] = state["frames"];
-        summary["game_time"] = state["game_time"];
-        summary["sim_us_per_frame"] = state["sim_us_per_frame"];
-        std::printf("summary: %s\n", summary.dump().c_str());
-      }
-    }
-    feed.StopRecording();
-    Platform::SetOpener(nullptr);
   }
-  storage.Prefs().Flush();
+  AppWindow* window = _window.get();
+
+  // Pointer positions are window pixels; headless runs act as a 1280 × 720 window.
+  PixelSize screen{setup.width, setup.height};
+  if (window) screen = window->DrawableSize();
+  Screen::SetSize(screen.width, screen.height);
+
+  _renderer = std::make_unique<Renderer>(window ? window->CreateBackend()
+                                                : std::make_unique<NullRenderBackend>(screen));
+  Renderer& renderer = *_renderer;
+  UseSoftwareScreenshots(renderer);
+  renderer.SetPictures(AllPictures());
+  // Pictures downloaded for the promotion panels join the art in the renderer.
+  WebPictures::KeepUploaded(renderer, AllPictures());
+  _audio = std::make_unique<AudioSystem>(window ? SdlAudioBackend::Open()
+                                                : std::make_unique<NullAudioBackend>());
+
+  if (window) Platform::SetOpener(&_opener);
+  // Feeds stay off for headless runs, recordings and replays, so a run is reproducible.
+  Network::SetEnabled(window && options.replayFile.empty() && options.recordFile.empty());
+
+  _feed = std::make_unique<InputFeed>(engine.GetInput());
+  InputFeed& feed = *_feed;
+  if (!options.replayFile.empty() && !feed.StartReplay(options.replayFile, &replayError)) {
+    std::fprintf(stderr, "tank-bastion: %s\n", replayError.c_str());
+    _status = 1;
+  }
+  if (_status == 0 && !options.recordFile.empty()) {
+    ReplayMeta meta;
+    meta.version = build::kVersion;
+    meta.seed = setup.seed;
+    meta.windowWidth = setup.width;
+    meta.windowHeight = setup.height;
+    meta.ads = setup.ads.empty() ? (window ? "config" : "null") : setup.ads;
+    meta.start = setup.start;
+    meta.prefs = PrefsForMeta(storage.Prefs().Dump());
+    std::string error;
+    if (!feed.StartRecording(options.recordFile, meta, &error)) {
+      std::fprintf(stderr, "tank-bastion: %s\n", error.c_str());
+      _status = 1;
+    }
+  }
+
+  _limit = FrameLimit(options);
+  if (!_limit && feed.Replaying()) _limit = feed.Replay()->LastFrame() + 1;
+
+  if (_status != 0) return 0;  // Finish reports it, as it always has
+  _sceneRenderer = std::make_unique<SceneRenderer>(engine, renderer);
+  AttachUiToRenderer(renderer);
+  _translator = std::make_unique<SdlInputTranslator>(screen.width, screen.height);
+  if (window) {
+    window->AddEventListener([this, window, &feed](const SDL_Event& event) {
+      if (event.type == SDL_QUIT) window->RequestQuit();
+      _translator->Translate(event, feed);
+    });
+    // What was saved by then is what survives if the hidden app is never shown again.
+    window->SetHiddenListener([this](bool hidden) {
+      _engine->ApplicationPause(hidden);
+      _storage->Prefs().Flush();
+    });
+  }
+
+  RunControl::SetQuitOnRefusedBattle(options.headless);
+  StartRun(StartFrom(setup.start, options.headless, setup.ads));
+  // Its input goes through the feed like a person's, so a replay needs no bot.
+  if (options.autoplay)
+    _bot = std::make_unique<AutoPlayer>(engine, AutoPlayer::Settings{setup.seed});
+  if (_hooks.started) _hooks.started(engine);
+  _started = std::chrono::steady_clock::now();
+  return 0;
+}
+
+bool Session::Step() {
+  if (_status != 0 || (_limit && _ran >= *_limit)) return false;
+  if (_window) {
+    _window->PumpEvents();
+    if (_window->QuitRequested()) return false;
+  }
+  _engine->Frame();
+  ++_ran;
+  if (RunControl::QuitStatus()) return false;
+  if (_hooks.frame && !_hooks.frame(_ran)) return false;
+  return true;
+}
+
+int Session::Finish() {
+  if (_status == 0) {
+    double micros =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - _started)
+            .count();
+
+    if (auto quit = RunControl::QuitStatus(); quit && *quit != 0) {
+      std::fprintf(stderr, "tank-bastion: %s\n", RunControl::QuitReason().c_str());
+      _status = *quit;
+    }
+    if (!_options.screenshotFile.empty() && !_renderer->SaveScreenshot(_options.screenshotFile)) {
+      std::fprintf(stderr, "tank-bastion: cannot write %s\n", _options.screenshotFile.c_str());
+      _status = 1;
+    }
+
+    nlohmann::ordered_json state = BattleState();
+    state["frames"] = _ran;
+    state["game_time"] = static_cast<double>(Time::GameTime());
+    state["sim_us_per_frame"] = _ran > 0 ? micros / static_cast<double>(_ran) : 0.0;
+    if (!_options.stateOutFile.empty()) {
+      std::ofstream out(_options.stateOutFile, std::ios::trunc);
+      out << state.dump() << "\n";
+      if (!out) {
+        std::fprintf(stderr, "tank-bastion: cannot write %s\n", _options.stateOutFile.c_str());
+        _status = 1;
+      }
+    }
+    if (_options.headless) {
+      nlohmann::ordered_json summary;
+      summary["frames"] = state["frames"];
+      summary["game_time"] = state["game_time"];
+      summary["sim_us_per_frame"] = state["sim_us_per_frame"];
+      std::printf("summary: %s\n", summary.dump().c_str());
+    }
+  }
+  CloseDown();
+  return _status;
+}
+
+// In the order the parts depend on each other: what draws and listens first, the store last.
+void Session::CloseDown() {
+  _bot.reset();
+  _translator.reset();
+  _sceneRenderer.reset();
+  if (_feed) _feed->StopRecording();
+  Platform::SetOpener(nullptr);
+  _feed.reset();
+  _audio.reset();
+  _renderer.reset();
+  _window.reset();
+  _engine.reset();
+  if (_storage) _storage->Prefs().Flush();
   AppStorage::SetCurrent(nullptr);
-  if (scratchData) std::filesystem::remove_all(*scratchData);
-  return status;
+  _storage.reset();
+  if (_scratchData) std::filesystem::remove_all(*_scratchData);
+}
+
+}  // namespace
+
+int Run(const Options& options, const RunHooks& hooks) {
+  auto session = std::make_shared<Session>(options, hooks);
+  if (int status = session->Start(); status != 0) {
+    AppStorage::SetCurrent(nullptr);
+    return status;
+  }
+  // A window's frames follow the display; headless frames run back to back.
+  if (AppWindow* window = session->Window()) {
+    std::optional<int> status;
+    window->RunFrames([session] { return session->Step(); },
+                      [session, &status] { status = session->Finish(); });
+    // The browser calls the frames back after this returns; the run goes on there.
+    return status.value_or(0);
+  }
+  while (session->Step()) {
+  }
+  return session->Finish();
 }
 
 }  // namespace tb

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/storage/data_writes.h"
 #include "engine/storage/durable_file.h"
 #include "engine/storage/storage_fault.h"
 
@@ -83,6 +84,7 @@ bool WriteFileAtomic(const fs::path& path, std::string_view data, std::string* e
     fs::remove(temp, ec);
     return Fail(error, reason);
   }
+  DataWrites::Note();
   return true;
 }
 
@@ -95,6 +97,7 @@ bool DeleteFile(const fs::path& path, std::string* error) {
   std::error_code ec;
   fs::remove(path, ec);
   if (ec) return Fail(error, "cannot delete " + path.string() + ": " + ec.message());
+  DataWrites::Note();
   return true;
 }
 
@@ -126,6 +129,7 @@ std::optional<fs::path> MoveAside(const fs::path& path, std::string_view suffix,
     Fail(error, "cannot move " + path.string() + " aside: " + ec.message());
     return std::nullopt;
   }
+  DataWrites::Note();
   return target;
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/log/log.h"
+#include "engine/storage/data_writes.h"
 #include "engine/storage/files.h"
 #include "engine/storage/sqlite_fault_vfs.h"
 
@@ -191,6 +192,7 @@ bool PreferenceStore::Flush() {
     }
   }
   if (Primary(rc) == SQLITE_OK) {
+    DataWrites::Note();
     _pending.clear();
     _pendingDeleteAll = false;
     _savedGeneration = _generation;
