@@ -10,6 +10,7 @@ foreach(lib SDL2 SDL2_ttf SDL2_mixer SDL2_image freetype sqlite3 crypto pugixml 
 endforeach()
 
 include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/cmake/web-include)
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 # C++ exceptions in WebAssembly's own form: the JavaScript form costs a call out of the
 # module around every call that unwinds through a destructor.
@@ -45,15 +46,18 @@ function(tb_web_page target)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX .html)
   set(fonts /usr/share/fonts/truetype/dejavu)
   target_link_options(${target} PRIVATE
-    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sSTACK_SIZE=1048576
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
-    -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXIT_RUNTIME=0 -sENVIRONMENT=web
+    -sFETCH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js -sMINIFY_HTML=0
+    # What SDL's browser code calls in Emscripten's own script library.
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${page}/library_funcs.json
+    -sEXIT_RUNTIME=0 -sENVIRONMENT=web
     -sEXPORTED_RUNTIME_METHODS=FS,callMain,UTF8ToString,stringToUTF8,lengthBytesUTF8 -sINVOKE_RUN=0
-    --shell-file ${page}/shell.html --pre-js ${page}/page.js
-    --preload-file ${CMAKE_SOURCE_DIR}/assets@/assets
-    --preload-file ${fonts}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf
-    --preload-file ${fonts}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf
-    --preload-file /usr/share/doc/fonts-dejavu-core/copyright@/fonts/LICENSE)
+    "SHELL:--shell-file ${page}/shell.html" "SHELL:--pre-js ${page}/page.js"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
+    "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf"
+    "SHELL:--preload-file /usr/share/doc/fonts-dejavu-core/copyright@/fonts/LICENSE")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
                ${page}/shell.html ${page}/page.js)
 endfunction()
