@@ -129,7 +129,7 @@
       if (e !== 'unwind') throw e;
     }
     // A headless run has ended here; a windowed one goes on in the animation frames.
-    if (params.has('headless')) {
+    if (args.indexOf('--headless') >= 0) {
       try { tbTest.finalState = JSON.parse(FS.readFile('/tmp/state.json', { encoding: 'utf8' })); }
       catch (e) { tbTest.errors.push('no state: ' + e); }
       tbTest.finished = true;

@@ -55,6 +55,7 @@ EMSCRIPTEN_KEEPALIVE const char* tb_web_state() {
   nlohmann::ordered_json state = tb::BattleState();
   state["frames"] = tb::Time::FrameCount();
   state["game_time"] = static_cast<double>(tb::Time::GameTime());
+  state["time_scale"] = static_cast<double>(tb::Time::TimeScale());
   text = state.dump();
   return text.c_str();
 }

@@ -309,6 +309,22 @@ def test_phone_shapes(base):
         time.sleep(0.5)
         check(page.js("return getComputedStyle(document.getElementById('turn')).display !== 'none'"),
               "a portrait phone shows the turn-your-phone card")
+        page.cdp("Emulation.setDeviceMetricsOverride", width=780, height=360, deviceScaleFactor=3,
+                 mobile=True)
+        page.open("?level=1&seed=3")
+        page.wait("JSON.parse(UTF8ToString(Module._tb_web_state())).GameState === 0", 15,
+                  "the curtain to open on level 1")
+        # A hidden tab pauses the battle and saves; showing it again leaves it paused.
+        page.js("""Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
+                   Object.defineProperty(document, 'hidden', {value: true, configurable: true});
+                   document.dispatchEvent(new Event('visibilitychange'));""")
+        check(page.state()["time_scale"] == 0, "hiding the tab pauses the battle at once")
+        page.js("""Object.defineProperty(document, 'visibilityState', {value: 'visible', configurable: true});
+                   Object.defineProperty(document, 'hidden', {value: false, configurable: true});
+                   document.dispatchEvent(new Event('visibilitychange'));""")
+        time.sleep(0.3)
+        check(page.state()["time_scale"] == 0, "the battle is still paused when the tab comes back")
+
     finally:
         page.close()
 
