@@ -48,7 +48,7 @@ function(tb_web_page target)
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
-    -sFETCH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js -sMINIFY_HTML=0
+    -sFETCH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js -sMINIFY_HTML=0 -sLZ4=1
     # What SDL's browser code calls in Emscripten's own script library.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${page}/library_funcs.json
     -sEXIT_RUNTIME=0 -sENVIRONMENT=web

@@ -108,7 +108,8 @@ dep() {  # name: builds one source package into the prefix unless this version i
   local name=$1 src
   src=$(fetch_source "$name")
   local tag
-  tag=$(basename "$src")
+  # The recipe is part of the name, so changing how a library is built rebuilds it.
+  tag=$(basename "$src")-$(declare -f "build_$name" | md5sum | cut -c1-8)
   if [ -f "$(stamp "$tag")" ]; then return; fi
   echo "web: building $tag"
   "build_$name" "$src"
@@ -171,9 +172,14 @@ build_openssl() {
   local b=$cache/build/openssl
   rm -rf "$b" && cp -a "$1" "$b"
   # Only libcrypto's cipher, digest and encoding code is used: no assembly, threads or sockets.
+  # The rest is left out, which keeps the page's download small.
   (cd "$b" && ./Configure linux-generic32 no-asm no-threads no-shared no-dso \
-     no-engine no-sock no-tests no-ui-console no-afalgeng no-async --prefix="$prefix" \
-     --libdir=lib CC=emcc AR=emar RANLIB=emranlib >/dev/null &&
+     no-engine no-sock no-tests no-ui-console no-afalgeng no-async no-legacy no-module \
+     no-aria no-bf no-blake2 no-camellia no-cast no-chacha no-cmac no-cms no-comp no-ct \
+     no-des no-dgram no-dh no-dsa no-dtls no-ec no-ec2m no-gost no-idea no-md4 no-mdc2 \
+     no-ocb no-ocsp no-poly1305 no-rc2 no-rc4 no-rmd160 no-scrypt no-seed no-siphash \
+     no-sm2 no-sm3 no-sm4 no-srp no-srtp no-ssl3 no-tls no-ts no-whirlpool no-psk no-cmp \
+     --prefix="$prefix" --libdir=lib CC=emcc AR=emar RANLIB=emranlib >/dev/null &&
    make -j "$jobs" build_generated libcrypto.a >/dev/null)
   mkdir -p "$prefix/lib" "$prefix/include"
   cp "$b/libcrypto.a" "$prefix/lib/"

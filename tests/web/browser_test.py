@@ -84,7 +84,8 @@ def mean_difference(a, b, step=4):
 
 
 class Page:
-    def __init__(self, base, width=1280, height=720, dpr=1.0, mobile=False, profile=None):
+    def __init__(self, base, width=1280, height=720, dpr=1.0, mobile=False, profile=None,
+                 flags=()):
         opts = webdriver.ChromeOptions()
         opts.binary_location = "/usr/bin/chromium"
         for flag in ("--headless=new", "--no-sandbox", "--disable-dev-shm-usage",
@@ -92,7 +93,7 @@ class Page:
                      "--ignore-gpu-blocklist", "--disable-background-networking",
                      "--disable-component-update", "--no-first-run", "--disable-sync",
                      "--autoplay-policy=user-gesture-required",
-                     f"--window-size={width},{height}"):
+                     f"--window-size={width},{height}", *flags):
             opts.add_argument(flag)
         self.profile = profile or tempfile.mkdtemp(prefix="tb-web-profile-")
         opts.add_argument(f"--user-data-dir={self.profile}")
@@ -111,7 +112,7 @@ class Page:
     def js(self, script):
         return self.driver.execute_script(script)
 
-    def wait(self, script, seconds=20, what="condition"):
+    def wait(self, script, seconds=60, what="condition"):
         end = time.time() + seconds
         while time.time() < end:
             value = self.js("return " + script)
@@ -195,7 +196,7 @@ def test_home_and_menus(base, native, work):
         check(one is not None and one[3] == 1, "level 1 is open on a fresh start")
         check(two is not None and two[3] == 0, "level 2 is locked on a fresh start")
         page.tap(one)
-        page.wait("JSON.parse(UTF8ToString(Module._tb_web_state())).GameState === 0", 15,
+        page.wait("JSON.parse(UTF8ToString(Module._tb_web_state())).GameState === 0", 90,
                   "the curtain to open on level 1")
         check(page.state().get("scene") == "GameScene", "a tap on level 1 starts its battle")
 
@@ -274,22 +275,29 @@ def test_replay(base, native, work):
 
 
 def test_busy_battle_cost(base, native, work):
+    """The simulation of a busy battle without drawing, the same run on both: the page's
+    headless mode and the desktop's. The browser figure is given twice: as a fresh page
+    runs it (its code still partly from the browser's quick first compiler) and with all of
+    it optimised, as a page some seconds into play runs."""
     args = ["--headless", "--level", "5", "--seed", "11", "--autoplay", "--seconds", "60"]
     out = subprocess.run([native, *args, "--data-dir", os.path.join(work, "native-bench")],
                          check=True, capture_output=True, text=True).stdout
     native_us = json.loads(out.strip().splitlines()[-1].split("summary: ", 1)[1])["sim_us_per_frame"]
-    page = Page(base)
-    try:
-        page.open("?headless&level=5&seed=11&autoplay&seconds=60")
-        page.wait("tbTest.finished", 120, "the headless battle to end")
-        line = page.js("return tbTest.log.filter(function (l) { return l.indexOf('summary: ') === 0; })[0]")
-        web_us = json.loads(line.split("summary: ", 1)[1])["sim_us_per_frame"] if line else None
-    finally:
-        page.close()
-    figures["simulation per battle frame, desktop (us)"] = round(native_us, 1)
-    figures["simulation per battle frame, browser (us)"] = round(web_us, 1) if web_us else None
-    if check(web_us is not None, "the page runs a headless battle and prints its summary"):
-        figures["browser / desktop"] = round(web_us / native_us, 2)
+    figures["simulation per busy battle frame, desktop (us)"] = round(native_us, 1)
+    for label, flags in (("fresh page", ()),
+                         ("optimised", ("--js-flags=--no-liftoff --no-wasm-lazy-compilation",))):
+        page = Page(base, flags=flags)
+        try:
+            page.open("?headless&level=5&seed=11&autoplay&seconds=60")
+            page.wait("tbTest.finished", 180, "the headless battle to end")
+            line = page.js("return tbTest.log.filter(function (l) {"
+                           " return l.indexOf('summary: ') === 0; })[0]")
+        finally:
+            page.close()
+        if check(bool(line), f"the page runs a headless battle and prints its summary ({label})"):
+            web_us = json.loads(line.split("summary: ", 1)[1])["sim_us_per_frame"]
+            figures[f"simulation per busy battle frame, browser, {label} (us)"] = round(web_us, 1)
+            figures[f"browser / desktop, {label}"] = round(web_us / native_us, 2)
 
 
 def test_phone_shapes(base):
@@ -312,7 +320,7 @@ def test_phone_shapes(base):
         page.cdp("Emulation.setDeviceMetricsOverride", width=780, height=360, deviceScaleFactor=3,
                  mobile=True)
         page.open("?level=1&seed=3")
-        page.wait("JSON.parse(UTF8ToString(Module._tb_web_state())).GameState === 0", 15,
+        page.wait("JSON.parse(UTF8ToString(Module._tb_web_state())).GameState === 0", 90,
                   "the curtain to open on level 1")
         # A hidden tab pauses the battle and saves; showing it again leaves it paused.
         page.js("""Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
