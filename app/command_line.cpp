@@ -112,6 +112,11 @@ const std::vector<OptionSpec>& Specs() {
          o.autoplay = true;
          return std::nullopt;
        }},
+      {"--novice", nullptr, "the bot of --autoplay plays as a new player would", true,
+       [](Options& o, const std::string&) -> std::optional<std::string> {
+         o.novice = true;
+         return std::nullopt;
+       }},
       {"--replay", "FILE", "play back recorded input", true,
        [](Options& o, const std::string& v) -> std::optional<std::string> {
          if (v.empty()) return "--replay needs a file";
@@ -195,6 +200,9 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
   }
   // A recording's meta line restores the start, the seed and the bot's input; that clash
   // is checked once the file is read, since a hand-written script has no meta line.
+  if (options.novice && !options.autoplay) {
+    return CommandLineError{"--novice sets how the bot of --autoplay plays; add --autoplay"};
+  }
   if (!options.replayFile.empty() && options.autoplay) {
     return CommandLineError{"--replay carries the bot's input; drop --autoplay"};
   }

@@ -18,6 +18,7 @@ struct Options {
   std::optional<int> level;
   bool editor = false;
   bool autoplay = false;
+  bool novice = false;  // with autoplay
   std::optional<uint64_t> seed;
   std::optional<int64_t> frames;
   std::optional<double> seconds;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -21,7 +22,9 @@
 #include "engine/input/screen.h"
 #include "engine/input/sdl/sdl_input_translator.h"
 #include "engine/log/log.h"
+#include "engine/net/net_service.h"
 #include "engine/net/network.h"
+#include "engine/net/sdl/sdl_picture_decoder.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl/sdl_address_opener.h"
 #include "engine/random/random.h"
@@ -35,12 +38,24 @@
 #include "engine/ui/ui_draw.h"
 #include "game/battle/run_control.h"
 #include "game/bot/auto_player.h"
+#include "game/store/network_settings.h"
 #include "game/store/web_pictures.h"
 #include "scenes/battle_state.h"
 #include "scenes/scene_list.h"
 
 namespace tb {
 namespace {
+
+// tools/startup_time sets TB_STARTUP_T0 (the steady clock's nanoseconds at the launch) to
+// see where start-up goes; then each phase prints "startup: NAME MS" to stderr.
+void StartupMark(const char* name) {
+  static const char* t0 = std::getenv("TB_STARTUP_T0");
+  if (!t0) return;
+  const auto ns =
+      std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now().time_since_epoch())
+          .count();
+  std::fprintf(stderr, "startup: %s %.1f\n", name, (ns - std::strtod(t0, nullptr)) / 1e6);
+}
 
 constexpr int kDefaultWidth = 1280;
 constexpr int kDefaultHeight = 720;
@@ -141,9 +156,13 @@ class Session {
   RunSetup _setup;
   std::optional<std::filesystem::path> _scratchData;
   std::unique_ptr<AppStorage> _storage;
+  // Made before the engine: the requests of objects still alive when it goes are
+  // cancelled into it.
+  std::unique_ptr<NetService> _net;
   std::unique_ptr<Engine> _engine;
   std::unique_ptr<AppWindow> _window;
   std::unique_ptr<Renderer> _renderer;
+  int _headlessResize = 0;
   std::unique_ptr<AudioSystem> _audio;
   SdlAddressOpener _opener;
   std::unique_ptr<InputFeed> _feed;
@@ -153,10 +172,12 @@ class Session {
   std::optional<int64_t> _limit;
   std::chrono::steady_clock::time_point _started;
   int64_t _ran = 0;
+  bool _audioOpened = false;
   int _status = 0;
 };
 
 int Session::Start() {
+  StartupMark("run");
   const Options& options = _options;
   RunSetup& setup = _setup;
   setup.seed = options.seed.value_or(0);
@@ -187,8 +208,19 @@ int Session::Start() {
   AppStorage::SetCurrent(&storage);
   if (setup.prefs) storage.Prefs().Load(PrefsFromMeta(*setup.prefs));
 
+  NetworkSettings network = storage.DataFolder().empty()
+                                ? DefaultNetworkSettings()
+                                : LoadNetworkSettings(storage.DataFile(NetworkSettings::kFileName));
+  ApplyNetworkSettings(network);
+  _net = std::make_unique<NetService>(NetServiceOptions{network.allowLoopback, {}});
+  NetService& net = *_net;
+  NetService::SetCurrent(&net);
+  InstallSdlPictureDecoder();
+
   _engine = std::make_unique<Engine>();
   Engine& engine = *_engine;
+  // Finished requests hand over their results before any behaviour's Update.
+  engine.AddHook(Engine::Hook::Input, [&net] { net.Poll(); });
   // The store commits what a frame wrote in one transaction at the end of that frame.
   engine.AddHook(Engine::Hook::EndOfFrame, [&storage] { storage.Prefs().Flush(); });
   Random::Game().Seed(setup.seed);
@@ -206,6 +238,7 @@ int Session::Start() {
     if (const Picture* icon = FindPicture("AppIcon")) {
       _window->SetIcon(icon->width, icon->height, icon->pixels.data());
     }
+    StartupMark("window-open");
   }
   AppWindow* window = _window.get();
 
@@ -214,15 +247,26 @@ int Session::Start() {
   if (window) screen = window->DrawableSize();
   Screen::SetSize(screen.width, screen.height);
 
-  _renderer = std::make_unique<Renderer>(window ? window->CreateBackend()
-                                                : std::make_unique<NullRenderBackend>(screen));
+  std::unique_ptr<RenderBackend> backend;
+  if (window) {
+    backend = window->CreateBackend();
+  } else {
+    // Without a window the screen's size is the output's: a replayed resize must reach
+    // the camera and the screenshot as it reaches the layout.
+    auto null = std::make_unique<NullRenderBackend>(screen);
+    _headlessResize = Screen::AddResizeListener([out = null.get()] {
+      out->SetOutputSize({Screen::Width(), Screen::Height()});
+    });
+    backend = std::move(null);
+  }
+  _renderer = std::make_unique<Renderer>(std::move(backend));
   Renderer& renderer = *_renderer;
   UseSoftwareScreenshots(renderer);
   renderer.SetPictures(AllPictures());
   // Pictures downloaded for the promotion panels join the art in the renderer.
   WebPictures::KeepUploaded(renderer, AllPictures());
-  _audio = std::make_unique<AudioSystem>(window ? SdlAudioBackend::Open()
-                                                : std::make_unique<NullAudioBackend>());
+  // Silent until the first frame is on screen; then a window's run opens the device.
+  _audio = std::make_unique<AudioSystem>(std::make_unique<NullAudioBackend>());
 
   if (window) Platform::SetOpener(&_opener);
   // Feeds stay off for headless runs, recordings and replays, so a run is reproducible.
@@ -273,7 +317,8 @@ int Session::Start() {
   StartRun(StartFrom(setup.start, options.headless, setup.ads));
   // Its input goes through the feed like a person's, so a replay needs no bot.
   if (options.autoplay)
-    _bot = std::make_unique<AutoPlayer>(engine, AutoPlayer::Settings{setup.seed});
+    _bot = std::make_unique<AutoPlayer>(
+        engine, AutoPlayer::Settings{.seed = setup.seed, .novice = options.novice});
   if (_hooks.started) _hooks.started(engine);
   _started = std::chrono::steady_clock::now();
   return 0;
@@ -281,12 +326,19 @@ int Session::Start() {
 
 bool Session::Step() {
   if (_status != 0 || (_limit && _ran >= *_limit)) return false;
+  if (_window && !_audioOpened && _renderer->FramesDrawn() > 0) {
+    StartupMark("first-frame-drawn");
+    _audio->SetBackend(SdlAudioBackend::Open());
+    _audioOpened = true;
+    StartupMark("audio-open");
+  }
   if (_window) {
     _window->PumpEvents();
     if (_window->QuitRequested()) return false;
   }
   _engine->Frame();
   ++_ran;
+  if (_ran == 1) StartupMark("first-frame-run");
   if (RunControl::QuitStatus()) return false;
   if (_hooks.frame && !_hooks.frame(_ran)) return false;
   return true;
@@ -338,11 +390,15 @@ void Session::CloseDown() {
   _sceneRenderer.reset();
   if (_feed) _feed->StopRecording();
   Platform::SetOpener(nullptr);
+  if (_headlessResize) Screen::RemoveResizeListener(_headlessResize);
+  _headlessResize = 0;
   _feed.reset();
   _audio.reset();
   _renderer.reset();
   _window.reset();
   _engine.reset();
+  NetService::SetCurrent(nullptr);
+  _net.reset();
   if (_storage) _storage->Prefs().Flush();
   AppStorage::SetCurrent(nullptr);
   _storage.reset();
@@ -354,16 +410,17 @@ void Session::CloseDown() {
 int Run(const Options& options, const RunHooks& hooks) {
   auto session = std::make_shared<Session>(options, hooks);
   if (int status = session->Start(); status != 0) {
+    NetService::SetCurrent(nullptr);
     AppStorage::SetCurrent(nullptr);
     return status;
   }
   // A window's frames follow the display; headless frames run back to back.
   if (AppWindow* window = session->Window()) {
-    std::optional<int> status;
+    auto status = std::make_shared<std::optional<int>>();
     window->RunFrames([session] { return session->Step(); },
-                      [session, &status] { status = session->Finish(); });
+                      [session, status] { *status = session->Finish(); });
     // The browser calls the frames back after this returns; the run goes on there.
-    return status.value_or(0);
+    return status->value_or(0);
   }
   while (session->Step()) {
   }

@@ -14,18 +14,20 @@ using namespace palette;
 
 constexpr float kPi = 3.14159265f;
 
+// Lit all the way to its edge, with no dark outline to sink into the ground: a hot rim
+// round a white-hot core.
 PixelCanvas Bullet() {
   PixelCanvas c(4, 6);
   c.Stamp(0, 0,
           {
-              ".kk.",
-              "kwwk",
-              "kyyk",
-              "koyk",
-              "kook",
-              ".kk.",
+              ".yy.",
+              "ywwy",
+              "ywwy",
+              "oyyo",
+              "oyyo",
+              ".rr.",
           },
-          PixelPalette{{'k', kInk}, {'w', kFlash}, {'y', kYellow}, {'o', kOrange}});
+          PixelPalette{{'w', kWhite}, {'y', kYellow}, {'o', kOrange}, {'r', kRedLight}});
   return c;
 }
 

@@ -117,11 +117,12 @@ PixelCanvas Snowflake() {
 
 PixelCanvas Bomb() {
   PixelCanvas c(12, 12);
-  c.Disc(5, 7, 4.4f, kNight);
-  c.Disc(4.4f, 6.4f, 2.2f, kSlate);
-  c.Set(3, 5, kSteel);
-  c.Set(4, 4, kPale);
-  c.Fill(7, 2, 2, 2, kSteel);
+  // Steel, not black: a dark bomb vanished into the badge's dark plate.
+  c.Disc(5, 7, 4.4f, kSteel);
+  c.Disc(4.4f, 6.4f, 2.2f, kSilver);
+  c.Set(3, 5, kPale);
+  c.Set(4, 4, kWhite);
+  c.Fill(7, 2, 2, 2, kSilver);
   c.Line(8, 2, 10, 0, kGoldLight);
   c.Outline(kInk);
   c.Set(11, 0, kYellow);

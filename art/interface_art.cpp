@@ -501,8 +501,9 @@ PixelCanvas ModeSelect() {
 
 PixelCanvas LevelButton(bool pressed, bool locked) {
   PixelCanvas c = Face(24, 24, locked ? kSteelRamp : kGoldRamp, pressed);
+  // The lock sits in the upper half; the level number is lettered in the lower.
   if (locked) {
-    Stamp(c, 6, 4,
+    Stamp(c, 6, 2,
           {
               "...kkkk...",
               "..kttttk..",

@@ -236,6 +236,21 @@ TankDesign EnemyDesign(int kind) {
   return d;
 }
 
+// An enemy's dark outline would vanish into the near-black ground, so its outer edge is
+// drawn in a pale rim instead: the silhouette reads at a glance whatever the armour look.
+PixelCanvas Rimmed(PixelCanvas c) {
+  PixelCanvas out = c;
+  for (int y = 0; y < c.Height(); ++y) {
+    for (int x = 0; x < c.Width(); ++x) {
+      if (!c.IsOpaque(x, y) || c.Get(x, y) != kInk) continue;
+      if (!c.IsOpaque(x - 1, y) || !c.IsOpaque(x + 1, y) || !c.IsOpaque(x, y - 1) ||
+          !c.IsOpaque(x, y + 1))
+        out.Set(x, y, kPale);
+    }
+  }
+  return out;
+}
+
 PixelCanvas Shield(int frame) {
   PixelCanvas c(20, 20);
   for (int y = 0; y < 20; ++y) {
@@ -269,16 +284,16 @@ void DrawTanks(ArtSet& set) {
     TankDesign d = EnemyDesign(kind);
     for (int look = 1; look <= 4; ++look) {
       const Ramp& r = kArmourRamps[look - 1];
-      set.AddClip(art::EnemyStateName(kind, look), {Tank(d, r, 0), Tank(d, r, 1)}, kTrackRate, true,
-                  true);
+      set.AddClip(art::EnemyStateName(kind, look), {Rimmed(Tank(d, r, 0)), Rimmed(Tank(d, r, 1))},
+                  kTrackRate, true, true);
     }
     // The marked tank flashes between its plain look and a hot pink one, four times a
     // second, with the tracks running throughout.
     const Ramp& plain = kArmourRamps[0];
-    set.AddClip(
-        art::EnemyStateName(kind, 5),
-        {Tank(d, plain, 0), Tank(d, plain, 1), Tank(d, kSpecialRamp, 0), Tank(d, kSpecialRamp, 1)},
-        8, true, true);
+    set.AddClip(art::EnemyStateName(kind, 5),
+                {Rimmed(Tank(d, plain, 0)), Rimmed(Tank(d, plain, 1)),
+                 Rimmed(Tank(d, kSpecialRamp, 0)), Rimmed(Tank(d, kSpecialRamp, 1))},
+                8, true, true);
   }
   set.AddClip(art::kProtect, {Shield(0), Shield(1)}, 12, true, true);
 }

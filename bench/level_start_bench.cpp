@@ -24,7 +24,7 @@
 #include "engine/ui/ui_draw.h"
 #include "game/battle/manager_controller.h"
 #include "game/menus/item_level.h"
-#include "game/menus/menu_scene_load.h"
+#include "game/menus/scene_load_once.h"
 #include "scenes/scene_list.h"
 
 namespace tb {
@@ -55,7 +55,7 @@ class MenuToBattle {
   // with no load pending.
   void ToLevelPages() {
     _engine.LoadScene("State");
-    for (int i = 0; i < 600 && (!LevelButton() || MenuSceneLoad::Busy()); ++i) Frame();
+    for (int i = 0; i < 600 && (!LevelButton() || SceneLoadOnce::Busy()); ++i) Frame();
     Frame();
   }
 

@@ -12,8 +12,8 @@ inline constexpr Vector2 kTankBox{0.24f, 0.24f};
 inline constexpr Vector3 kPlayerStart{-0.72f, -2.88f, 0};
 // A bullet, nose up: the size of its picture.
 inline constexpr Vector2 kBulletBox{0.06f, 0.09f};
-// The blast area starts at the bullet's nose, where it touched what it hit: as wide as
-// the player's probes look, and short of a whole tile deep.
+// The blast area starts at the bullet's nose, where it touched what it hit: four tiles
+// wide, and short of a whole tile deep.
 inline constexpr Vector2 kBlastBox{0.36f, 0.10f};
 inline constexpr Vector2 kBlastOffset{0, 0.045f + 0.05f};
 // An enemy's front probe: just inside the square its next two-tile step would occupy,

@@ -28,14 +28,14 @@
 #include "scenes/combat_geometry.h"
 #include "scenes/combat_parts.h"
 
-// Geometry (world units; a tile is 0.12). Tanks stand where four tiles meet. The
-// player's probes stop it when a wall face ahead is one tile from its centre and look
-// 0.18 to each side, so the tank fills a two-tile body: its picture and its collider are
-// 0.24 square, flush with a wall it stands against, and a tile clear of a wall it drives
-// beside. A shot leaves the tank's centre line, which lies on a boundary between tile
-// columns; its blast area is as wide as the probes look (0.36), so one shot breaks the
-// four brick quarters of a row that the probes would meet, and one tile deep (0.10, just
-// short of the next row), so each shot opens one more row of the lane.
+// Geometry (world units; a tile is 0.12). Tanks stand where four tiles meet and fill a
+// two-tile body: picture and collider are 0.24 square. The player's probes lie on that
+// body's edges, so it stops flush with a wall ahead, drives flush along a wall beside it
+// and fits every two-tile gap it is lined up with. A shot leaves the tank's centre line,
+// which lies on a boundary between tile columns; its blast area is 0.36 wide, so one shot
+// breaks the four brick quarters of a row centred on it (a lane a tile wider than the
+// tank on each side), and one tile deep (0.10, just short of the next row), so each shot
+// opens one more row of the lane.
 namespace tb {
 namespace {
 

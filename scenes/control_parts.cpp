@@ -29,7 +29,7 @@ using panel_widgets::Stretch;
 // finger up there still steers.
 constexpr Vector2 kTouchArea{320, 480};
 // Where the base rests, in canvas units from the lower-left corner.
-constexpr Vector2 kStickHome{170, 170};
+constexpr Vector2 kStickHome{150, 150};
 // Three canvas units per art pixel: the 64-pixel base, the 28-pixel knob.
 constexpr Vector2 kBaseSize{192, 192};
 constexpr Vector2 kKnobSize{84, 84};

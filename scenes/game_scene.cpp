@@ -19,6 +19,7 @@
 #include "game/battle/ui_build.h"
 #include "game/battle/ui_flipbook.h"
 #include "game/combat/enemy_manager.h"
+#include "game/controls/pause_key.h"
 #include "game/screen/board_view_fit.h"
 #include "game/screen/canvas_follow_device.h"
 #include "game/screen/cover_canvas.h"
@@ -43,7 +44,7 @@ Vector2 UiSize(std::string_view picture, Vector2 fallback) {
 }
 
 // The right-hand column: tanks still to come, lives, level, score and best score.
-void BuildStatusColumn(ManagerController& c, GameObject& canvas) {
+RectTransform& BuildStatusColumn(ManagerController& c, GameObject& canvas) {
   UiImage& column =
       ui::AddImage(canvas, "Status", At({1, 1}, {-20, -20}, {300, 470}, {1, 1}), "", kPanel);
   GameObject& col = column.Owner();
@@ -65,6 +66,7 @@ void BuildStatusColumn(ManagerController& c, GameObject& canvas) {
   ui::AddText(col, "BestLabel", At({0.5f, 1}, {0, -406}, {260, 30}), "BEST", 24, kPale);
   c.TxtHighScore =
       &ui::AddText(col, "TxtHighScore", At({0.5f, 1}, {0, -442}, {260, 40}), "0", 32, kGold);
+  return *col.GetComponent<RectTransform>();
 }
 
 // Pause, sound, joystick picture and menu, along the top left.
@@ -77,7 +79,9 @@ void BuildButtons(ManagerController& c, GameObject& canvas) {
   };
   const float y = -60;
   ui::AddButton(canvas, "ButtonPause", At({0, 1}, {60, y}, {80, 80}), art::kButtonPause,
-                bind(&ManagerController::ButtonPauseClick));
+                bind(&ManagerController::ButtonPauseClick))
+      .Owner()
+      .AddComponent<PauseKey>();
   Button& sound = ui::AddButton(canvas, "ButtonSound", At({0, 1}, {150, y}, {80, 80}),
                                 art::kButtonSoundOn, bind(&ManagerController::ButtonSoundClick));
   c.ButtonSound = &sound.Owner();
@@ -140,8 +144,10 @@ void BuildGameScene() {
 
   Canvas& canvas = CreateFittedCanvas("Canvas");
   GameObject& ui = canvas.Owner();
-  eye.Owner().AddComponent<BoardViewFit>().ScreenCanvas = &canvas;
-  BuildStatusColumn(c, ui);
+  BoardViewFit& fit = eye.Owner().AddComponent<BoardViewFit>();
+  fit.ScreenCanvas = &canvas;
+  // On a narrow screen the column shrinks into its corner rather than over the board.
+  fit.ScaledWithStrips.push_back(BuildStatusColumn(c, ui));
   BuildButtons(c, ui);
   BuildGameOverSign(c, ui);
 
@@ -154,6 +160,11 @@ void BuildGameScene() {
   }
   BuildPopupParts(c, ui);
   BuildControlParts(c, ui);
+  // The stick keeps its size under the thumb; only its invisible touch area gives way.
+  if (auto* stickArea =
+          c.ButtonJoytickObj ? c.ButtonJoytickObj->GetComponent<RectTransform>() : nullptr) {
+    fit.NarrowedWithStrips.emplace_back(stickArea, stickArea->SizeDelta().x);
+  }
   BuildEditorParts(c, ui);
   // Last, so the closed curtain covers everything until the battle begins.
   BuildCurtain(c, ui);

@@ -31,7 +31,7 @@ inline constexpr std::array<Wall, 4> kBorders = {{
     {"BorderRight", {kWallCenter, 0}, {kBorderThickness, kWallLength}},
 }};
 
-inline constexpr float kCameraHalfHeight = 5;
+inline constexpr float kCameraHalfHeight = 4.8f;
 inline constexpr Color kBackground{0.05f, 0.055f, 0.07f, 1};
 // Under the blocks.
 inline constexpr int kGroundOrder = -10;

@@ -39,6 +39,7 @@ constexpr Vector2 kIcon{80, 80};
 // The name the battle scene gives its pause button.
 constexpr std::string_view kPauseButtonName = "ButtonPause";
 constexpr Color kPale{1, 0.95f, 0.8f, 1};
+constexpr Color kGold{1.0f, 0.84f, 0.3f, 1};
 
 // A panel inside the pop-in container, hidden until the layer shows it. Its picture takes
 // the pointer, so a tap on the panel never reaches a control behind it.
@@ -83,14 +84,16 @@ void AddModeSelector(GameObject& panel) {
   RectTransform& box = CreateUiObject("JoytickModeControl", panel, At({150, -20}, {280, 300}));
   JoytickModeControl& selector = box.Owner().AddComponent<JoytickModeControl>();
   AddLabel("Title", box.Owner(), At({20, 130}, {240, 40}), "STICK", 26).color = kPale;
-  static constexpr std::array<std::string_view, 4> kNames = {"STATIC", "DYNAMIC 1", "DYNAMIC 2",
-                                                             "DYNAMIC 3"};
+  // In JoytickMode order: the base stays home; it is pulled after the thumb; it appears
+  // under the thumb where it lands and stays there; it appears there and then follows.
+  static constexpr std::array<std::string_view, 4> kNames = {"FIXED", "FOLLOWS THUMB",
+                                                             "UNDER THUMB", "UNDER+FOLLOWS"};
   Handle<JoytickModeControl> target(selector);
   for (size_t i = 0; i < kNames.size(); ++i) {
     float y = 70 - 60.0f * static_cast<float>(i);
     Button& button =
         panel_widgets::AddWideButton("Mode" + std::to_string(i), box.Owner(),
-                                     At({30, y}, kModeButton), std::string(kNames[i]), 22);
+                                     At({30, y}, kModeButton), std::string(kNames[i]), 19);
     Handle<RectTransform> rect(button.Owner().GetComponent<RectTransform>());
     selector.ListModes.push_back(rect);
     button.onClick.AddListener([target, rect] {
@@ -115,26 +118,36 @@ void BuildPausePanel(GamePopup& popup, GameObject& contain) {
   popup.PausePopup = panel;
 }
 
+// The score line of an end panel, filled when the panel opens.
+Text& AddResultLine(std::string name, GameObject& panel, float y, int fontSize, Color color) {
+  Text& text = AddLabel(std::move(name), panel, At({0, y}, {560, 40}), "", fontSize);
+  text.color = color;
+  return text;
+}
+
 void BuildGameoverPanel(GamePopup& popup, GameObject& contain) {
   GameObject& panel = AddPanel("GameoverPopup", contain);
   AddHeading(panel, art::kHeadingGameOver, art::kPopupPanelTitleY);
-  AddPopupButton("ButtonRestart", panel, {-130, 20}, "RESTART", popup,
+  popup.GameoverReason = AddResultLine("Reason", panel, 104, 30, kPale);
+  popup.GameoverScore = AddResultLine("Score", panel, 56, 26, kGold);
+  AddPopupButton("ButtonRestart", panel, {-130, -30}, "RESTART", popup,
                  &GamePopup::OnButtonRestartClick);
-  AddPopupButton("ButtonSelectBattle", panel, {130, 20}, "MENU", popup,
+  AddPopupButton("ButtonSelectBattle", panel, {130, -30}, "MENU", popup,
                  &GamePopup::OnButtonSelectBattleClick);
-  AddRateButton(panel, {0, -105}, popup);
+  AddRateButton(panel, {0, -135}, popup);
   popup.GameoverPopup = panel;
 }
 
 void BuildWinPanel(GamePopup& popup, GameObject& contain) {
   GameObject& panel = AddPanel("WinPopup", contain);
   AddHeading(panel, art::kHeadingVictory, art::kPopupPanelTitleY);
-  AddPopupButton("ButtonNext", panel, {0, 60}, "NEXT", popup, &GamePopup::OnButtonNextClick);
-  AddPopupButton("ButtonSelectBattle", panel, {130, -35}, "MENU", popup,
+  popup.WinScore = AddResultLine("Score", panel, 100, 26, kGold);
+  AddPopupButton("ButtonNext", panel, {0, 30}, "NEXT", popup, &GamePopup::OnButtonNextClick);
+  AddPopupButton("ButtonSelectBattle", panel, {130, -60}, "MENU", popup,
                  &GamePopup::OnButtonSelectBattleClick);
-  AddPopupButton("ButtonRestart", panel, {-130, -35}, "RESTART", popup,
+  AddPopupButton("ButtonRestart", panel, {-130, -60}, "RESTART", popup,
                  &GamePopup::OnButtonRestartClick);
-  AddRateButton(panel, {0, -140}, popup);
+  AddRateButton(panel, {0, -150}, popup);
   popup.WinPopup = panel;
 }
 

@@ -71,7 +71,8 @@ void AddItem(GameObject& page, int slot) {
                          kItemStep.y - static_cast<float>(row) * kItemStep.y};
   Button& button = AddButton(page, "Level" + std::to_string(slot), At(kCentre, position, kItemSize),
                              art::kLevelButton, art::kLevelButtonPressed);
-  Text& label = AddText(button.Owner(), "Label", At({0.5f, 0}, {0, 28}, {96, 40}), "", 28);
+  // Below the lock that a locked level's face carries in its upper half.
+  Text& label = AddText(button.Owner(), "Label", At({0.5f, 0}, {0, 23}, {96, 34}), "", 28);
   ItemLevel& item = button.Owner().AddComponent<ItemLevel>();
   item.TxtLevel = label;
   item.PictureOpen = std::string(art::kLevelButton);
@@ -126,27 +127,42 @@ Button& BuildMenuBar(GameObject& canvas, UIMain& mainMenu, SettingLevel& pages, 
     std::string_view picture;
     void (*click)(StateMenu&);
   };
+  // Right to left; Share comes last, so where it is hidden the row has no hole.
   const Entry entries[] = {
       {"Sound", art::kButtonSoundOn, [](StateMenu& m) { m.OnButtonSoundClick(); }},
       {"MoreGames", art::kButtonMoreGames, [](StateMenu& m) { m.OnButtonMoreGameClick(); }},
       {"Rate", art::kButtonRate, [](StateMenu& m) { m.OnButtonRateClick(); }},
+      {"Settings", art::kButtonMenu, nullptr},
       {"Share", art::kButtonShare, [](StateMenu& m) { m.OnButtonShareClick(); }},
   };
   float x = -70;
+  Button* settings = nullptr;
   for (const Entry& entry : entries) {
     Button& button =
         AddButton(bar.Owner(), entry.name, At({1, 1}, {x, -70}, kIconSize), entry.picture);
-    OnClick(button, menu, entry.click);
-    if (std::string_view(entry.name) == "Sound") {
-      menu.ImgSound = button.Owner().GetComponent<UiImage>();
-    }
+    if (entry.click) OnClick(button, menu, entry.click);
+    const std::string_view name = entry.name;
+    if (name == "Sound") menu.ImgSound = button.Owner().GetComponent<UiImage>();
+    if (name == "Settings") settings = &button;
+    if (name == "Share") menu.btnShare = button;
     x -= 100;
   }
-  Button& settings =
-      AddButton(bar.Owner(), "Settings", At({1, 1}, {x, -70}, kIconSize), art::kButtonMenu);
   menu.TxtNotice = AddText(canvas, "Notice", At({0.5f, 0}, {0, 40}, {1000, 40}), "", 26);
   out = &menu;
-  return settings;
+  return *settings;
+}
+
+// A yes/no question over everything; the panel is its object's first child.
+ConfirmPanel& AddQuestion(GameObject& canvas, std::string name, std::string title) {
+  GameObject* question = nullptr;
+  GameObject& modal = AddModal(canvas, std::move(name), std::move(title), question);
+  ConfirmPanel& ask = modal.AddComponent<ConfirmPanel>();
+  ask.TxtMessage = AddText(*question, "Message", At(kCentre, {0, 30}, {580, 120}), "", 30);
+  ask.btnYes = AddButton(*question, "Yes", At(kCentre, {-170, -110}, {224, 80}), art::kButtonWide,
+                         art::kButtonWidePressed, "YES", 30);
+  ask.btnNo = AddButton(*question, "No", At(kCentre, {170, -110}, {224, 80}), art::kButtonWide,
+                        art::kButtonWidePressed, "NO", 30);
+  return ask;
 }
 
 // The settings panel (unlock every level, wipe every preference) and the question that
@@ -165,14 +181,9 @@ GameObject& BuildSettings(GameObject& canvas, StateMenu& menu) {
   OnClick(close, settings, [](GameObject& o) { o.SetActive(false); });
   OnClick(unlock, menu, [](StateMenu& m) { m.UnlockLevel(); });
 
-  GameObject* question = nullptr;
-  GameObject& modal = AddModal(canvas, "Confirm", "CLEAR DATA", question);
-  ConfirmPanel& ask = modal.AddComponent<ConfirmPanel>();
-  ask.TxtMessage = AddText(*question, "Message", At(kCentre, {0, 30}, {580, 120}), "", 30);
-  ask.btnYes = AddButton(*question, "Yes", At(kCentre, {-170, -110}, {224, 80}), art::kButtonWide,
-                         art::kButtonWidePressed, "YES", 30);
-  ask.btnNo = AddButton(*question, "No", At(kCentre, {170, -110}, {224, 80}), art::kButtonWide,
-                        art::kButtonWidePressed, "NO", 30);
+  ConfirmPanel& ask = AddQuestion(canvas, "Confirm", "CLEAR DATA");
+  menu.Panels.push_back(settings);
+  menu.Panels.push_back(ask.Owner());
   Handle<StateMenu> wiper(menu);
   OnClick(clear, ask, [wiper](ConfirmPanel& question) {
     question.Show("ERASE ALL PROGRESS?", [wiper] {
@@ -182,7 +193,7 @@ GameObject& BuildSettings(GameObject& canvas, StateMenu& menu) {
   return settings;
 }
 
-void BuildUpdatePopup(GameObject& canvas) {
+void BuildUpdatePopup(GameObject& canvas, StateMenu& menu) {
   GameObject* panel = nullptr;
   GameObject& popup = AddModal(canvas, "UpdatePopup", "UPDATE", panel);
   AddText(*panel, "Message", At(kCentre, {0, 30}, {580, 120}), "A NEW VERSION IS OUT", 34);
@@ -195,6 +206,7 @@ void BuildUpdatePopup(GameObject& canvas) {
   check.UpdatePopup = popup;
   check.btnUpdate = update;
   check.btnLater = later;
+  menu.Panels.push_back(popup);
 }
 
 }  // namespace
@@ -279,7 +291,10 @@ void BuildStateScene() {
   Button& openSettings = BuildMenuBar(root, *mainMenu, *pages.pages, menu);
   GameObject& settings = BuildSettings(root, *menu);
   OnClick(openSettings, settings, [](GameObject& o) { o.SetActive(true); });
-  BuildUpdatePopup(root);
+  BuildUpdatePopup(root, *menu);
+  ConfirmPanel& quit = AddQuestion(root, "Quit", "QUIT");
+  menu->QuitQuestion = quit;
+  menu->Panels.push_back(quit.Owner());
 
   GameObject& catalogue = Engine::Current().CreateObject("MapControl");
   catalogue.AddComponent<MapControlKeeper>();

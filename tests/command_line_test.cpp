@@ -25,6 +25,7 @@ TEST(CommandLine, RejectsBadArgumentsWithOneLine) {
       {"--seconds", "nan"},
       {"--frames", "1", "--seconds", "1"},
       {"--headless=1"},
+      {"--novice"},
   };
   for (const auto& args : bad) {
     auto parsed = ParseCommandLine(args);

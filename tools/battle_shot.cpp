@@ -1,15 +1,20 @@
 // Draws the battle screen of a level as the game shows it after some seconds, into a PNG,
 // with no window: for looking at a board and the battle layout by eye.
 //
-//   battle_shot LEVEL OUT.png [SECONDS [card|clip|banner]]
-// The last word shows one of the game's own advertisements over the battle for a look.
+//   battle_shot LEVEL OUT.png [SECONDS [card|clip|banner|pause|gameover|win|none [WxH]]]
+// The fourth word shows one of the game's own advertisements, or one of the battle's
+// panels, over the battle for a look; the fifth sets the screen's size (1280x720).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "art/art_library.h"
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/input/screen.h"
 #include "engine/log/log.h"
 #include "engine/render/renderer.h"
 #include "engine/render/scene_renderer.h"
@@ -18,18 +23,25 @@
 #include "engine/ui/ui_draw.h"
 #include "game/ads/ad_mediation.h"
 #include "game/ads/advertisements.h"
+#include "game/battle/game_popup.h"
+#include "game/battle/manager_controller.h"
 #include "scenes/battle_state.h"
 #include "scenes/scene_list.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: battle_shot LEVEL OUT.png [SECONDS]\n");
+    std::fprintf(stderr, "usage: battle_shot LEVEL OUT.png [SECONDS [WHAT [WxH]]]\n");
     return 2;
   }
   const int level = std::atoi(argv[1]);
   const std::string out = argv[2];
   const double seconds = argc > 3 ? std::atof(argv[3]) : 3.0;
-  const std::string ad = argc > 4 ? argv[4] : "";
+  const std::string ad = argc > 4 && std::string(argv[4]) != "none" ? argv[4] : "";
+  int width = 1280, height = 720;
+  if (argc > 5 && std::sscanf(argv[5], "%dx%d", &width, &height) != 2) {
+    std::fprintf(stderr, "battle_shot: size is WxH, not %s\n", argv[5]);
+    return 2;
+  }
   using namespace tb;
   const auto data =
       std::filesystem::temp_directory_path() / ("battle_shot_" + std::to_string(level));
@@ -38,7 +50,8 @@ int main(int argc, char** argv) {
   AppStorage::SetCurrent(&storage);
   {
     Engine engine;
-    Renderer renderer(CreateSoftwareBackend({1280, 720}));
+    Screen::SetSize(width, height);
+    Renderer renderer(CreateSoftwareBackend({width, height}));
     renderer.SetPictures(AllPictures());
     SceneRenderer scene(engine, renderer);
     UseSoftwareScreenshots(renderer);
@@ -48,7 +61,18 @@ int main(int argc, char** argv) {
     options.headless = true;
     if (!StartRun(options)) return 2;
     engine.RunFrames(static_cast<int64_t>(seconds * 60 + 0.5));
-    if (!ad.empty()) {
+    ManagerController* battle = ManagerController::Instance.Get();
+    if (battle && (ad == "pause" || ad == "gameover" || ad == "win")) {
+      if (ad == "pause") {
+        if (GameObject* button = battle->GamePopup->Owner().Parent()->FindChild("ButtonPause"))
+          battle->ButtonPauseClick(*button);
+      } else if (ad == "gameover") {
+        battle->GameOver(ManagerController::LossReason::CastleFell);
+      } else {
+        battle->LevelComplete();
+      }
+      engine.RunFrames(300);
+    } else if (!ad.empty()) {
       Advertisements& ads = Advertisements::Instance();
       ads.SetupFromAssets(ad == "card"   ? "sponsor_card"
                           : ad == "clip" ? "sponsor_clip"

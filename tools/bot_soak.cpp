@@ -3,13 +3,17 @@
 // loses within its frame budget ends the run with status 1.
 //
 //   bot_soak [--from N] [--to M] [--seed S] [--budget FRAMES] [--data-dir DIR]
-//            [--assets DIR] [--max-growth KB] [--quiet]
+//            [--assets DIR] [--max-growth KB] [--max-overlap-frames N] [--novice]
+//            [--quiet]
 //
+// --novice has the bot play as a new player would (see AutoPlayer::Settings).
 // A won battle goes on through the victory panel's next-level button, pressed by the bot.
 // After a lost one the soak does what a player does from the menu: the game-over panel's
 // menu button, the unlock-all of the level pages, then the next level's button. The data
 // folder starts empty unless --data-dir names one. --max-growth fails the run when resident
-// memory still grows by more than KB a battle over its second half. The last line printed
+// memory still grows by more than KB a battle over its second half. Every frame the soak
+// also looks for tank bodies (the player's and the enemies') inside each other;
+// --max-overlap-frames fails the run when more frames than N had any. The last line printed
 // is "soak: " and a JSON summary.
 #include <malloc.h>
 
@@ -28,8 +32,11 @@
 #include "app/run.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
+#include "engine/physics/box_collider.h"
 #include "game/battle/game_popup.h"
 #include "game/battle/manager_controller.h"
+#include "game/combat/enemy.h"
+#include "game/combat/enemy_manager.h"
 #include "game/combat/player.h"
 #include "game/menus/ui_main.h"
 #include "game/progress/prefs.h"
@@ -68,14 +75,55 @@ struct Battle {
   bool won = false;
   bool castleFell = false;  // lost with lives left
   int64_t frames = 0;
+  int64_t overlapFrames = 0;
   Memory memory;
 };
+
+// The bodies of the tanks on the board now: the player's and every live enemy's.
+std::vector<const BoxCollider*> TankBodies(const ManagerController& c) {
+  std::vector<const BoxCollider*> bodies;
+  auto add = [&bodies](const GameObject& tank) {
+    if (!tank.ActiveInHierarchy()) return;
+    if (const BoxCollider* body = tank.GetComponent<BoxCollider>()) bodies.push_back(body);
+  };
+  if (const Player* player = c.Player1.Get()) add(player->Owner());
+  if (const EnemyManager* waves = EnemyManager::Instance.Get()) {
+    for (const Handle<Enemy>& h : waves->Enemys) {
+      if (const Enemy* e = h.Get()) add(e->Owner());
+    }
+  }
+  return bodies;
+}
+
+// Boxes on the tile lattice that only meet at an edge differ by float rounding; anything
+// deeper than this is one tank inside another.
+constexpr float kOverlapDepth = 0.001f;
+
+bool AnyOverlap(const std::vector<const BoxCollider*>& bodies, std::string* which) {
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    for (size_t j = i + 1; j < bodies.size(); ++j) {
+      const Aabb a = bodies[i]->WorldBox();
+      const Aabb b = bodies[j]->WorldBox();
+      if (!a.OverlapsBy(b, kOverlapDepth)) continue;
+      if (which) {
+        char text[160];
+        std::snprintf(text, sizeof text, "%s (%.3f, %.3f) and %s (%.3f, %.3f)",
+                      bodies[i]->Owner().Name().c_str(), a.Center().x, a.Center().y,
+                      bodies[j]->Owner().Name().c_str(), b.Center().x, b.Center().y);
+        *which = text;
+      }
+      return true;
+    }
+  }
+  return false;
+}
 
 struct Soak {
   int from = 1;
   int to = 99;
   int64_t budget = 60 * 60 * 15;  // 15 minutes of game time
   bool quiet = false;
+  int64_t overlapFrames = 0;  // over the whole run
 
   std::vector<Battle> battles;
   std::string failure;
@@ -86,6 +134,7 @@ struct Soak {
   bool decided = false;
   bool leaving = false;  // the loss is being carried to the next level
   int64_t frames = 0;
+  int64_t battleOverlaps = 0;
 
   bool Frame(int64_t ran) {
     frames = ran;
@@ -98,9 +147,11 @@ struct Soak {
         startedAt = ran;
         decided = false;
         leaving = false;
+        battleOverlaps = 0;
       }
     }
     if (!c) return AfterLoss();
+    CountOverlaps(*c, ran);
     if (!decided && (c->GameState == 1 || c->GameState == 2)) {
       decided = true;
       Battle b;
@@ -109,15 +160,16 @@ struct Soak {
       const Player* tank = c->Player1.Get();
       b.castleFell = !b.won && tank && tank->Life > 0;
       b.frames = ran - startedAt;
+      b.overlapFrames = battleOverlaps;
       b.memory = ReadMemory();
       battles.push_back(b);
       if (!quiet) {
         std::printf(
-            "level %d: %s after %lld frames, rss %ld kB (anonymous %ld kB), peak %ld kB, heap %ld "
-            "kB\n",
+            "level %d: %s after %lld frames, %lld with tanks overlapping, rss %ld kB (anonymous "
+            "%ld kB), peak %ld kB, heap %ld kB\n",
             b.level, b.won ? "won" : (b.castleFell ? "lost (castle)" : "lost (lives)"),
-            static_cast<long long>(b.frames), b.memory.rss, b.memory.anon, b.memory.peak,
-            b.memory.heap);
+            static_cast<long long>(b.frames), static_cast<long long>(b.overlapFrames), b.memory.rss,
+            b.memory.anon, b.memory.peak, b.memory.heap);
         std::fflush(stdout);
       }
       if (level >= to) return false;
@@ -140,6 +192,18 @@ struct Soak {
       }
     }
     return true;
+  }
+
+  void CountOverlaps(const ManagerController& c, int64_t ran) {
+    std::string which;
+    if (!AnyOverlap(TankBodies(c), quiet ? nullptr : &which)) return;
+    ++battleOverlaps;
+    ++overlapFrames;
+    // The first frames of each overlap are enough to find it again in a replay.
+    if (!quiet && battleOverlaps <= 3) {
+      std::printf("level %d frame %lld: overlap of %s\n", level,
+                  static_cast<long long>(ran - startedAt), which.c_str());
+    }
   }
 
   // In the menu after a loss: unlock every level, then the next level's button.
@@ -169,6 +233,8 @@ int main(int argc, char** argv) {
   std::string dataDir;
   std::string assets;
   double maxGrowth = -1;
+  long long maxOverlapFrames = -1;
+  bool novice = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -196,6 +262,10 @@ int main(int argc, char** argv) {
       ++i;
     } else if (arg == "--max-growth") {
       maxGrowth = static_cast<double>(number());
+    } else if (arg == "--max-overlap-frames") {
+      maxOverlapFrames = number();
+    } else if (arg == "--novice") {
+      novice = true;
     } else if (arg == "--quiet") {
       soak.quiet = true;
     } else {
@@ -219,6 +289,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args = {
       "--headless", "--autoplay",         "--level",    std::to_string(soak.from),
       "--seed",     std::to_string(seed), "--data-dir", dataDir};
+  if (novice) args.push_back("--novice");
   if (!assets.empty()) {
     args.push_back("--assets");
     args.push_back(assets);
@@ -257,6 +328,7 @@ int main(int argc, char** argv) {
   summary["lost_levels"] = lost;
   summary["castle_losses"] = castles;
   summary["frames"] = soak.frames;
+  summary["overlap_frames"] = soak.overlapFrames;
   summary["seconds"] = seconds;
   summary["rss_first_battle_kb"] = firstRss;
   summary["rss_last_battle_kb"] = soak.battles.empty() ? 0 : soak.battles.back().memory.rss;
@@ -280,6 +352,9 @@ int main(int argc, char** argv) {
   }
   if (maxGrowth >= 0 && lateGrowth > maxGrowth) {
     soak.failure = "memory grows by " + std::to_string(lateGrowth) + " kB a battle";
+  }
+  if (maxOverlapFrames >= 0 && soak.overlapFrames > maxOverlapFrames) {
+    soak.failure = "tanks overlapped in " + std::to_string(soak.overlapFrames) + " frames";
   }
   if (!soak.failure.empty()) summary["failure"] = soak.failure;
   std::printf("soak: %s\n", summary.dump().c_str());

@@ -73,6 +73,8 @@ struct Pos {
 constexpr Pos kSpawns[3] = {{1, 1}, {1, 13}, {1, 25}};
 constexpr Pos kPlayerStart = {25, 10};
 constexpr int P = N - 1;  // tank positions per side
+// Tile row where the castle's yard begins; a shot from a gate must meet a wall before it.
+constexpr int kCastleYardTop = 44;
 
 // --- the plan -----------------------------------------------------------------------------
 
@@ -308,7 +310,7 @@ void Labyrinth(Plan& p, Random& rng, double d, bool loose) {
     stack.push_back(to);
   }
   // Loops make a maze fair: the fewer there are, the tighter the approaches.
-  const double braid = loose ? 0.5 : 0.08 + 0.32 * (1.0 - d);
+  const double braid = loose ? 0.5 : 0.2 + 0.3 * (1.0 - d);
   for (int i = 0; i < rows; ++i)
     for (int j = 0; j < cols; ++j) {
       if (right[i][j] && Chance(rng, braid)) right[i][j] = false;
@@ -336,6 +338,10 @@ void Labyrinth(Plan& p, Random& rng, double d, bool loose) {
       const bool any = right[i][j] || right[i + 1][j] || down[i][j] || down[i][j + 1];
       if (any) p.Put(r, c, Material(rng, pillarStone));
     }
+  // The maze ends in an open yard before the castle: a corridor leading straight down onto
+  // it would be a chute from which every enemy fires on the castle where the player cannot
+  // line up with it.
+  p.Rect(21, 6, 4, 16, Sq::Empty);
   // Trees fill some dead ends.
   for (int i = 0; i < rows; ++i)
     for (int j = 0; j <= lastCol; ++j) {
@@ -706,7 +712,9 @@ void Arena(Plan& p, Random& rng, double d) {
       p.Clear(gr, left);
       p.Clear(gr + 1, left);
     }
-    if (!middleTop || d < 0.5)
+    // The outer ring's bottom opens onto the castle's yard: a gate there in the middle
+    // would let every enemy inside fire straight down on the castle.
+    if (k != 2 && (!middleTop || d < 0.5))
       for (int c = 12; c <= 13; ++c) p.Clear(bottom, c);
     else {
       const int c = left + 1 + rng.Range(0, std::max(0, 13 - left - 4));
@@ -767,8 +775,11 @@ void Islands(Plan& p, Random& rng, double d) {
     if (Chance(rng, 0.45)) bottom = std::clamp(bottom + (rng.Range(0, 1) ? 1 : -1), 17, 21);
   }
   // Winding causeways from the top bank to the bottom bank.
-  const int ways = p.symmetric ? (d < 0.5 ? 2 : 1) : (d < 0.5 ? 4 : 3);
-  const int width = d < 0.4 ? 3 : 2;
+  // Causeways three squares wide: narrower ones that wind stop the enemies' two-tile steps
+  // on the far bank, from where they shoot across the water at a player who cannot reach
+  // them.
+  const int ways = p.symmetric ? 2 : (d < 0.5 ? 4 : 3);
+  const int width = 3;
   for (int w = 0; w < ways; ++w) {
     // A lone causeway on a half runs down the middle of it, not along the border.
     const int lo = ways == 1 ? 4 : w * (cMax + 1) / ways;
@@ -945,6 +956,103 @@ void Fortress(Plan& p, Random& rng, double d, int milestone) {
   }
 }
 
+// --- the castle's defences -------------------------------------------------------------------
+// The campaign's ten stages of ten levels are its chapters: each opens a little easier than
+// the last one closed, and within a stage the castle stands more and more on its own.
+
+int StageOf(int level) {
+  return (level - 1) / 10;
+}
+int PlaceInStage(int level) {
+  return (level - 1) % 10;
+}
+
+// Brick rings outside the castle's own, in half squares of thickness (0 to 4): every shot
+// that would reach the castle from the side or from above has that much more brick to
+// break first.
+int SurroundHalves(int level) {
+  const int stage = StageOf(level), place = PlaceInStage(level);
+  if (stage == 0) return place < 6 ? 4 : 3;
+  if (stage < 4) return place < 5 ? 2 : 1;
+  return place < 3 ? 2 : place < 6 ? 1 : 0;
+}
+
+// A square of the plan that the defences may fill: inside the board and not kept clear.
+void Defend(Plan& p, int r, int c, Sq kind, uint8_t quarters = kFull) {
+  if (!Plan::In(r, c) || Reserved(r, c)) return;
+  p.Put(r, c, kind, quarters);
+  p.At(r, c).tree = false;
+}
+
+// Whether a shot down the middle gate's lane (tile columns 27 and 28) meets brick or stone
+// before the castle's yard.
+bool GateLaneCovered(const Plan& p) {
+  for (int r = 3; r < kCastleYardTop / 2; ++r) {
+    for (int c : {13, 14}) {
+      const Cell& x = p.At(r, c);
+      if (x.kind == Sq::Stone) return true;
+      if (x.kind == Sq::Brick && (x.quarters & (c == 13 ? 0xA : 0x5))) return true;
+    }
+  }
+  return false;
+}
+
+// Late in the campaign the castle's yard is swept of brick in the later part of a stage:
+// enemies come at the castle in the open, and the player has no wall to fight from.
+bool YardSwept(int level) {
+  const int stage = StageOf(level), place = PlaceInStage(level);
+  return (stage >= 5 && place >= 5) || (stage >= 7 && place >= 3) || (stage >= 9 && place >= 1);
+}
+
+void CastleWorks(Plan& p, int level) {
+  const int stage = StageOf(level), place = PlaceInStage(level);
+  if (YardSwept(level))
+    for (int r = 19; r <= 24; ++r)
+      for (int c = 5; c <= 22; ++c)
+        if (p.Kind(r, c) == Sq::Brick && !Reserved(r, c)) p.Clear(r, c);
+  const int halves = SurroundHalves(level);
+  // The player's start (squares 25-26, columns 9-11) stays open above, so the tank can
+  // drive out of it straight up; the start itself covers the castle's left. A half ring
+  // keeps the halves nearer the castle.
+  auto ring = [&](int top, int right, int left, bool whole) {
+    for (int c = 12; c <= right; ++c) Defend(p, top, c, Sq::Brick, whole ? kFull : kBottom);
+    for (int r = top + 1; r <= 27; ++r) Defend(p, r, right, Sq::Brick, whole ? kFull : kLeft);
+    Defend(p, 27, left, Sq::Brick, whole ? kFull : kRight);
+  };
+  if (halves >= 1) ring(24, 16, 11, halves >= 2);
+  if (halves >= 3) ring(23, 17, 10, halves >= 4);
+  // Bastions on the bottom rows keep fire along them from across the board off the castle's
+  // sides: stone early in the campaign, brick later, none in the second half of the late
+  // stages.
+  if (stage < 5 || place < 5) {
+    const Sq flank = stage < 3 || place < 3 ? Sq::Stone : Sq::Brick;
+    Defend(p, 26, 19, flank);
+    Defend(p, 27, 19, flank);
+    Defend(p, 27, 8, flank);
+  }
+  // Nothing fired straight down from the middle gate reaches the castle unopposed: a
+  // baffle across the lane, stone in the early part of each stage and brick later.
+  if (!GateLaneCovered(p)) {
+    const Sq kind = stage < 2 || place < 4 ? Sq::Stone : Sq::Brick;
+    int row = -1;
+    for (int r : {20, 18, 16, 14, 12, 10, 8})
+      if (p.Empty(r, 13) && p.Empty(r, 14) && p.Empty(r + 1, 13) && p.Empty(r + 1, 14)) {
+        row = r;
+        break;
+      }
+    if (row < 0) row = 20;
+    Defend(p, row, 13, kind);
+    Defend(p, row, 14, kind);
+  }
+}
+
+// Cover in the field before the castle for the first levels of the campaign: short brick
+// walls the player can fight from (on the left half of a mirrored map).
+void FieldCover(Plan& p, Random& rng, int level) {
+  const int cover = std::max(0, 6 - 2 * StageOf(level) - PlaceInStage(level) / 2);
+  if (cover > 0) Scatter(p, rng, 15, 22, 2, p.symmetric ? 12 : 25, cover, 0.0, 1);
+}
+
 // --- finishing ----------------------------------------------------------------------------
 
 bool Blocked(const Plan& p, int r, int c) {
@@ -1030,8 +1138,9 @@ int Connect(Plan& p, Pos from, Goal goal) {
   return changed;
 }
 
-int Finish(Plan& p) {
+int Finish(Plan& p, int level) {
   if (p.symmetric) p.MirrorLeftToRight();
+  CastleWorks(p, level);
   for (int r = 0; r < N; ++r)
     for (int c = 0; c < N; ++c) {
       if (Reserved(r, c)) p.Clear(r, c);
@@ -1163,11 +1272,8 @@ Plan Generate(int level, Family& family, int& repairs) {
       Fortress(p, rng, d, level == kLevels ? 9 : level / 10 - 1);
       break;
   }
-  // A low hedge before the castle gives the first levels a forgiving defence.
-  if (d < 0.12)
-    for (int c = 12; c <= 15; ++c)
-      if (p.Empty(24, c) && p.Empty(23, c)) p.Brick(24, c, kTop);
-  repairs = Finish(p);
+  FieldCover(p, rng, level);
+  repairs = Finish(p, level);
   return p;
 }
 

@@ -25,6 +25,12 @@ AudioSystem* AudioSystem::Current() {
   return gCurrent;
 }
 
+void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
+  if (!backend) return;
+  _backend = std::move(backend);
+  if (!_inUse.empty()) _backend->ReserveChannels(static_cast<int>(_inUse.size()));
+}
+
 int AudioSystem::OpenChannel() {
   auto it = std::find(_inUse.begin(), _inUse.end(), false);
   const int channel = static_cast<int>(it - _inUse.begin());

@@ -24,6 +24,10 @@ class AudioSystem {
   uint64_t Serial() const { return _serial; }
 
   AudioBackend& Backend() { return *_backend; }
+  // Puts another backend in place (the device, opened once the first frame is on screen),
+  // with the channels sources already hold. Sources keep their own time, so what plays
+  // at the moment goes on counting, unheard.
+  void SetBackend(std::unique_ptr<AudioBackend> backend);
   // The lowest channel no source holds.
   int OpenChannel();
   void CloseChannel(int channel);

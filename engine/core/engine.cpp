@@ -620,15 +620,25 @@ int Engine::AddHook(Hook when, std::function<void()> fn) {
 }
 
 void Engine::RemoveHook(int id) {
-  std::erase_if(_hooks, [id](const HookEntry& h) { return h.id == id; });
+  if (_runningHooks == 0) {
+    std::erase_if(_hooks, [id](const HookEntry& h) { return h.id == id; });
+    return;
+  }
+  // Erasing now would shift the entries after it under the running loop's index, and the
+  // next hook would miss its call this frame; the entry is only emptied and goes after the run.
+  for (HookEntry& h : _hooks) {
+    if (h.id == id) h.fn.reset();
+  }
 }
 
 void Engine::RunHooks(Hook when) {
+  ++_runningHooks;
   for (size_t i = 0; i < _hooks.size(); ++i) {
-    if (_hooks[i].when != when) continue;
+    if (_hooks[i].when != when || !_hooks[i].fn) continue;
     std::shared_ptr<std::function<void()>> fn = _hooks[i].fn;
     GuardedCall("frame hook", *fn);
   }
+  if (--_runningHooks == 0) std::erase_if(_hooks, [](const HookEntry& h) { return !h.fn; });
 }
 
 void Engine::PhysicsStep() {

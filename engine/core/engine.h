@@ -199,6 +199,7 @@ class Engine {
   std::vector<Behaviour*> _startQueue;
   std::vector<ObjectId> _dirtyTransforms;
   std::vector<HookEntry> _hooks;
+  int _runningHooks = 0;  // RunHooks calls in progress; removals wait until it is back to 0
   std::vector<std::pair<int, std::function<void(const std::string&)>>> _unloadHooks;
   int _nextHookId = 1;
   uint64_t _phaseSerial = 1;

@@ -11,8 +11,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::array<std::string_view, kKeyCount> kKeyNames = {"Up",    "Down",  "Left",
-                                                               "Right", "Space", "Escape"};
+constexpr std::array<std::string_view, kKeyCount> kKeyNames = {"Up",    "Down",   "Left", "Right",
+                                                               "Space", "Escape", "Pause"};
 constexpr std::array<std::string_view, 3> kPhaseNames = {"down", "move", "up"};
 
 // Compact JSON with a space after every ':' and ',', as the format's examples read.

@@ -9,8 +9,10 @@
 
 namespace tb {
 
-enum class Key : uint8_t { Up, Down, Left, Right, Space, Escape };
-inline constexpr int kKeyCount = 6;
+// Escape is also the device's back key and a gamepad's east button (B); Pause is a
+// gamepad's Start and the keyboard's Pause key.
+enum class Key : uint8_t { Up, Down, Left, Right, Space, Escape, Pause };
+inline constexpr int kKeyCount = 7;
 
 enum class PointerPhase : uint8_t { Down, Move, Up };
 

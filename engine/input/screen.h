@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/math/layout_area.h"
 #include "engine/math/vector2.h"
 
 namespace tb {
@@ -14,6 +15,8 @@ class Screen {
   static int Width();
   static int Height();
   static Vector2 Size() { return {static_cast<float>(Width()), static_cast<float>(Height())}; }
+  // Where in the window the interface is laid out (see LayoutAreaOf), in window pixels.
+  static PixelRect Area() { return LayoutAreaOf(Width(), Height()); }
   // Sizes below one pixel (a minimised window) count as one pixel. Listeners run at once,
   // in the order they were added, when the size really changes.
   static void SetSize(int width, int height);

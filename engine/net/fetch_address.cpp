@@ -4,6 +4,13 @@
 
 #include <curl/curl.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace tb {
@@ -23,36 +30,88 @@ CurlString GetPart(CURLU* u, CURLUPart part) {
   return CurlString(out);
 }
 
-bool IsDottedQuadLoopback(std::string_view host) {
-  int parts = 0;
-  size_t i = 0;
-  int first = -1;
-  while (i <= host.size()) {
-    size_t start = i;
-    int value = 0;
-    while (i < host.size() && host[i] >= '0' && host[i] <= '9') {
-      value = value * 10 + (host[i] - '0');
-      if (value > 255 || i - start >= 3) return false;
-      ++i;
-    }
-    if (i == start) return false;
-    if (parts == 0) first = value;
-    ++parts;
-    if (i == host.size()) break;
-    if (host[i] != '.') return false;
-    ++i;
+enum class AddressKind { Public, Loopback, Private, LinkLocal, Unspecified };
+
+AddressKind KindOfIpv4(uint32_t a) {  // host byte order
+  const uint32_t top = a >> 24;
+  if (top == 0) return AddressKind::Unspecified;
+  if (top == 127) return AddressKind::Loopback;
+  if (top == 10 || (a >> 20) == 0xAC1 || (a >> 16) == 0xC0A8) return AddressKind::Private;
+  if ((a >> 16) == 0xA9FE) return AddressKind::LinkLocal;
+  return AddressKind::Public;
+}
+
+AddressKind KindOfIpv6(const uint8_t (&b)[16]) {
+  static constexpr uint8_t kMapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+  if (std::equal(kMapped, kMapped + 12, b)) {
+    return KindOfIpv4((uint32_t{b[12]} << 24) | (uint32_t{b[13]} << 16) | (uint32_t{b[14]} << 8) |
+                      uint32_t{b[15]});
   }
-  return parts == 4 && first == 127;
+  bool zeroHead = std::all_of(b, b + 15, [](uint8_t v) { return v == 0; });
+  if (zeroHead && b[15] == 0) return AddressKind::Unspecified;
+  if (zeroHead && b[15] == 1) return AddressKind::Loopback;
+  if ((b[0] & 0xFE) == 0xFC) return AddressKind::Private;                    // fc00::/7
+  if (b[0] == 0xFE && (b[1] & 0xC0) == 0xC0) return AddressKind::Private;    // fec0::/10
+  if (b[0] == 0xFE && (b[1] & 0xC0) == 0x80) return AddressKind::LinkLocal;  // fe80::/10
+  return AddressKind::Public;
+}
+
+std::string Refusal(AddressKind kind, bool allowLoopback) {
+  switch (kind) {
+    case AddressKind::Public:
+      return {};
+    case AddressKind::Loopback:
+      return allowLoopback ? std::string() : "a loopback address";
+    case AddressKind::Private:
+      return "a private address";
+    case AddressKind::LinkLocal:
+      return "a link-local address";
+    case AddressKind::Unspecified:
+      return "an unspecified address";
+  }
+  return {};
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
 }
 
 }  // namespace
 
 bool IsLoopbackHost(std::string_view host) {
-  if (host == "localhost" || host == "[::1]" || host == "::1") return true;
-  return IsDottedQuadLoopback(host);
+  std::string h = Lower(host);
+  if (!h.empty() && h.back() == '.') h.pop_back();
+  if (h == "localhost" || h.ends_with(".localhost")) return true;
+  if (h.size() > 2 && h.front() == '[' && h.back() == ']') h = h.substr(1, h.size() - 2);
+  in_addr v4{};
+  if (inet_pton(AF_INET, h.c_str(), &v4) == 1) {
+    return KindOfIpv4(ntohl(v4.s_addr)) == AddressKind::Loopback;
+  }
+  uint8_t v6[16];
+  if (inet_pton(AF_INET6, h.c_str(), v6) == 1) return KindOfIpv6(v6) == AddressKind::Loopback;
+  return false;
 }
 
-FetchAddress CheckFetchAddress(std::string_view address) {
+std::string RefusedAddress(const sockaddr* address, bool allowLoopback) {
+  if (!address) return "no address";
+  if (address->sa_family == AF_INET) {
+    const auto* v4 = reinterpret_cast<const sockaddr_in*>(address);
+    return Refusal(KindOfIpv4(ntohl(v4->sin_addr.s_addr)), allowLoopback);
+  }
+  if (address->sa_family == AF_INET6) {
+    const auto* v6 = reinterpret_cast<const sockaddr_in6*>(address);
+    uint8_t bytes[16];
+    std::memcpy(bytes, &v6->sin6_addr, sizeof bytes);
+    return Refusal(KindOfIpv6(bytes), allowLoopback);
+  }
+  return "an address that is neither IPv4 nor IPv6";
+}
+
+FetchAddress CheckFetchAddress(std::string_view address, bool allowLoopback) {
   FetchAddress result;
   for (char c : address) {
     auto b = static_cast<unsigned char>(c);
@@ -86,11 +145,12 @@ FetchAddress CheckFetchAddress(std::string_view address) {
   }
   if (s == "https") {
     result.allowed = true;
-  } else if (IsLoopbackHost(host.get())) {
+  } else if (allowLoopback && IsLoopbackHost(host.get())) {
     result.allowed = true;
     result.plainHttp = true;
   } else {
-    result.reason = "plain http is refused outside loopback";
+    result.reason = allowLoopback ? "plain http is refused outside loopback"
+                                  : "plain http is refused; only https is fetched";
   }
   if (result.allowed) result.url = url.get();
   return result;

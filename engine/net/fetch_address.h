@@ -3,11 +3,14 @@
 #include <string>
 #include <string_view>
 
+struct sockaddr;
+
 namespace tb {
 
 // Which addresses the HTTP client may fetch, for a first request and for every redirect
-// alike: https to any host (certificates verified), plain http only to a loopback host so
-// tests can serve pages without certificates. Nothing else (no file:, ftp:, ...).
+// alike: https to any host (certificates verified). Plain http only when loopback is
+// allowed (tests serving pages without certificates), and then only to a loopback host.
+// Nothing else (no file:, ftp:, ...).
 struct FetchAddress {
   bool allowed = false;
   std::string url;  // normalised by libcurl's own parser, the exact text handed to it
@@ -15,9 +18,18 @@ struct FetchAddress {
   std::string reason;  // why it was refused
 };
 
-FetchAddress CheckFetchAddress(std::string_view address);
+FetchAddress CheckFetchAddress(std::string_view address, bool allowLoopback = false);
 
-// "localhost", any 127.x.y.z written as a dotted quad, or the IPv6 loopback.
+// A host as libcurl's parser leaves it (numeric IPv4 forms such as "0x7f000001" or
+// "0177.1" already written as dotted quads): "localhost" or a name under it, any 127/8
+// quad, or the IPv6 loopback, IPv4-mapped forms included.
 bool IsLoopbackHost(std::string_view host);
+
+// Why a connection to this resolved address is refused, or empty when it may be made:
+// loopback (unless allowed), private (10/8, 172.16/12, 192.168/16, fc00::/7, fec0::/10),
+// link-local (169.254/16, fe80::/10) and unspecified (0/8, ::) addresses never reach a
+// promotion server, so a name that resolves to one is someone steering the game inside
+// the player's network. IPv4-mapped IPv6 addresses are judged as the IPv4 they carry.
+std::string RefusedAddress(const sockaddr* address, bool allowLoopback);
 
 }  // namespace tb

@@ -50,7 +50,8 @@ std::optional<PictureInfo> ReadJpeg(std::span<const uint8_t> b) {
     if (IsFrameMarker(marker)) {
       // length (2), precision (1), height (2), width (2)
       if (length < 8 || at + 7 > b.size()) return std::nullopt;
-      PictureInfo info{PictureFormat::Jpeg, Be16(b, at + 5), Be16(b, at + 3)};
+      PictureInfo info{PictureFormat::Jpeg, Be16(b, at + 5), Be16(b, at + 3),
+                       marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE};
       // A height of 0 defers it to a later DNL segment; we refuse rather than scan for it.
       if (info.width == 0 || info.height == 0) return std::nullopt;
       return info;

@@ -12,6 +12,8 @@ struct PictureInfo {
   PictureFormat format = PictureFormat::Png;
   uint32_t width = 0;
   uint32_t height = 0;
+  // A JPEG whose frame is coded in successive scans (SOF2, SOF6, SOF10, SOF14).
+  bool progressive = false;
 };
 
 // Reads the format and size of a PNG (signature, then the IHDR chunk, which must come

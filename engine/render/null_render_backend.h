@@ -4,13 +4,16 @@
 
 namespace tb {
 
-// The backend of headless runs: keeps nothing and draws nothing. Its output has the
-// reference size, so layout and camera maths match a default window.
+// The backend of headless runs: keeps nothing and draws nothing. Its output has the size
+// of the window it stands in for (the reference size unless told otherwise), so layout,
+// camera maths and screenshots match that window.
 class NullRenderBackend final : public RenderBackend {
  public:
   explicit NullRenderBackend(PixelSize size = {1280, 720}) : _size(size) {}
 
   PixelSize OutputSize() const override { return _size; }
+  // A headless run follows the window's resizes (a replayed one) through this.
+  void SetOutputSize(PixelSize size) { _size = size; }
   bool DrawsFrames() const override { return false; }
   void CreateTexture(TextureId, int, int, const uint32_t*) override {}
   void CreateTarget(TextureId, int, int) override {}

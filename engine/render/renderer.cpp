@@ -279,6 +279,7 @@ void Renderer::DrawFrame() {
   if (!_backend->DrawsFrames()) return;
   Compose(*_backend, true);
   _backend->DrawFrame(Frame());
+  ++_framesDrawn;
 }
 
 std::unique_ptr<RenderBackend> Renderer::DrawOffscreen(PixelSize size) {

@@ -99,6 +99,8 @@ class Renderer {
   void SetLayerSprites(LayerId layer, std::vector<WorldSprite> sprites);
   // Times any layer texture was redrawn, for tests and benchmarks.
   int64_t LayerRedraws() const { return _layerRedraws; }
+  // Frames handed to a backend that shows them.
+  int64_t FramesDrawn() const { return _framesDrawn; }
 
   // Composes and draws one frame (nothing when the backend draws no frames).
   void DrawFrame();
@@ -170,6 +172,7 @@ class Renderer {
   DrawPass _overlayPass;
   std::vector<Layer> _layers;
   int64_t _layerRedraws = 0;
+  int64_t _framesDrawn = 0;
   std::vector<Source> _sources;
   int _nextSource = 1;
 };

@@ -160,11 +160,17 @@ void DrawQuadTo(Image& dst, const Image* src, const DrawQuad& q, RowClip clip) {
     tx = (vx * c - vy * s + q.pivotX) * kx + offX;
     ty = (vx * s + vy * c + q.pivotY) * ky + offY;
   };
-  constexpr double kOne = 65536.0;
+  // Texel positions step in 32.32 fixed point: a 16-bit fraction rounded a full-width
+  // step enough to fall a whole texel short across a wide screen, cutting quads short.
+  constexpr int kShift = 32;
+  constexpr double kOne = 4294967296.0;
+  // Steps that do not fit belong to quads a billionth of their texture wide: nothing to see.
+  constexpr double kMaxStep = 1 << 30;
+  if (std::abs(kx) > kMaxStep || std::abs(ky) > kMaxStep) return;
   const int64_t dTxX = std::llround(kx * c * kOne);
   const int64_t dTyX = std::llround(ky * s * kOne);
-  const int64_t limitX = static_cast<int64_t>(sw) << 16;
-  const int64_t limitY = static_cast<int64_t>(sh) << 16;
+  const int64_t limitX = static_cast<int64_t>(sw) << kShift;
+  const int64_t limitY = static_cast<int64_t>(sh) << kShift;
 
   auto inside = [&](int64_t tx, int64_t ty) {
     return tx >= 0 && ty >= 0 && tx < limitX && ty < limitY;
@@ -176,16 +182,35 @@ void DrawQuadTo(Image& dst, const Image* src, const DrawQuad& q, RowClip clip) {
   texel(bx0, by0, startX, startY);
   int64_t rowTx = std::llround(startX * kOne);
   int64_t rowTy = std::llround(startY * kOne);
+  // An upright quad covers exactly its bounding pixels; only the texel lookups step, and
+  // they are kept within the source at both ends of the run.
+  const bool upright = s == 0 && c == 1;
   for (int py = by0; py < by1; ++py, rowTx += dTxY, rowTy += dTyY) {
     int64_t tx = rowTx;
     int64_t ty = rowTy;
-    // A quad's row is one run of covered pixels: trim both ends, then draw without checks.
     int first = bx0;
-    while (first < bx1 && !inside(tx, ty)) ++first, tx += dTxX, ty += dTyX;
     int last = bx1;
-    while (last > first &&
-           !inside(tx + dTxX * (last - 1 - first), ty + dTyX * (last - 1 - first))) {
-      --last;
+    if (upright) {
+      // Rounding can leave an end a hair outside the source; moving the run by that hair
+      // keeps every lookup inside without dropping a pixel.
+      auto fit = [](int64_t& t, int64_t step, int n, int64_t limit) {
+        const int64_t end = t + step * (n - 1);
+        const int64_t lo = std::min(t, end), hi = std::max(t, end);
+        if (lo < 0) {
+          t -= lo;
+        } else if (hi >= limit) {
+          t -= hi - limit + 1;
+        }
+      };
+      fit(tx, dTxX, last - first, limitX);
+      ty = std::clamp<int64_t>(ty, 0, limitY - 1);
+    } else {
+      // A quad's row is one run of covered pixels: trim both ends, then draw without checks.
+      while (first < bx1 && !inside(tx, ty)) ++first, tx += dTxX, ty += dTyX;
+      while (last > first &&
+             !inside(tx + dTxX * (last - 1 - first), ty + dTyX * (last - 1 - first))) {
+        --last;
+      }
     }
     if (first >= last) continue;
     uint32_t* row = dst.pixels.data() + static_cast<size_t>(py) * dst.width;
@@ -197,12 +222,13 @@ void DrawQuadTo(Image& dst, const Image* src, const DrawQuad& q, RowClip clip) {
     if constexpr (kLinear) {
       for (int px = first; px < last; ++px, tx += dTxX, ty += dTyX) {
         // Bilinear within the source rectangle, so neighbours in the atlas never mix in.
-        const int64_t fx = std::max<int64_t>(tx - 32768, 0);
-        const int64_t fy = std::max<int64_t>(ty - 32768, 0);
-        const int ix = static_cast<int>(fx >> 16);
-        const int iy = static_cast<int>(fy >> 16);
-        const uint32_t wx = static_cast<uint32_t>((fx >> 8) & 0xFF);
-        const uint32_t wy = static_cast<uint32_t>((fy >> 8) & 0xFF);
+        const int64_t half = int64_t{1} << (kShift - 1);
+        const int64_t fx = std::max<int64_t>(tx - half, 0);
+        const int64_t fy = std::max<int64_t>(ty - half, 0);
+        const int ix = static_cast<int>(fx >> kShift);
+        const int iy = static_cast<int>(fy >> kShift);
+        const uint32_t wx = static_cast<uint32_t>((fx >> (kShift - 8)) & 0xFF);
+        const uint32_t wy = static_cast<uint32_t>((fy >> (kShift - 8)) & 0xFF);
         const int x0 = sx0 + std::min(ix, sw - 1);
         const int x1 = sx0 + std::min(ix + 1, sw - 1);
         const int y0 = sy0 + std::min(iy, sh - 1);
@@ -215,11 +241,11 @@ void DrawQuadTo(Image& dst, const Image* src, const DrawQuad& q, RowClip clip) {
     } else if (dTyX == 0) {
       // Not turned: one source row for the whole run.
       const uint32_t* srow =
-          src->pixels.data() + static_cast<size_t>(sy0 + (ty >> 16)) * src->width + sx0;
-      if (t.plain && dTxX == 65536) {
+          src->pixels.data() + static_cast<size_t>(sy0 + (ty >> kShift)) * src->width + sx0;
+      if (t.plain && dTxX == (int64_t{1} << kShift)) {
         // One to one (a cached layer, text): whole runs of opaque or clear pixels are
         // copied or skipped four at a time.
-        const uint32_t* from = srow + (tx >> 16);
+        const uint32_t* from = srow + (tx >> kShift);
         uint32_t* to = row + first;
         const int n = last - first;
         int i = 0;
@@ -235,17 +261,17 @@ void DrawQuadTo(Image& dst, const Image* src, const DrawQuad& q, RowClip clip) {
         for (; i < n; ++i) to[i] = Blend(to[i], from[i]);
       } else if (t.plain) {
         for (int px = first; px < last; ++px, tx += dTxX) {
-          row[px] = Blend(row[px], srow[tx >> 16]);
+          row[px] = Blend(row[px], srow[tx >> kShift]);
         }
       } else {
         for (int px = first; px < last; ++px, tx += dTxX) {
-          row[px] = Blend(row[px], Modulate(srow[tx >> 16], t));
+          row[px] = Blend(row[px], Modulate(srow[tx >> kShift], t));
         }
       }
     } else {
       for (int px = first; px < last; ++px, tx += dTxX, ty += dTyX) {
-        const uint32_t color =
-            src->pixels[static_cast<size_t>(sy0 + (ty >> 16)) * src->width + sx0 + (tx >> 16)];
+        const uint32_t color = src->pixels[static_cast<size_t>(sy0 + (ty >> kShift)) * src->width +
+                                           sx0 + (tx >> kShift)];
         row[px] = Blend(row[px], Modulate(color, t));
       }
     }
@@ -419,8 +445,10 @@ void SoftwareRenderBackend::CreateTexture(TextureId id, int width, int height,
   if (id >= static_cast<TextureId>(_textures.size())) {
     _textures.resize(id + 1);
     _isTarget.resize(id + 1, false);
+    _contentSerial.resize(id + 1, 0);
   }
   _isTarget[id] = pixels == nullptr;
+  _contentSerial[id] = _nextSerial++;
   ForgetOpaque(id);
   auto image = std::make_unique<Image>();
   image->width = width;
@@ -505,6 +533,7 @@ std::pair<int, int> SoftwareRenderBackend::VisibleRows(int index) const {
 void SoftwareRenderBackend::DrawToTarget(TextureId target, const DrawPass& pass) {
   Image* image = Texture(target);
   if (!image) return;
+  _contentSerial[target] = _nextSerial++;
   std::memset(image->pixels.data(), 0, image->pixels.size() * 4);
   Submit(pass, *image);
 }
@@ -528,10 +557,10 @@ void SoftwareRenderBackend::Submit(const DrawPass& pass, Image& target) {
 }
 
 void SoftwareRenderBackend::Submit(const DrawPass& pass, Image& target, int rowBegin, int rowEnd,
-                                   bool covered) {
+                                   bool covered, size_t commandEnd) {
   RowClip clip{rowBegin, rowEnd};
   const std::vector<DrawPass::Command>& commands = pass.Commands();
-  for (size_t i = 0; i < commands.size(); ++i) {
+  for (size_t i = 0; i < commands.size() && i < commandEnd; ++i) {
     const DrawPass::Command& command = commands[i];
     if (covered) {
       const auto [first, end] = VisibleRows(static_cast<int>(i));
@@ -598,6 +627,11 @@ void SoftwareRenderBackend::DrawFrame(const FrameDraw& frame) {
     y0 = std::clamp(y0 - pad, 0, view.targetHeight);
     x1 = std::clamp(x1 + pad, 0, view.targetWidth);
     y1 = std::clamp(y1 + pad, 0, view.targetHeight);
+  }
+  if (seenFirst < seenEnd && frame.world && x0 < x1 && y0 < y1 && clear.a >= 1 &&
+      DrawWorldOverScaledLayers(frame, {x0, y0, x1 - x0, y1 - y0}, seenFirst, seenEnd)) {
+    // drawn
+  } else if (seenFirst < seenEnd && frame.world && x0 < x1 && y0 < y1) {
     const int dx0 = static_cast<int>(std::lround(view.destX + x0 * view.scale));
     const int dy0 = static_cast<int>(std::lround(view.destY + y0 * view.scale));
     const int dx1 = static_cast<int>(std::lround(view.destX + x1 * view.scale));
@@ -632,6 +666,118 @@ void SoftwareRenderBackend::DrawFrame(const FrameDraw& frame) {
   }
   if (frame.overlay) Submit(*frame.overlay, _output, 0, _output.height, true);
   TrimTextCache();
+}
+
+bool SoftwareRenderBackend::DrawWorldOverScaledLayers(const FrameDraw& frame, PixelRect drawn,
+                                                      int seenFirst, int seenEnd) {
+  const DrawPass& world = *frame.world;
+  const std::vector<DrawPass::Command>& commands = world.Commands();
+  auto isLayer = [&](const DrawPass::Command& command) {
+    if (command.isText) return false;
+    const DrawQuad& q = world.Quads()[command.index];
+    const TextureId id = q.source.texture;
+    return id > 0 && id < static_cast<TextureId>(_isTarget.size()) && _isTarget[id] &&
+           Texture(id) && q.rotation == 0;
+  };
+  size_t layers = 0;
+  while (layers < commands.size() && isLayer(commands[layers])) ++layers;
+  if (layers == 0) return false;
+  for (size_t i = layers; i < commands.size(); ++i) {
+    if (isLayer(commands[i])) return false;  // a layer over sprites: drawn the plain way
+  }
+
+  const WorldView& view = frame.view;
+  const Color& clear = frame.worldClear;
+  const uint32_t clearRgb = (Channel(clear.r) << 16) | (Channel(clear.g) << 8) | Channel(clear.b);
+  const uint32_t background = 0xFF000000u | clearRgb;
+  // The drawn part of the target onto its place as the plain way maps it (and the window
+  // does); the part is in the key, so rows scaled again match the rows kept exactly.
+  const int x0 = drawn.x, y0 = drawn.y, x1 = drawn.x + drawn.width, y1 = drawn.y + drawn.height;
+  const int dx0 = static_cast<int>(std::lround(view.destX + x0 * view.scale));
+  const int dy0 = static_cast<int>(std::lround(view.destY + y0 * view.scale));
+  const int dx1 = static_cast<int>(std::lround(view.destX + x1 * view.scale));
+  const int dy1 = static_cast<int>(std::lround(view.destY + y1 * view.scale));
+  if (dx1 <= dx0 || dy1 <= dy0) return false;
+  auto scaleRows = [&](int rowBegin, int rowEnd, size_t commandEnd) {
+    Stretcher stretch(_output, dx0, dy0, dx1, dy1, _world, x0, y0, x1, y1, false, rowBegin, rowEnd);
+    const auto [first, end] = stretch.SourceRows();
+    constexpr int kBand = 32;
+    for (int band = first; band < end; band += kBand) {
+      const int bandEnd = std::min(band + kBand, end);
+      Fill(_world, x0, band, x1, bandEnd, background);
+      Submit(world, _world, band, bandEnd, false, commandEnd);
+      stretch.RowsBefore(bandEnd == end ? bandEnd + 1 : bandEnd);
+    }
+  };
+
+  std::vector<double> key = {static_cast<double>(_output.width),
+                             static_cast<double>(_output.height),
+                             static_cast<double>(x0),
+                             static_cast<double>(y0),
+                             static_cast<double>(x1),
+                             static_cast<double>(y1),
+                             static_cast<double>(dx0),
+                             static_cast<double>(dy0),
+                             static_cast<double>(dx1),
+                             static_cast<double>(dy1),
+                             static_cast<double>(background)};
+  for (size_t i = 0; i < layers; ++i) {
+    const DrawQuad& q = world.Quads()[commands[i].index];
+    const TextureRegion& s = q.source;
+    key.insert(key.end(),
+               {static_cast<double>(s.texture), static_cast<double>(_contentSerial[s.texture]),
+                static_cast<double>(s.x), static_cast<double>(s.y), static_cast<double>(s.w),
+                static_cast<double>(s.h), q.x, q.y, q.w, q.h, q.tint.r, q.tint.g, q.tint.b,
+                q.tint.a, static_cast<double>(q.filter), static_cast<double>(q.flipX),
+                static_cast<double>(q.flipY)});
+  }
+  const int w = _output.width, h = _output.height;
+  if (key != _scaledLayersKey) {
+    const int top = std::clamp(dy0, 0, h), bottom = std::clamp(dy1, top, h);
+    Fill(_output, 0, 0, w, top, background);
+    Fill(_output, 0, bottom, w, h, background);
+    Fill(_output, 0, top, std::clamp(dx0, 0, w), bottom, background);
+    Fill(_output, std::clamp(dx1, 0, w), top, w, bottom, background);
+    scaleRows(0, h, layers);
+    _scaledLayers = _output;
+    _scaledLayersKey = std::move(key);
+  } else {
+    std::memcpy(_output.pixels.data() + static_cast<size_t>(seenFirst) * w,
+                _scaledLayers.pixels.data() + static_cast<size_t>(seenFirst) * w,
+                static_cast<size_t>(seenEnd - seenFirst) * w * 4);
+  }
+  if (layers == commands.size()) return true;
+
+  // Output rows whose filtering reads a target row that a sprite or a text touches, a row
+  // of margin on each side, merged into runs.
+  const double perRow = (dy1 - dy0) / static_cast<double>(y1 - y0);
+  std::vector<std::pair<int, int>> rows;
+  for (size_t i = layers; i < commands.size(); ++i) {
+    int top = 0, bottom = 0;
+    if (commands[i].isText) {
+      const DrawText& t = world.Texts()[commands[i].index];
+      const CachedText* cached = Text(t);
+      if (!cached) continue;
+      top = static_cast<int>(std::floor(t.y - t.alignY * cached->image.height)) - 1;
+      bottom = top + cached->image.height + 3;
+    } else {
+      const RowClip r = QuadRows(world.Quads()[commands[i].index]);
+      top = r.y0;
+      bottom = r.y1;
+    }
+    const int first =
+        std::max(seenFirst, static_cast<int>(std::floor(dy0 + (top - 1 - y0) * perRow)) - 1);
+    const int end =
+        std::min(seenEnd, static_cast<int>(std::ceil(dy0 + (bottom + 1 - y0) * perRow)) + 1);
+    if (first < end) rows.emplace_back(first, end);
+  }
+  std::sort(rows.begin(), rows.end());
+  for (size_t i = 0; i < rows.size();) {
+    int first = rows[i].first, end = rows[i].second;
+    for (++i; i < rows.size() && rows[i].first <= end; ++i) end = std::max(end, rows[i].second);
+    scaleRows(first, end, commands.size());
+  }
+  return true;
 }
 
 void SoftwareRenderBackend::TrimTextCache() {

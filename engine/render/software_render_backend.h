@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/math/layout_area.h"
 #include "engine/render/render_backend.h"
 
 namespace tb {
@@ -54,7 +56,16 @@ class SoftwareRenderBackend : public RenderBackend {
   void Submit(const DrawPass& pass, Image& target);
   // Only rows [rowBegin, rowEnd) of the target are touched; with `covered`, no command is
   // drawn on rows that a later command hides (see FindCovers).
-  void Submit(const DrawPass& pass, Image& target, int rowBegin, int rowEnd, bool covered = false);
+  // Only the first commandEnd commands are drawn.
+  void Submit(const DrawPass& pass, Image& target, int rowBegin, int rowEnd, bool covered = false,
+              size_t commandEnd = SIZE_MAX);
+  // The world of a frame whose cached layers lie beneath everything else: the layers,
+  // scaled onto the output once, are kept until they or the view change, and each frame
+  // redraws and rescales only the output rows that its other world quads and texts touch.
+  // False when the frame does not have that shape.
+  // `drawn`: the part of the world target that is drawn and scaled.
+  bool DrawWorldOverScaledLayers(const FrameDraw& frame, PixelRect drawn, int seenFirst,
+                                 int seenEnd);
   void TrimTextCache();
   // Whether every pixel of the region is opaque; only for pictures, whose pixels never
   // change once made (a target is redrawn, so it never counts as opaque).
@@ -74,7 +85,12 @@ class SoftwareRenderBackend : public RenderBackend {
   std::vector<std::unique_ptr<Image>> _textures;  // by id
   std::unique_ptr<TextRasterizer> _text;
   std::map<std::tuple<std::string, int, FontStyle>, CachedText> _texts;
-  std::vector<bool> _isTarget;  // by id
+  std::vector<bool> _isTarget;           // by id
+  std::vector<uint64_t> _contentSerial;  // by id: changes whenever the pixels may have
+  uint64_t _nextSerial = 1;
+  // The output as the cached layers alone make it, and what it was made from.
+  Image _scaledLayers;
+  std::vector<double> _scaledLayersKey;
   std::map<std::tuple<TextureId, int, int, int, int>, bool> _opaque;
   std::vector<int> _coverOfRow;
   uint64_t _frame = 0;

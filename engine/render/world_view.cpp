@@ -19,15 +19,16 @@ WorldView ComputeWorldView(int outputWidth, int outputHeight, Vector2 camera, fl
   WorldView view;
   view.outputWidth = std::max(1, outputWidth);
   view.outputHeight = std::max(1, outputHeight);
+  view.area = LayoutAreaOf(view.outputWidth, view.outputHeight);
   view.halfHeight = halfHeight;
-  const double outPpu = view.outputHeight / (2.0 * halfHeight);
+  const double outPpu = view.area.height / (2.0 * halfHeight);
   const double outPixelsPerTile = outPpu * tileSize;
   int factor = std::max(1, static_cast<int>(std::ceil(outPixelsPerTile / artPixelsPerTile - 1e-6)));
   for (;; --factor) {
     const double tpu = factor * artPixelsPerTile / static_cast<double>(tileSize);
     const double scale = outPpu / tpu;
-    view.targetWidth = EvenCeil(view.outputWidth / scale);
-    view.targetHeight = EvenCeil(view.outputHeight / scale);
+    view.targetWidth = EvenCeil(view.area.width / scale);
+    view.targetHeight = EvenCeil(view.area.height / scale);
     if (factor == 1 ||
         (view.targetWidth <= kMaxTargetSide && view.targetHeight <= kMaxTargetSide)) {
       view.targetPixelsPerTile = factor * artPixelsPerTile;
@@ -41,8 +42,8 @@ WorldView ComputeWorldView(int outputWidth, int outputHeight, Vector2 camera, fl
   view.camera = {std::round(camera.x * tpu) / tpu, std::round(camera.y * tpu) / tpu};
   view.destW = view.targetWidth * view.scale;
   view.destH = view.targetHeight * view.scale;
-  view.destX = (view.outputWidth - view.destW) * 0.5f;
-  view.destY = (view.outputHeight - view.destH) * 0.5f;
+  view.destX = view.area.x + (view.area.width - view.destW) * 0.5f;
+  view.destY = view.area.y + (view.area.height - view.destH) * 0.5f;
   return view;
 }
 

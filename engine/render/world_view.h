@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/layout_area.h"
 #include "engine/math/vector2.h"
 
 namespace tb {
@@ -10,9 +11,13 @@ namespace tb {
 // factor, picked so the target is at least as sharp as the output), and that target is
 // scaled onto the output once. Tile edges therefore fall on whole target pixels: every
 // tile is the same size and neighbouring bricks never seam, at any window size.
+//
+// The camera's picture fills the output's layout area (LayoutAreaOf): the whole output,
+// or a centred band of it when the output is narrower than the layout allows.
 struct WorldView {
   int outputWidth = 1;
   int outputHeight = 1;
+  PixelRect area{0, 0, 1, 1};
   Vector2 camera;  // snapped to whole target pixels
   float halfHeight = 5;
   float outputPixelsPerUnit = 72;
@@ -21,7 +26,8 @@ struct WorldView {
   int targetWidth = 2;  // even, so the camera centre sits on a pixel corner
   int targetHeight = 2;
   float scale = 1;  // output pixels per target pixel
-  // Where the target lands on the output: centred, possibly a fraction of a pixel larger.
+  // Where the target lands on the output: centred on the area, possibly a fraction of a
+  // pixel larger.
   float destX = 0;
   float destY = 0;
   float destW = 0;
@@ -31,13 +37,16 @@ struct WorldView {
     return {targetWidth * 0.5f + (world.x - camera.x) * targetPixelsPerUnit,
             targetHeight * 0.5f - (world.y - camera.y) * targetPixelsPerUnit};
   }
+  Vector2 AreaCentre() const { return {area.x + area.width * 0.5f, area.y + area.height * 0.5f}; }
   Vector2 WorldToOutput(Vector2 world) const {
-    return {outputWidth * 0.5f + (world.x - camera.x) * outputPixelsPerUnit,
-            outputHeight * 0.5f - (world.y - camera.y) * outputPixelsPerUnit};
+    const Vector2 centre = AreaCentre();
+    return {centre.x + (world.x - camera.x) * outputPixelsPerUnit,
+            centre.y - (world.y - camera.y) * outputPixelsPerUnit};
   }
   Vector2 OutputToWorld(Vector2 output) const {
-    return {camera.x + (output.x - outputWidth * 0.5f) / outputPixelsPerUnit,
-            camera.y - (output.y - outputHeight * 0.5f) / outputPixelsPerUnit};
+    const Vector2 centre = AreaCentre();
+    return {camera.x + (output.x - centre.x) / outputPixelsPerUnit,
+            camera.y - (output.y - centre.y) / outputPixelsPerUnit};
   }
 };
 

@@ -19,7 +19,12 @@ bool Fail(std::string* error, std::string text) {
 }  // namespace
 
 fs::path TempPathFor(const fs::path& path) {
-  return path.parent_path() / ("." + path.filename().string() + ".tmp");
+  // Appended piece by piece: g++ 12 at -O3 misreads "." + a temporary string as an
+  // overlapping copy (-Wrestrict).
+  std::string name = ".";
+  name += path.filename().string();
+  name += ".tmp";
+  return path.parent_path() / name;
 }
 
 std::optional<std::string> ReadWholeFile(const fs::path& path, std::string* error) {
@@ -121,7 +126,10 @@ std::optional<fs::path> MoveAside(const fs::path& path, std::string_view suffix,
   for (int n = 1; n <= kMaxCopies; ++n) {
     target = path;
     target += std::string(suffix);
-    if (n > 1) target += "." + std::to_string(n);
+    if (n > 1) {
+      target += ".";
+      target += std::to_string(n);
+    }
     if (!fs::exists(target, ec)) break;
   }
   fs::rename(path, target, ec);

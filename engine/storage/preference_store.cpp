@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/log/log.h"
 #include "engine/storage/data_writes.h"
 #include "engine/storage/files.h"

@@ -25,13 +25,22 @@ ClassWideReset reset{[] { TheRegistry() = Registry{}; }};
 
 }  // namespace
 
+namespace {
+
+Vector2 AreaSize(const PixelRect& area) {
+  return {static_cast<float>(area.width), static_cast<float>(area.height)};
+}
+
+}  // namespace
+
 float Canvas::ScaleFactor() const {
   const CanvasScaler* scaler = Owner().GetComponent<CanvasScaler>();
-  return scaler && scaler->IsEnabled() ? scaler->ScaleFactor(Screen::Size()) : 1.0f;
+  return scaler && scaler->IsEnabled() ? scaler->ScaleFactor(AreaSize(Screen::Area())) : 1.0f;
 }
 
 CanvasSpace Canvas::Space() const {
-  return {Screen::Size(), ScaleFactor()};
+  const PixelRect area = Screen::Area();
+  return {AreaSize(area), ScaleFactor(), {static_cast<float>(area.x), static_cast<float>(area.y)}};
 }
 
 std::vector<GameObject*> Canvas::Raycast(Vector2 screenPoint) const {

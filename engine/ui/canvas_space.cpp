@@ -15,12 +15,13 @@ float CanvasScaleFactor(Vector2 screenSize, Vector2 referenceSize, float match) 
 }
 
 Vector2 CanvasSpace::ScreenToCanvas(Vector2 screenPoint) const {
-  return Vector2{screenPoint.x, screenSize.y - screenPoint.y} / scaleFactor;
+  return Vector2{screenPoint.x - screenOrigin.x, screenOrigin.y + screenSize.y - screenPoint.y} /
+         scaleFactor;
 }
 
 Vector2 CanvasSpace::CanvasToScreen(Vector2 canvasPoint) const {
   Vector2 p = canvasPoint * scaleFactor;
-  return {p.x, screenSize.y - p.y};
+  return {screenOrigin.x + p.x, screenOrigin.y + screenSize.y - p.y};
 }
 
 }  // namespace tb

@@ -14,10 +14,12 @@ inline constexpr Vector2 kReferenceResolution{1280, 720};
 float CanvasScaleFactor(Vector2 screenSize, Vector2 referenceSize, float match);
 
 // The map between screen pixels (origin top-left, y down, as windows and input report
-// them) and canvas units (origin lower-left, y up) for one canvas.
+// them) and canvas units (origin lower-left, y up) for one canvas. The canvas covers
+// screenSize pixels from screenOrigin: the window's layout area.
 struct CanvasSpace {
   Vector2 screenSize{kReferenceResolution};
   float scaleFactor = 1;
+  Vector2 screenOrigin;
 
   Vector2 CanvasSize() const { return screenSize / scaleFactor; }
   Vector2 ScreenToCanvas(Vector2 screenPoint) const;

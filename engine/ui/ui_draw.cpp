@@ -135,9 +135,16 @@ void DrawTree(const Pass& pass, GameObject& o, const UiFrame& parentFrame,
 void DrawUi(DrawPass& overlay, int outputWidth, int outputHeight, const PictureLookup& lookup) {
   Vector2 outputScale{static_cast<float>(outputWidth) / static_cast<float>(Screen::Width()),
                       static_cast<float>(outputHeight) / static_cast<float>(Screen::Height())};
+  // In a window narrower than the layout, the margins around the layout area stay empty:
+  // what slides off the canvas (the curtain's doors) must not show there.
+  const PixelRect area = Screen::Area();
+  const bool banded = area.width != Screen::Width() || area.height != Screen::Height();
   for (Canvas* canvas : Canvas::LiveCanvases()) {
-    Pass pass{overlay, lookup, *canvas, canvas->Space(), outputScale, canvas->sortingOrder};
-    DrawTree(pass, canvas->Owner(), UiFrame{}, std::nullopt);
+    const CanvasSpace space = canvas->Space();
+    Pass pass{overlay, lookup, *canvas, space, outputScale, canvas->sortingOrder};
+    std::optional<UiRect> clip;
+    if (banded) clip = UiRect{{0, 0}, space.CanvasSize()};
+    DrawTree(pass, canvas->Owner(), UiFrame{}, clip);
   }
 }
 

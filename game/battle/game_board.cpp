@@ -12,6 +12,7 @@
 #include "game/battle/sound_controller.h"
 #include "game/battle/tank_score_infor.h"
 #include "game/combat/player.h"
+#include "game/menus/scene_load_once.h"
 #include "game/progress/prefs.h"
 
 namespace tb {
@@ -109,29 +110,32 @@ void GameBoard::ShowTotal() {
 }
 
 void GameBoard::ButtonNext() {
+  if (SceneLoadOnce::Busy()) return;
   RecycleBoard();
   PlaySlot(kButtonSound);
   Prefs prefs = Prefs::Current();
   int state = prefs.GetState();
   if (state > 98) {
-    Engine::Current().LoadScene("State");
+    SceneLoadOnce::Now(Owner(), "State");
     return;
   }
   prefs.SetState(state + 1);
-  Engine::Current().LoadScene("GameScene");
+  SceneLoadOnce::Now(Owner(), "GameScene");
 }
 
 void GameBoard::ButtonReplay() {
+  if (SceneLoadOnce::Busy()) return;
   RecycleBoard();
   PlaySlot(kButtonSound);
-  Engine::Current().LoadScene("GameScene");
+  SceneLoadOnce::Now(Owner(), "GameScene");
 }
 
 void GameBoard::ButtonMenu() {
+  if (SceneLoadOnce::Busy()) return;
   Advertisements::Instance().ShowBanner(AdPosition::Bot, BannerType::SmartBanner, 2);
   RecycleBoard();
   PlaySlot(kButtonSound);
-  Engine::Current().LoadScene("State");
+  SceneLoadOnce::Now(Owner(), "State");
 }
 
 }  // namespace tb

@@ -1,5 +1,6 @@
 #include "game/battle/game_popup.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -10,10 +11,13 @@
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "game/ads/advertisements.h"
 #include "game/battle/manager_controller.h"
 #include "game/battle/sound_controller.h"
 #include "game/combat/player.h"
+#include "game/menus/scene_load_once.h"
+#include "game/menus/ui_main.h"
 #include "game/progress/prefs.h"
 #include "game/store/store_settings.h"
 
@@ -54,6 +58,33 @@ void GamePopup::VisitRefs(RefVisitor& v) {
   v(ContainPopup);
   v(CurrentPopup);
   v(LockWhileShown);
+  v(GameoverScore);
+  v(GameoverReason);
+  v(WinScore);
+}
+
+std::string_view GamePopup::LossText(ManagerController::LossReason why) {
+  switch (why) {
+    case ManagerController::LossReason::CastleFell:
+      return "Your castle fell";
+    case ManagerController::LossReason::OwnShotHitCastle:
+      return "Your own shot hit the castle";
+    case ManagerController::LossReason::OutOfTanks:
+      return "Out of tanks";
+    case ManagerController::LossReason::None:
+      break;
+  }
+  return "";
+}
+
+std::string GamePopup::ResultLine() {
+  const int score = ManagerController::Score();
+  int best = score;
+  if (ManagerController* controller = ManagerController::Instance.Get()) {
+    best = UIMain::gameMode == GameMode::contruct ? controller->GetHighScore2()
+                                                  : controller->GetHighScore();
+  }
+  return "SCORE " + std::to_string(score) + "   BEST " + std::to_string(std::max(best, score));
 }
 
 bool GamePopup::IsShowing() const {
@@ -113,8 +144,12 @@ void GamePopup::ShowWin() {
 }
 
 void GamePopup::OpenGameover() {
-  if (ManagerController* controller = ManagerController::Instance.Get()) {
-    controller->CheckHighScore();
+  ManagerController* controller = ManagerController::Instance.Get();
+  if (controller) controller->CheckHighScore();
+  if (Text* line = GameoverScore.Get()) line->text = ResultLine();
+  if (Text* reason = GameoverReason.Get()) {
+    reason->text = std::string(
+        LossText(controller ? controller->LostBecause : ManagerController::LossReason::None));
   }
   if (GameObject* panel = GameoverPopup.Get()) ShowPopup(*panel);
 }
@@ -123,6 +158,7 @@ void GamePopup::OpenWin() {
   if (ManagerController* controller = ManagerController::Instance.Get()) {
     controller->CheckHighScore();
   }
+  if (Text* line = WinScore.Get()) line->text = ResultLine();
   if (GameObject* panel = WinPopup.Get()) ShowPopup(*panel);
 }
 
@@ -135,22 +171,24 @@ void GamePopup::ButtonRateClick() {
 }
 
 void GamePopup::OnButtonSelectBattleClick() {
+  if (SceneLoadOnce::Busy()) return;
   AskBottomBanner();
   ManagerController::CanshowAds = true;
   ManagerController::SetScore(0);
   PlayClick();
   RecycleBoard();
   PlaySlot(kButtonSound);
-  Engine::Current().LoadScene("State");
+  SceneLoadOnce::Now(Owner(), "State");
 }
 
 void GamePopup::OnButtonRestartClick() {
+  if (SceneLoadOnce::Busy()) return;
   ManagerController::CanshowAds = true;
   ManagerController::SetScore(0);
   PlayClick();
   RecycleBoard();
   PlaySlot(kButtonSound);
-  Engine::Current().LoadScene("GameScene");
+  SceneLoadOnce::Now(Owner(), "GameScene");
 }
 
 void GamePopup::OnButtonResumeClick() {
@@ -161,6 +199,7 @@ void GamePopup::OnButtonResumeClick() {
 }
 
 void GamePopup::OnButtonNextClick() {
+  if (SceneLoadOnce::Busy()) return;
   ManagerController::CanshowAds = true;
   PlayClick();
   RecycleBoard();
@@ -169,7 +208,7 @@ void GamePopup::OnButtonNextClick() {
   int state = prefs.GetState();
   // After the last level the campaign starts over: a "State" of 0 plays level 1.
   prefs.SetState(state > 98 ? 0 : state + 1);
-  Engine::Current().LoadScene("GameScene");
+  SceneLoadOnce::Now(Owner(), "GameScene");
 }
 
 void GamePopup::OnButtonVideoClick() {
@@ -202,6 +241,7 @@ void GamePopup::EndBattleLost() {
   ManagerController* controller = ManagerController::Instance.Get();
   if (!controller || controller->GameState != 0) return;
   controller->GameState = 2;
+  controller->LostBecause = ManagerController::LossReason::OutOfTanks;
   if (Player* tank = controller->Player1.Get()) {
     tank->SetEnabled(false);
     tank->CanAttack = false;

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
+#include "game/battle/manager_controller.h"
 
 namespace tb {
 
 class Button;
+class Text;
 
 // The battle's popup layer: pause, the revival video offer, game over and victory, one
 // panel at a time inside a container that pops in on every show. The layer's visibility
@@ -26,6 +30,10 @@ class GamePopup : public Behaviour {
   Handle<GameObject> ContainPopup;
   Handle<GameObject> CurrentPopup;
   std::vector<Handle<Button>> LockWhileShown;
+  // Filled when the end panels open: the score with the best beside it, and on a loss why.
+  Handle<Text> GameoverScore;
+  Handle<Text> GameoverReason;
+  Handle<Text> WinScore;
 
   // How long the container takes to pop in, in real time.
   static constexpr float kPopInSeconds = 0.2f;
@@ -50,6 +58,11 @@ class GamePopup : public Behaviour {
   void OnButtonCancelClick();
   // The ad layer's answer to the video button: whether the video was watched to the end.
   void OnVideoDone(bool done);
+
+  // What the game-over panel says of a loss.
+  static std::string_view LossText(ManagerController::LossReason why);
+  // "SCORE n   BEST m" for the play mode's stored best.
+  static std::string ResultLine();
 
   void VisitRefs(RefVisitor& v) override;
 

@@ -1,5 +1,7 @@
 #include "game/battle/manager_controller.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/time/time.h"
@@ -13,6 +15,7 @@
 #include "game/combat/enemy_manager.h"
 #include "game/combat/player.h"
 #include "game/editor/ui_draw_map.h"
+#include "game/menus/scene_load_once.h"
 #include "game/menus/ui_main.h"
 #include "game/progress/prefs.h"
 
@@ -59,8 +62,10 @@ int ManagerController::Score() {
 
 void ManagerController::SetScore(int value) {
   score = value;
-  if (ManagerController* controller = Instance.Get())
+  if (ManagerController* controller = Instance.Get()) {
     ui::SetText(controller->TxtScore.Get(), std::to_string(value));
+    controller->ShowHighScoreText();
+  }
 }
 
 int ManagerController::GetHighScore() {
@@ -95,8 +100,9 @@ void ManagerController::ShowHighScore() {
 void ManagerController::ShowScore() {}
 
 void ManagerController::ShowHighScoreText() {
-  const int best = UIMain::gameMode == GameMode::contruct ? GetHighScore2() : GetHighScore();
-  ui::SetText(TxtHighScore.Get(), std::to_string(best));
+  // The stored best only changes when a battle ends; the column shows a beaten one at once.
+  const int stored = UIMain::gameMode == GameMode::contruct ? GetHighScore2() : GetHighScore();
+  ui::SetText(TxtHighScore.Get(), std::to_string(std::max(stored, Score())));
 }
 
 // ---- creation and start ----
@@ -196,14 +202,18 @@ void ManagerController::ShowControls(bool show) {
 
 // ---- the end of the battle ----
 
-void ManagerController::GameOver() {
+void ManagerController::GameOver(LossReason why) {
   if (GameState != 0) return;
+  LostBecause = why;
   if (Player* player = Player1.Get()) {
     // A revival scheduled by a death in this very moment must not bring the tank back
     // under the game-over panel.
     player->CancelRevival();
     player->SetEnabled(false);
     player->CanAttack = false;
+    // Off the board, as after a win: bullets still flying must not take lives or open the
+    // revival offer of a battle that is already lost.
+    player->Owner().SetActive(false);
   }
   GameState = 2;
   SetActive(GameOverAni, true);
@@ -252,6 +262,9 @@ void ManagerController::Quit() {
 // ---- buttons ----
 
 void ManagerController::ButtonPauseClick(GameObject& /*button*/) {
+  // The button is uncovered a moment before the title card goes; a pause then would open
+  // its panel under the card, out of reach. There is nothing to pause before the battle.
+  if (GameState == -10) return;
   if (SoundController* sound = Sound()) sound->PlayerSoundEffect(sound->ClickSound);
   Advertisements::Instance().ShowInterstitial([self = Handle<ManagerController>(this)] {
     ManagerController* c = self.Get();
@@ -310,11 +323,12 @@ void ManagerController::ButtonJoytickClick(GameObject& button) {
 }
 
 void ManagerController::ButtonMenuClick(GameObject& /*button*/) {
+  if (SceneLoadOnce::Busy()) return;
   ShowBottomBanner();
   RecyleAll();
   if (SoundController* sound = Sound()) sound->PlayerSoundEffect(kButtonSoundSlot);
   Time::SetTimeScale(1);
-  Engine::Current().LoadScene("State");
+  SceneLoadOnce::Now(Owner(), "State");
 }
 
 void ManagerController::StartMove() {

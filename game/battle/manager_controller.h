@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -26,6 +27,9 @@ struct MapLoad;
 // decides the battle.
 class ManagerController : public Behaviour {
  public:
+  // Why a battle was lost, for the game-over panel to tell the player.
+  enum class LossReason { None, CastleFell, OwnShotHitCastle, OutOfTanks };
+
   // Class-wide values; they outlive the battle scene.
   static Handle<ManagerController> Instance;
   static int Score();
@@ -59,6 +63,8 @@ class ManagerController : public Behaviour {
 
   // Battle.
   int GameState = -10;
+  // Set by the GameOver that decided the battle.
+  LossReason LostBecause = LossReason::None;
   Handle<Player> Player1;
   Handle<Text> TxtScore;
   Handle<Text> TxtHighScore;
@@ -109,6 +115,12 @@ class ManagerController : public Behaviour {
   void RecyleAll();
   static bool CheckExit(std::vector<Handle<BoxCollider>>& list, const BoxCollider* t);
   Block* BlockAt(int row, int col) const;
+  // A grid block was switched off (shot away) or on again. Whoever follows the board (the
+  // bot) reads the tiles named in BoardChanges() instead of every block each frame.
+  void NoteBlockChanged(const Block& block);
+  // The grid tiles (row, column) of the blocks switched since the board was built, oldest
+  // first; at most one entry per switch, so a battle's list stays a few thousand long.
+  const std::vector<std::pair<int, int>>& BoardChanges() const { return _boardChanges; }
   // World position of tile (row, col)'s centre.
   Vector2 TilePosition(int row, int col) const;
   // The gift type for a draw d of 0..699.
@@ -128,7 +140,7 @@ class ManagerController : public Behaviour {
 
   // Battle flow.
   void StartGame();
-  void GameOver();
+  void GameOver(LossReason why);
   void LevelComplete();
   void Reset();
   void Quit();
@@ -159,10 +171,12 @@ class ManagerController : public Behaviour {
   void RefuseBoard(const std::string& error);
   Block* SpawnBlock(int row, int col, int code, const char* tag);
   void LeaveRefusedBattle();
+  std::vector<std::pair<int, int>> _boardChanges;
   void BeginBattle();
   Sequence GameOverDelay();
   Sequence VictoryDelay();
   void ShowControls(bool show);
+  // The best score of the play mode, or the running score once it has beaten that.
   void ShowHighScoreText();
 
   bool _boardBuilt = false;

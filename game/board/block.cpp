@@ -37,7 +37,10 @@ void Block::Reset() {
   if (!controller) return;
   const int cells[4][2] = {{Row, Coll}, {Row, Coll + 1}, {Row + 1, Coll + 1}, {Row + 1, Coll}};
   for (const auto& cell : cells) {
-    if (Block* block = controller->BlockAt(cell[0], cell[1])) block->Owner().SetActive(true);
+    Block* block = controller->BlockAt(cell[0], cell[1]);
+    if (!block || block->Owner().ActiveSelf()) continue;
+    block->Owner().SetActive(true);
+    controller->NoteBlockChanged(*block);
   }
 }
 

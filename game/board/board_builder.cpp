@@ -75,6 +75,10 @@ int CodeAt(const std::vector<int>& data, int row, int col, int width) {
 
 }  // namespace
 
+void ManagerController::NoteBlockChanged(const Block& block) {
+  _boardChanges.emplace_back(block.Row, block.Coll);
+}
+
 Block* ManagerController::BlockAt(int row, int col) const {
   if (row < 0 || col < 0 || row >= BlocksRows || col >= BlocksCols) return nullptr;
   return Blocks[static_cast<size_t>(row) * BlocksCols + col].Get();

@@ -40,6 +40,7 @@ AutoPlayer::AutoPlayer(Engine& engine, Settings settings)
     : _engine(engine),
       _settings(settings),
       _random(settings.seed ^ kStreamMix),
+      _planner(settings.novice ? kNoviceBot : kFullBot),
       _hands(engine.GetInput()) {
   _hook = _engine.AddHook(Engine::Hook::EndOfFrame, [this] { Tick(); });
 }
@@ -60,6 +61,8 @@ void AutoPlayer::Tick() {
   if (c->GameState != 0 || !tank || !tank->IsActiveAndEnabled()) {
     _hands.Release();
     _lastCorner.reset();
+    _planCorner.reset();
+    _sightsSeen = 0;
     return;
   }
   Play(*c, *tank);
@@ -108,17 +111,34 @@ void AutoPlayer::LookAround(ManagerController& c, Player& tank) {
   _view.tank = _view.board.Nearest(tank.Owner().Position().XY());
   _view.facing = tank.CurrentDirection;
   _view.post = _view.board.Nearest(c.PlayerPos);
-  _view.enemies.clear();
+  _sightAt = (_sightAt + 1) % static_cast<int>(_sights.size());
+  Sight& now = _sights[static_cast<size_t>(_sightAt)];
+  now.enemies.clear();
+  now.targets.clear();
   if (EnemyManager* waves = EnemyManager::Instance.Get()) {
     for (const Handle<Enemy>& h : waves->Enemys) {
       const Enemy* e = h.Get();
-      if (e && e->Owner().ActiveInHierarchy())
-        _view.enemies.push_back({_view.board.Nearest(e->Owner().Position().XY()), e->Direct});
+      if (!e || !e->Owner().ActiveInHierarchy()) continue;
+      const Vector2 at = e->Owner().Position().XY();
+      now.enemies.push_back({_view.board.Nearest(at), e->Direct});
+      now.targets.push_back(_view.board.Ahead(at, e->Direct, BotPlanner::kEnemyStepTiles));
     }
   }
+  // A novice reacts to what it saw a moment ago; until it has seen that long, to the
+  // oldest it has.
+  const int size = static_cast<int>(_sights.size());
+  _sightsSeen = std::min(_sightsSeen + 1, size);
+  const int delay = _settings.novice ? std::min(kNoviceReactionFrames, _sightsSeen - 1) : 0;
+  _sight = &_sights[static_cast<size_t>((_sightAt - delay + size) % size)];
+  _view.enemies = _sight->enemies;
   _view.gift.reset();
   if (const GameObject* gift = c.GiftObject.Get(); gift && gift->ActiveInHierarchy())
     _view.gift = _view.board.Nearest(gift->Position().XY());
+}
+
+bool AutoPlayer::PlanIsStale(bool boardChanged) const {
+  return boardChanged || _sincePlan >= kReplanFrames || _planCorner != _view.tank ||
+         _planFacing != _view.facing || _planGift != _view.gift || _planTargets != _sight->targets;
 }
 
 MoveDirection AutoPlayer::Escape() {
@@ -139,12 +159,18 @@ void AutoPlayer::Play(ManagerController& c, Player& tank) {
     return;
   }
   LookAround(c, tank);
-  if (tank.moving && _hands.Settled()) {
-    _view.board.Read(c);
+  _boardMoved |= _view.board.Follow(c);
+  ++_sincePlan;
+  if (tank.moving && _hands.Settled() && PlanIsStale(_boardMoved)) {
     _intent = _planner.Decide(_view);
+    _planCorner = _view.tank;
+    _planFacing = _view.facing;
+    _planTargets = _sight->targets;
+    _planGift = _view.gift;
+    _sincePlan = 0;
+    _boardMoved = false;
   } else {
-    _view.board.ReadAhead(c, _view.tank, _view.facing);
-    _intent.fire = BotPlanner::ShouldFire(_view, _intent.move);
+    _intent.fire = _planner.ShouldFire(_view, _intent.move);
   }
 
   // A tank that means to move but stays on one corner is pinned (another tank, a wall the

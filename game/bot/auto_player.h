@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "engine/random/random.h"
 #include "game/bot/bot_hands.h"
@@ -27,6 +29,9 @@ class AutoPlayer {
     uint64_t seed = 0;
     // Press the victory panel's next-level button.
     bool nextAfterWin = true;
+    // Play as a new player would: see enemies a reaction time late, aim only along a clear
+    // line, and not guess where an enemy goes next.
+    bool novice = false;
   };
 
   AutoPlayer(Engine& engine, Settings settings);
@@ -40,6 +45,12 @@ class AutoPlayer {
   // random way out.
   static constexpr int kStuckFrames = 40;
   static constexpr int kEscapeFrames = 18;
+  // A novice sees the enemies as they were this many frames ago (250 ms).
+  static constexpr int kNoviceReactionFrames = 15;
+  // The plan is made again when the tank reaches a corner, the board changes, an enemy
+  // heads for another square or a gift comes or goes; and at the latest after this many
+  // frames, for whatever else moved.
+  static constexpr int kReplanFrames = 6;
 
  private:
   void Tick();
@@ -47,7 +58,15 @@ class AutoPlayer {
   bool HandlePopup(ManagerController& c);
   bool ReadControls(ManagerController& c, BotHands::Controls& out) const;
   void LookAround(ManagerController& c, Player& tank);
+  bool PlanIsStale(bool boardChanged) const;
   MoveDirection Escape();
+
+  // What the bot saw of the enemies in one frame: where each stands and the square its
+  // step is heading for.
+  struct Sight {
+    std::vector<BotEnemy> enemies;
+    std::vector<Corner> targets;
+  };
 
   Engine& _engine;
   Settings _settings;
@@ -57,6 +76,18 @@ class AutoPlayer {
   BotHands _hands;
   BotView _view;
   BotIntent _intent;
+  // The last frames' sights, newest at _sightAt; the view takes the one a reaction time old.
+  std::array<Sight, kNoviceReactionFrames + 1> _sights;
+  int _sightAt = 0;
+  int _sightsSeen = 0;
+  const Sight* _sight = nullptr;
+  // What the last plan was made on.
+  std::optional<Corner> _planCorner;
+  MoveDirection _planFacing = MoveDirection::Stand;
+  std::vector<Corner> _planTargets;
+  std::optional<Corner> _planGift;
+  int _sincePlan = 0;
+  bool _boardMoved = false;
   int _panelFrames = 0;
   // Stuck watch.
   std::optional<Corner> _lastCorner;

@@ -39,16 +39,60 @@ Corner Step(Corner c, MoveDirection d) {
   }
 }
 
-BotBoard::BotBoard() : _tiles(static_cast<size_t>(kSize) * kSize, BotTile::Free) {}
+namespace {
 
-BotTile BotBoard::At(int row, int col) const {
-  if (row < 0 || col < 0 || row >= kSize || col >= kSize) return BotTile::Stone;
-  return _tiles[static_cast<size_t>(row) * kSize + col];
+uint64_t NewVersion() {
+  static uint64_t last = 0;
+  return ++last;
+}
+
+}  // namespace
+
+BotBoard::BotBoard()
+    : _tiles(static_cast<size_t>(kSize) * kSize, BotTile::Free),
+      _steps(static_cast<size_t>(kSize + 1) * (kSize + 1) * 4, 0) {
+  RefreshAllSteps();
+}
+
+void BotBoard::Put(int row, int col, BotTile tile) {
+  if (row < 0 || col < 0 || row >= kSize || col >= kSize) return;
+  _tiles[static_cast<size_t>(row) * kSize + col] = tile;
 }
 
 void BotBoard::Set(int row, int col, BotTile tile) {
   if (row < 0 || col < 0 || row >= kSize || col >= kSize) return;
-  _tiles[static_cast<size_t>(row) * kSize + col] = tile;
+  BotTile& at = _tiles[static_cast<size_t>(row) * kSize + col];
+  if (at == tile) return;
+  at = tile;
+  RefreshSteps(row, col);
+  _version = NewVersion();
+}
+
+void BotBoard::RefreshSteps(int row, int col) {
+  auto refresh = [this](int i, int j, MoveDirection d) {
+    if (i < 0 || j < 0 || i > kSize || j > kSize) return;
+    _steps[static_cast<size_t>((i * (kSize + 1) + j) * 4 + static_cast<int>(d))] =
+        static_cast<int8_t>(WorkOutStep({i, j}, d));
+  };
+  // The inverse of Strip: the corners whose strip towards each way holds the tile.
+  for (int k = 0; k <= 1; ++k) {
+    refresh(row + 2, col + k, MoveDirection::Up);
+    refresh(row - 1, col + k, MoveDirection::Down);
+    refresh(row + k, col + 2, MoveDirection::Left);
+    refresh(row + k, col - 1, MoveDirection::Right);
+  }
+}
+
+void BotBoard::RefreshAllSteps() {
+  _version = NewVersion();
+  for (int i = 0; i <= kSize; ++i) {
+    for (int j = 0; j <= kSize; ++j) {
+      for (const MoveDirection d :
+           {MoveDirection::Up, MoveDirection::Down, MoveDirection::Left, MoveDirection::Right})
+        _steps[static_cast<size_t>((i * (kSize + 1) + j) * 4 + static_cast<int>(d))] =
+            static_cast<int8_t>(WorkOutStep({i, j}, d));
+    }
+  }
 }
 
 BotBoard BotBoard::FromRows(const std::vector<std::string_view>& rows) {
@@ -57,32 +101,34 @@ BotBoard BotBoard::FromRows(const std::vector<std::string_view>& rows) {
     for (int c = 0; c < static_cast<int>(rows[r].size()) && c < kSize; ++c) {
       switch (rows[r][c]) {
         case 'T':
-          board.Set(r, c, BotTile::Tree);
+          board.Put(r, c, BotTile::Tree);
           break;
         case '#':
-          board.Set(r, c, BotTile::Brick);
+          board.Put(r, c, BotTile::Brick);
           break;
         case 'S':
-          board.Set(r, c, BotTile::Stone);
+          board.Put(r, c, BotTile::Stone);
           break;
         case '~':
-          board.Set(r, c, BotTile::Water);
+          board.Put(r, c, BotTile::Water);
           break;
         case 'G':
-          board.Set(r, c, BotTile::Guard);
+          board.Put(r, c, BotTile::Guard);
           break;
         default:
           break;
       }
     }
   }
+  board.RefreshAllSteps();
   return board;
 }
 
 void BotBoard::AddCastle() {
   for (int r = kRingTop; r < kSize; ++r) {
-    for (int c = kRingLeft; c <= kRingRight; ++c) Set(r, c, BotTile::Guard);
+    for (int c = kRingLeft; c <= kRingRight; ++c) Put(r, c, BotTile::Guard);
   }
+  RefreshAllSteps();
 }
 
 void BotBoard::Read(const ManagerController& controller) {
@@ -91,7 +137,7 @@ void BotBoard::Read(const ManagerController& controller) {
   _origin = controller.TilePosition(0, 0) + Vector2(-_tile * 0.5f, _tile * 0.5f);
   auto square = [this](int row, int col, BotTile tile) {
     for (int r = row; r < row + 2; ++r) {
-      for (int c = col; c < col + 2; ++c) Set(r, c, tile);
+      for (int c = col; c < col + 2; ++c) Put(r, c, tile);
     }
   };
   const int rows = std::min(controller.BlocksRows, kSize);
@@ -104,7 +150,7 @@ void BotBoard::Read(const ManagerController& controller) {
       if (!o.ActiveInHierarchy()) continue;
       const std::string& tag = o.Tag();
       if (tag == "Brick") {
-        Set(r, c, BotTile::Brick);
+        Put(r, c, BotTile::Brick);
       } else if (tag == "Stone") {
         square(r, c, BotTile::Stone);
       } else if (tag == "Water") {
@@ -112,7 +158,7 @@ void BotBoard::Read(const ManagerController& controller) {
       } else if (tag == "Tree") {
         for (int rr = r; rr < r + 2; ++rr) {
           for (int cc = c; cc < c + 2; ++cc) {
-            if (At(rr, cc) == BotTile::Free) Set(rr, cc, BotTile::Tree);
+            if (At(rr, cc) == BotTile::Free) Put(rr, cc, BotTile::Tree);
           }
         }
       }
@@ -147,32 +193,48 @@ void BotBoard::ReadTile(const ManagerController& controller, int row, int col) {
   Set(row, col, tile);
 }
 
-void BotBoard::ReadAhead(const ManagerController& controller, Corner from, MoveDirection d) {
-  ForEachShotLine(from, d, [&](int k) {
-    for (auto [r, c] : Band(from, d, k)) ReadTile(controller, r, c);
+bool BotBoard::Follow(const ManagerController& controller) {
+  if (!controller.BoardBuilt()) {
+    _following = 0;
+    return false;
+  }
+  const auto& changes = controller.BoardChanges();
+  const uint64_t battle = controller.Id();
+  if (battle != _following || _changesRead > changes.size()) {
+    Read(controller);
+    _following = battle;
+    _changesRead = changes.size();
     return true;
-  });
-  for (auto [r, c] : Strip(from, d)) ReadTile(controller, r, c);
+  }
+  if (_changesRead == changes.size()) return false;
+  for (; _changesRead < changes.size(); ++_changesRead) {
+    // A square's block stands at its anchor; reading the whole square covers both kinds.
+    const auto [row, col] = changes[_changesRead];
+    for (int r = row & ~1; r <= (row | 1); ++r) {
+      for (int c = col & ~1; c <= (col | 1); ++c) ReadTile(controller, r, c);
+    }
+  }
+  return true;
 }
 
-std::array<std::pair<int, int>, 4> BotBoard::Strip(Corner from, MoveDirection d) {
+std::array<std::pair<int, int>, 2> BotBoard::Strip(Corner from, MoveDirection d) {
   const int i = from.i;
   const int j = from.j;
   switch (d) {
     case MoveDirection::Up:
-      return {{{i - 2, j - 2}, {i - 2, j - 1}, {i - 2, j}, {i - 2, j + 1}}};
+      return {{{i - 2, j - 1}, {i - 2, j}}};
     case MoveDirection::Down:
-      return {{{i + 1, j - 2}, {i + 1, j - 1}, {i + 1, j}, {i + 1, j + 1}}};
+      return {{{i + 1, j - 1}, {i + 1, j}}};
     case MoveDirection::Left:
-      return {{{i - 2, j - 2}, {i - 1, j - 2}, {i, j - 2}, {i + 1, j - 2}}};
+      return {{{i - 1, j - 2}, {i, j - 2}}};
     case MoveDirection::Right:
-      return {{{i - 2, j + 1}, {i - 1, j + 1}, {i, j + 1}, {i + 1, j + 1}}};
+      return {{{i - 1, j + 1}, {i, j + 1}}};
     default:
-      return {{{i, j}, {i, j}, {i, j}, {i, j}}};
+      return {{{i, j}, {i, j}}};
   }
 }
 
-int BotBoard::StepKind(Corner from, MoveDirection d) const {
+int BotBoard::WorkOutStep(Corner from, MoveDirection d) const {
   if (d == MoveDirection::Stand) return 0;
   int kind = 0;
   for (auto [r, c] : Strip(from, d)) {
@@ -202,6 +264,31 @@ Vector2 BotBoard::Position(Corner c) const {
 Corner BotBoard::Nearest(Vector2 position) const {
   const Vector2 d = position - _origin;
   return {static_cast<int>(std::lround(-d.y / _tile)), static_cast<int>(std::lround(d.x / _tile))};
+}
+
+Corner BotBoard::Ahead(Vector2 position, MoveDirection d, int step) const {
+  const Vector2 off = position - _origin;
+  const float s = static_cast<float>(step);
+  // In steps; a hair of slack so a tank standing on its corner stays there.
+  const float i = -off.y / _tile / s;
+  const float j = off.x / _tile / s;
+  constexpr float kSlack = 0.05f;
+  auto toward = [&](float v, int sign) {
+    return static_cast<int>(sign > 0 ? std::ceil(v - kSlack) : std::floor(v + kSlack)) * step;
+  };
+  auto nearest = [&](float v) { return static_cast<int>(std::lround(v)) * step; };
+  switch (d) {
+    case MoveDirection::Down:
+      return {toward(i, 1), nearest(j)};
+    case MoveDirection::Up:
+      return {toward(i, -1), nearest(j)};
+    case MoveDirection::Right:
+      return {nearest(i), toward(j, 1)};
+    case MoveDirection::Left:
+      return {nearest(i), toward(j, -1)};
+    default:
+      return {nearest(i), nearest(j)};
+  }
 }
 
 }  // namespace tb

@@ -19,22 +19,14 @@ bool Vertical(MoveDirection d) {
 enum class BandHit { Nothing, Brick, Stop, Castle };
 
 BandHit Meet(const BotBoard& board, Corner from, MoveDirection d, int k) {
-  BandHit hit = BandHit::Nothing;
-  for (auto [r, c] : BotBoard::Band(from, d, k)) {
-    switch (board.At(r, c)) {
-      case BotTile::Guard:
-        return BandHit::Castle;
-      case BotTile::Stone:
-        hit = BandHit::Stop;
-        break;
-      case BotTile::Brick:
-        if (hit == BandHit::Nothing) hit = BandHit::Brick;
-        break;
-      default:
-        break;
-    }
-  }
-  return hit;
+  const bool vertical = d == MoveDirection::Up || d == MoveDirection::Down;
+  // The two tiles of BotBoard::Band.
+  const BotTile a = vertical ? board.At(k, from.j - 1) : board.At(from.i - 1, k);
+  const BotTile b = vertical ? board.At(k, from.j) : board.At(from.i, k);
+  if (a == BotTile::Guard || b == BotTile::Guard) return BandHit::Castle;
+  if (a == BotTile::Stone || b == BotTile::Stone) return BandHit::Stop;
+  if (a == BotTile::Brick || b == BotTile::Brick) return BandHit::Brick;
+  return BandHit::Nothing;
 }
 
 // Tiles from a corner to the castle, rows and columns added.
@@ -122,12 +114,25 @@ int BotPlanner::LineDistance(const BotView& view, MoveDirection d, bool throughB
   return nearest;
 }
 
-bool BotPlanner::ShouldFire(const BotView& view, MoveDirection intended) {
+bool BotPlanner::ShouldFire(const BotView& view, MoveDirection intended) const {
   const MoveDirection f = view.facing;
   if (f == MoveDirection::Stand) return false;
   if (ShotEndangersCastle(view.board, view.tank, f)) return false;
-  if (LineDistance(view, f, true) >= 0) return true;
+  if (LineDistance(view, f, _style.aimThroughBrick) >= 0) return true;
   return intended == f && view.board.StepKind(view.tank, f) == 1;
+}
+
+bool BotPlanner::Endangers(const BotBoard& board, Corner from, MoveDirection d) {
+  const int k = static_cast<int>(d);
+  if (from.i < 0 || from.j < 0 || from.i >= kLine || from.j >= kLine || k < 0 || k > 3)
+    return ShotEndangersCastle(board, from, d);
+  if (_endangersOn != board.Version() || _endangers.empty()) {
+    _endangers.assign(static_cast<size_t>(kLine) * kLine * 4, -1);
+    _endangersOn = board.Version();
+  }
+  int8_t& known = _endangers[static_cast<size_t>(Index(from) * 4 + k)];
+  if (known < 0) known = ShotEndangersCastle(board, from, d) ? 1 : 0;
+  return known == 1;
 }
 
 void BotPlanner::AddGoal(Corner c, int extra, MoveDirection shoot, BotIntent::Goal goal) {
@@ -153,12 +158,13 @@ void BotPlanner::AddLanes(const BotBoard& board, Corner e, int bias, BotIntent::
       const int lane = (vertical ? e.j : e.i) + off;
       auto corner = [&](int t) { return vertical ? Corner{t, lane} : Corner{lane, t}; };
       // A miss runs on past the enemy: it must not reach the castle.
-      if (ShotEndangersCastle(board, corner(enemyAt - sign), shoot)) continue;
+      if (Endangers(board, corner(enemyAt - sign), shoot)) continue;
       int bricks = 0;
       for (int t = enemyAt + 2 * sign; t >= 1 && t < BotBoard::kSize; t += sign) {
         if (t != enemyAt + 2 * sign) {
           const BandHit hit = Meet(board, corner(t), shoot, sign < 0 ? t + 1 : t - 2);
           if (hit == BandHit::Stop || hit == BandHit::Castle) break;
+          if (hit == BandHit::Brick && !_style.aimThroughBrick) break;
           if (hit == BandHit::Brick) ++bricks;
         }
         AddGoal(corner(t),
@@ -205,14 +211,16 @@ int BotPlanner::Search(const BotBoard& board, Corner from, MoveDirection facing)
       const Corner at{node / kLine, node % kLine};
       const bool sheltered = at.i >= kShelterTop && at.j >= kShelterLeft && at.j <= kShelterRight;
       const int arrived = node == Index(from) ? facingIndex : _parent[node];
+      const int8_t* steps = board.StepsFrom(node);
+      // Up, Down, Left, Right; a step the board allows never leaves it (the border reads
+      // as stone), so the neighbours need no bounds check.
+      static constexpr int kNeighbour[4] = {-kLine, kLine, -1, 1};
       for (int k = 0; k < 4; ++k) {
-        const int kind = board.StepKind(at, kDirections[k]);
+        const int kind = steps[k];
         if (kind < 0 || (kind == 1 && sheltered)) continue;
-        const Corner to = Step(at, kDirections[k]);
-        if (to.i < 0 || to.j < 0 || to.i >= kLine || to.j >= kLine) continue;
         const int next = cost + kStepCost + (kind == 1 ? kBrickStepCost : 0) +
                          (arrived >= 0 && arrived != k ? kTurnCost : 0);
-        const int index = Index(to);
+        const int index = node + kNeighbour[k];
         if (next < _dist[index]) {
           _dist[index] = next;
           _parent[index] = k;
@@ -233,7 +241,7 @@ BotIntent BotPlanner::Decide(const BotView& view) {
   for (const MoveDirection d : kDirections) {
     const int between = LineDistance(view, d, false);
     if (between < 0 || between >= nearest) continue;
-    if (ShotEndangersCastle(view.board, view.tank, d)) continue;
+    if (Endangers(view.board, view.tank, d)) continue;
     nearest = between;
     face = d;
   }
@@ -268,7 +276,7 @@ BotIntent BotPlanner::Decide(const BotView& view) {
       goal = BotIntent::Goal::Guard;
     }
     AddLanes(view.board, e, bias, goal);
-    if (onBoard) AddLanes(view.board, next, bias, goal);
+    if (onBoard && _style.lookAhead) AddLanes(view.board, next, bias, goal);
   }
   if (view.gift) {
     for (int di = -1; di <= 1; ++di) {
@@ -283,13 +291,13 @@ BotIntent BotPlanner::Decide(const BotView& view) {
 
   // Enemy bodies stop the tank, but only while they stand there: the lanes are read on the
   // board without them.
-  BotBoard moving = view.board;
+  _moving = view.board;
   for (const BotEnemy& enemy : view.enemies) {
     for (int r = enemy.at.i - 1; r <= enemy.at.i; ++r) {
-      for (int c = enemy.at.j - 1; c <= enemy.at.j; ++c) moving.Set(r, c, BotTile::Stone);
+      for (int c = enemy.at.j - 1; c <= enemy.at.j; ++c) _moving.Set(r, c, BotTile::Stone);
     }
   }
-  const int best = Search(moving, view.tank, view.facing);
+  const int best = Search(_moving, view.tank, view.facing);
 
   BotIntent intent;
   if (best < 0) return intent;

@@ -45,8 +45,21 @@ struct BotIntent {
 // - paths prefer open ground and straight lines; the bricks around the castle are never
 //   shot away to make a path, and a shot is never fired when, once it has passed the
 //   enemy or the bricks it aims at, it would reach the castle or its ring.
+// How well the bot plays. The full bot aims through brick and lines up with where an
+// enemy's next step takes it; a novice waits for a clear line to an enemy where it stands
+// (it still shoots away brick on its own way).
+struct BotStyle {
+  bool aimThroughBrick = true;
+  bool lookAhead = true;
+};
+inline constexpr BotStyle kFullBot{};
+inline constexpr BotStyle kNoviceBot{false, false};
+
 class BotPlanner {
  public:
+  BotPlanner() = default;
+  explicit BotPlanner(BotStyle style) : _style(style) {}
+
   // Path costs, in tenths of a step.
   static constexpr int kCostUnit = 5;  // every path cost is a multiple of it
   static constexpr int kStepCost = 10;
@@ -81,7 +94,7 @@ class BotPlanner {
 
   BotIntent Decide(const BotView& view);
   // Whether to fire now, facing the way the view says, given where the tank means to go.
-  static bool ShouldFire(const BotView& view, MoveDirection intended);
+  bool ShouldFire(const BotView& view, MoveDirection intended) const;
   // Whether a shot from `from` towards `d` could end on the castle or its ring.
   static bool ShotEndangersCastle(const BotBoard& board, Corner from, MoveDirection d);
   // Tiles between the tank and the nearest enemy in line along d (bricks break the line
@@ -92,10 +105,16 @@ class BotPlanner {
   static constexpr int kLine = BotBoard::kSize + 1;
   static int Index(Corner c) { return c.i * kLine + c.j; }
   void AddGoal(Corner c, int extra, MoveDirection shoot, BotIntent::Goal goal);
+  // ShotEndangersCastle, remembered per corner and way until the board changes.
+  bool Endangers(const BotBoard& board, Corner from, MoveDirection d);
   void AddLanes(const BotBoard& board, Corner enemy, int bias, BotIntent::Goal goal);
   // The goal corner with the least path cost plus extra, or -1.
   int Search(const BotBoard& board, Corner from, MoveDirection facing);
 
+  BotStyle _style;
+  BotBoard _moving;                // the view's board with the enemies' bodies as walls
+  uint64_t _endangersOn = 0;       // the board version _endangers holds answers for
+  std::vector<int8_t> _endangers;  // per corner and way: -1 not worked out, else 0 or 1
   std::vector<int> _dist;
   std::vector<int> _parent;  // the direction of the step that reached the node, or -1
   std::vector<std::vector<int>> _buckets;

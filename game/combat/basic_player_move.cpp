@@ -1,11 +1,14 @@
 #include "game/combat/basic_player_move.h"
 
+#include <array>
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/physics/box_collider.h"
 #include "engine/tween/tween.h"
 #include "game/combat/draw_raycast.h"
 #include "game/combat/player.h"
+#include "game/combat/tank_claims.h"
 #include "game/combat/tank_grid.h"
 
 namespace tb {
@@ -17,8 +20,8 @@ Vector3 BasicPlayerMove::GetDirectionVector(MoveDirection direction) const {
 void BasicPlayerMove::GenDrawRaycast() {
   const float s = CellSize;
   const float h = s / 2;
-  const Vector2 across{s / 2, 0.001f};  // probes on the top and bottom edges
-  const Vector2 along{0.001f, s / 2};   // probes on the left and right edges
+  const Vector2 across{s / 2 - kProbeInset, 0.001f};  // probes on the top and bottom edges
+  const Vector2 along{0.001f, s / 2 - kProbeInset};   // probes on the left and right edges
   using D = MoveDirection;
   GenDrawRaycast({h / 2, h}, D::Up, D::Right, across);
   GenDrawRaycast({h, h / 2}, D::Right, D::Up, along);
@@ -52,6 +55,67 @@ void BasicPlayerMove::RefreshProbes() {
   }
 }
 
+Aabb BasicPlayerMove::StepBox(MoveDirection direction) const {
+  const Vector3 target = TankGrid::StepTarget(Owner().Position(), direction, 1);
+  return TankClaims::StepBox(Owner(), target - Owner().Position());
+}
+
+void BasicPlayerMove::StepTowards(MoveDirection direction) {
+  moving = false;
+  const Vector3 target = TankGrid::StepTarget(Owner().Position(), direction, 1);
+  if (direction != MoveDirection::Stand) TankClaims::Claim(Owner(), StepBox(direction));
+  Handle<BasicPlayerMove> self(this);
+  DoMove(Owner(), target, kStepTime).SetEase(Ease::Linear).OnComplete([self] {
+    if (BasicPlayerMove* m = self.Get()) {
+      m->moving = true;
+      TankClaims::Release(m->Owner());
+    }
+  });
+}
+
+BasicPlayerMove::Reach BasicPlayerMove::Sweep(Vector2 center, Vector2 size, MoveDirection d) {
+  Physics::BoxCastAll(center, size, DirectionVector(d).XY(), DrawRaycast::kDistance, _sweepHits);
+  Reach reach = Reach::Clear;
+  for (const BoxCastHit& h : _sweepHits) {
+    const BoxCollider* c = h.collider.Get();
+    if (!c || !DrawRaycast::Blocks(c->Owner())) continue;
+    if (c->Owner().Tag() == "Enemy") return Reach::Tank;
+    reach = Reach::Wall;
+  }
+  return reach;
+}
+
+bool BasicPlayerMove::CornerAssist(MoveDirection direction) {
+  using D = MoveDirection;
+  const bool vertical = direction == D::Up || direction == D::Down;
+  if (!vertical && direction != D::Left && direction != D::Right) return false;
+  const float side = CellSize;
+  const float half = side / 2;
+  const float tile = side / 2;  // the body is two tiles wide
+  const Vector2 position = Owner().Position().XY();
+  const Vector2 ahead = DirectionVector(direction).XY();
+  // A thin box of the given length, lying along x or along y.
+  auto edgeBox = [](bool alongX, float length) {
+    return alongX ? Vector2{length, 0.001f} : Vector2{0.001f, length};
+  };
+  const Vector2 halfEdge = edgeBox(vertical, half - kProbeInset);
+  const Vector2 sideEdge = edgeBox(!vertical, side - kProbeInset);
+  const Vector2 front = position + ahead * half;
+  for (D towards : vertical ? std::array{D::Left, D::Right} : std::array{D::Up, D::Down}) {
+    const Vector2 out = DirectionVector(towards).XY();
+    // Walls (never a tank, which moves on) fill only the half of the way ahead away from
+    // the gap; the gap's two tiles and the tile beside the tank are free.
+    if (Sweep(front - out * (half / 2), halfEdge, direction) != Reach::Wall) continue;
+    if (Sweep(front + out * (half / 2), halfEdge, direction) != Reach::Clear) continue;
+    if (Sweep(front + out * (half / 2 + tile), halfEdge, direction) != Reach::Clear) continue;
+    if (Sweep(position + out * half, sideEdge, towards) != Reach::Clear) continue;
+    if (TankClaims::Claimed(StepBox(towards), &Owner())) continue;  // a tank drives in there
+    StepTowards(towards);
+    return true;
+  }
+  return false;
+}
+
 bool BasicPlayerMove::Move(MoveDirection direction) {
   CurrentDirection = direction;
   IsMoving = true;
@@ -61,12 +125,9 @@ bool BasicPlayerMove::Move(MoveDirection direction) {
     if (r && r->Direction == direction && r->Hit) IsMoving = false;
   }
   if (IsMoving && moving) {
-    moving = false;
-    const Vector3 target = TankGrid::StepTarget(Owner().Position(), direction, 1);
-    Handle<BasicPlayerMove> self(this);
-    DoMove(Owner(), target, kStepTime).SetEase(Ease::Linear).OnComplete([self] {
-      if (BasicPlayerMove* m = self.Get()) m->moving = true;
-    });
+    StepTowards(direction);
+  } else if (!IsMoving && moving && CornerAssist(direction)) {
+    IsMoving = true;
   }
   CurrentDirection = direction;
   const int index = DirectScaleIndex(direction);

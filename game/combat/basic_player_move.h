@@ -5,6 +5,8 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/math/vector2.h"
+#include "engine/physics/aabb.h"
+#include "engine/physics/physics.h"
 #include "game/combat/move_direction.h"
 
 namespace tb {
@@ -18,6 +20,9 @@ class DrawRaycast;
 class BasicPlayerMove : public Behaviour {
  public:
   static constexpr float kStepTime = 0.1f;
+  // Each probe is this much shorter than half the tank's side, so a wall flush beside the
+  // tank, whose face lies exactly where a probe would end, is never met by it.
+  static constexpr float kProbeInset = 0.004f;
 
   Handle<tb::Player> Player;
   float Speed = 0.1f;
@@ -25,7 +30,8 @@ class BasicPlayerMove : public Behaviour {
   MoveDirection JoytickDirection = MoveDirection::Up;
   bool IsMoving = false;
   float CurrentMoveSpeed = 0;
-  float CellSize = 0.36f;
+  // The drawn body's side: the probes lie on its edges.
+  float CellSize = 0.24f;
   // Body rotations in degrees, ordered Up, Down, Right, Left (not by MoveDirection).
   std::vector<Vector3> _directScale{{0, 0, 0}, {0, 0, 180}, {0, 0, -90}, {0, 0, 90}};
   std::vector<Handle<DrawRaycast>> Raycasts;
@@ -44,6 +50,19 @@ class BasicPlayerMove : public Behaviour {
   void Start() override;
   void Update() override;
   void RefreshProbes();
+
+ private:
+  // Starts the one-tile step along `direction`, claiming what the body passes over.
+  void StepTowards(MoveDirection direction);
+  // What the body passes over in a one-tile step along `direction`.
+  Aabb StepBox(MoveDirection direction) const;
+  enum class Reach { Clear, Wall, Tank };
+  // What stops tanks within a probe's reach of a thin box at `center` swept along `d`.
+  Reach Sweep(Vector2 center, Vector2 size, MoveDirection d);
+  // A tank one tile off a two-tile gap, whose way ahead is walled off on one half only,
+  // slides one tile towards the gap; true when that step started.
+  bool CornerAssist(MoveDirection direction);
+  std::vector<BoxCastHit> _sweepHits;
 };
 
 }  // namespace tb

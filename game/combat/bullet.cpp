@@ -113,11 +113,13 @@ Sequence Bullet::Contact(Handle<BoxCollider> other, std::string t) {
   }
 
   const uint32_t flight = _flight;
+  // Read before the wait: a bullet handed out again meanwhile carries another tag.
+  const bool playersShot = b == "PlayerBullet";
   co_await WaitSeconds{Time::DeltaTime() * 2};
   if (flight == _flight) ReturnToPool();
   if (t == "Castle" && other) {
     combat::PlaySound(2);
-    if (Castle* castle = other->Owner().GetComponent<Castle>()) castle->Gameover();
+    if (Castle* castle = other->Owner().GetComponent<Castle>()) castle->Gameover(playersShot);
   }
 }
 

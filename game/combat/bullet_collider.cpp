@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider.h"
 #include "game/battle/manager_controller.h"
+#include "game/board/block.h"
 #include "game/combat/bullet.h"
 #include "game/combat/player.h"
 
@@ -15,12 +16,18 @@ void BulletCollider::OnTriggerEnter(BoxCollider& other) {
   if (target.CompareTag("Brick")) {
     target.SetActive(false);
     ManagerController* c = ManagerController::Instance.Get();
+    if (const Block* block = target.GetComponent<Block>(); block && c) c->NoteBlockChanged(*block);
     if (Player* p = c ? c->Player1.Get() : nullptr) {
       std::erase(p->_collitions, Handle<BoxCollider>(&other));
     }
   } else if (Owner().CompareTag("PlayerBullet") && target.CompareTag("Stone")) {
     tb::Bullet* b = Bullet.Get();
-    if (b && b->CanDestroyStone) target.SetActive(false);
+    if (b && b->CanDestroyStone) {
+      target.SetActive(false);
+      ManagerController* c = ManagerController::Instance.Get();
+      if (const Block* block = target.GetComponent<Block>(); block && c)
+        c->NoteBlockChanged(*block);
+    }
   }
 }
 

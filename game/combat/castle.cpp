@@ -6,9 +6,12 @@
 
 namespace tb {
 
-void Castle::Gameover() {
+void Castle::Gameover(bool byPlayersShot) {
   if (SpriteRenderer* sprite = Owner().GetComponent<SpriteRenderer>()) sprite->SetPicture(ImgDie);
-  if (ManagerController* controller = ManagerController::Instance.Get()) controller->GameOver();
+  if (ManagerController* controller = ManagerController::Instance.Get()) {
+    controller->GameOver(byPlayersShot ? ManagerController::LossReason::OwnShotHitCastle
+                                       : ManagerController::LossReason::CastleFell);
+  }
 }
 
 }  // namespace tb

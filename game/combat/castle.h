@@ -12,8 +12,9 @@ class Castle : public Behaviour {
  public:
   std::string ImgDie;  // the destroyed castle's picture
 
-  // Shows the ruin on the object's sprite and ends the battle as lost.
-  void Gameover();
+  // Shows the ruin on the object's sprite and ends the battle as lost; `byPlayersShot`
+  // says the bullet was the player's own, which the game-over panel tells.
+  void Gameover(bool byPlayersShot);
 };
 
 }  // namespace tb

@@ -1,8 +1,11 @@
 #include "game/combat/draw_raycast.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider.h"
 #include "game/combat/basic_player_move.h"
+#include "game/combat/tank_claims.h"
 
 namespace tb {
 
@@ -26,6 +29,13 @@ void DrawRaycast::CheckCollition() {
     Hit = true;
     break;
   }
+  if (Hit) return;
+  // A square another tank is driving into stops this one as the tank there would.
+  const Vector2 d = DirectionVector(Direction).XY() * _distance;
+  const Aabb from = Aabb::FromCenter(Owner().Position().XY(), BoxSize);
+  const Aabb swept{from.min + Vector2{std::min(d.x, 0.0f), std::min(d.y, 0.0f)},
+                   from.max + Vector2{std::max(d.x, 0.0f), std::max(d.y, 0.0f)}};
+  Hit = TankClaims::Claimed(swept, &actor->Owner());
 }
 
 }  // namespace tb

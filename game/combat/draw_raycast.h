@@ -22,7 +22,8 @@ class DrawRaycast : public Behaviour {
   bool Hit = false;
   BoxCastHit HitObj;
   Handle<BasicPlayerMove> Actor;
-  float _distance = 0.04f;
+  static constexpr float kDistance = 0.04f;
+  float _distance = kDistance;
   Vector2 BoxSize;
   std::vector<BoxCastHit> raycastHit2DArray;
   Handle<GameObject> hitObj;

@@ -11,8 +11,10 @@
 #include "game/board/object_pool.h"
 #include "game/combat/bullet.h"
 #include "game/combat/combat_support.h"
+#include "game/combat/enemy_collition.h"
 #include "game/combat/enemy_manager.h"
 #include "game/combat/extention_class.h"
+#include "game/combat/tank_claims.h"
 #include "game/combat/tank_grid.h"
 
 namespace tb {
@@ -109,13 +111,13 @@ Sequence Enemy::Step(MoveDirection direction) {
   Owner().SetRotation(_directScale[DirectScaleIndex(direction)].z);
   // The turned probe's contacts are brought up to date by the next physics step.
   co_await WaitPhysicsStep{};
-  if (ExtentionClass::CheckCount(_colliders)) {
+  if (ExtentionClass::CheckCount(_colliders) && !AheadClaimed()) {
     Handle<Enemy> self(this);
-    DoMove(Owner(), TankGrid::StepTarget(Owner().Position(), direction, kStepTiles), MoveSpeed)
-        .SetEase(Ease::Linear)
-        .OnComplete([self] {
-          if (Enemy* e = self.Get()) e->MoveComplete();
-        });
+    const Vector3 target = TankGrid::StepTarget(Owner().Position(), direction, kStepTiles);
+    TankClaims::Claim(Owner(), TankClaims::StepBox(Owner(), target - Owner().Position()));
+    DoMove(Owner(), target, MoveSpeed).SetEase(Ease::Linear).OnComplete([self] {
+      if (Enemy* e = self.Get()) e->MoveComplete();
+    });
     EnemyManager* manager = EnemyManager::Instance.Get();
     if (manager && manager->Look) PauseTweens(Owner());
   } else {
@@ -123,7 +125,14 @@ Sequence Enemy::Step(MoveDirection direction) {
   }
 }
 
+bool Enemy::AheadClaimed() {
+  const EnemyCollition* probe = Owner().GetComponentInChildren<EnemyCollition>();
+  const BoxCollider* box = probe ? probe->Owner().GetComponent<BoxCollider>() : nullptr;
+  return box && TankClaims::Claimed(box->WorldBox(), &Owner());
+}
+
 void Enemy::MoveComplete() {
+  TankClaims::Release(Owner());
   if (_attack) {
     _attack = false;
     Attack();

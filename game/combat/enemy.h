@@ -67,6 +67,8 @@ class Enemy : public Behaviour {
   Sequence MoveRight();
   Sequence Step(MoveDirection direction);
   void MoveComplete();
+  // Whether another tank has claimed the square the front probe covers.
+  bool AheadClaimed();
   void SetAttack();
   void TriggerEnter(BoxCollider* c);
   void TriggerExit(BoxCollider* c);

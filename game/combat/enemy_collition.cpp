@@ -13,22 +13,16 @@ bool IsTerrain(const GameObject& o) {
 
 }  // namespace
 
-void EnemyCollition::Start() {
-  Invoke("MoveOver", kGrace, [this] { MoveOver(); });
-}
-
 void EnemyCollition::Deliver(const char* message, BoxCollider& other) {
   if (GameObject* tank = Owner().Parent()) tank->SendMessageUpwards(message, &other);
 }
 
 void EnemyCollition::OnTriggerEnter(BoxCollider& other) {
   const GameObject& o = other.Owner();
-  bool deliver = IsTerrain(o);
-  if (!_isMoveOver && !deliver) {
-    deliver = o.CompareTag("Castle") || o.CompareTag("Player") ||
-              (o.CompareTag("Enemy") && &o != Owner().Parent());
+  if (IsTerrain(o) || o.CompareTag("Castle") || o.CompareTag("Player") ||
+      (o.CompareTag("Enemy") && &o != Owner().Parent())) {
+    Deliver("TriggerEnter", other);
   }
-  if (deliver) Deliver("TriggerEnter", other);
 }
 
 void EnemyCollition::OnTriggerExit(BoxCollider& other) {

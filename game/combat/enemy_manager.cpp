@@ -1,5 +1,6 @@
 #include "game/combat/enemy_manager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -9,6 +10,7 @@
 #include "game/battle/manager_controller.h"
 #include "game/board/object_pool.h"
 #include "game/combat/enemy.h"
+#include "game/combat/tank_claims.h"
 #include "game/progress/prefs.h"
 
 namespace tb {
@@ -107,13 +109,51 @@ void EnemyManager::Update() {
 
 void EnemyManager::Spawn() {
   pos = Pos[Random::Game().Range(0, static_cast<int>(Pos.size()) - 1)];
-  if (ManagerController* c = ManagerController::Instance.Get()) {
-    if (GameObject* flash = c->InitTankTemplate.Get()) ObjectPool::Spawn(flash, Vector3(pos));
-  }
-  Invoke("Init", 1.5f, [this] { Init(); });
+  Announce();
+}
+
+void EnemyManager::Announce() {
+  _gateWaits = 0;
+  Flash();
+  Invoke("Init", kEntryDelay, [this] { Init(); });
+}
+
+void EnemyManager::Flash() {
+  ManagerController* c = ManagerController::Instance.Get();
+  GameObject* flash = c ? c->InitTankTemplate.Get() : nullptr;
+  if (flash) _flash = ObjectPool::Spawn(flash, Vector3(pos));
+}
+
+bool EnemyManager::GateTaken(Vector2 gate) const {
+  ManagerController* c = ManagerController::Instance.Get();
+  const float b = c ? c->BlockSize : 0.12f;
+  // Tanks are two tiles wide.
+  return TankClaims::Occupied(Aabb::FromCenter(gate, {2 * b, 2 * b}));
 }
 
 void EnemyManager::Init() {
+  // A tank placed on another would sit inside it: the entry waits, flashing, until its gate
+  // is clear. A tank that stays on the gate (the player's, parked there) sends it on to the
+  // next clear gate, announced there as any entry is, so the waves never stall.
+  if (GateTaken(pos)) {
+    if (_gateWaits++ >= kGateWaitLimit) {
+      const auto here = std::find(Pos.begin(), Pos.end(), pos);
+      const size_t start = here == Pos.end() ? 0 : static_cast<size_t>(here - Pos.begin());
+      for (size_t i = 1; i < Pos.size(); ++i) {
+        const Vector2 other = Pos[(start + i) % Pos.size()];
+        if (GateTaken(other)) continue;
+        pos = other;
+        Announce();
+        return;
+      }
+    }
+    const GameObject* flash = _flash.Get();
+    if (!flash || !flash->ActiveInHierarchy() || (flash->Position().XY() - pos).Length() > 0.01f) {
+      Flash();
+    }
+    Invoke("Init", kGateRetry, [this] { Init(); });
+    return;
+  }
   const int icon = _max - 1 - Count;
   if (icon >= 0 && icon < static_cast<int>(EnemysView.size())) {
     if (GameObject* view = EnemysView[icon].Get()) view->SetActive(false);

@@ -35,6 +35,12 @@ class EnemyManager : public Behaviour {
   int State = 1;
   Vector2 pos;
 
+  // Game time from the spawn flash to the tank's entry, and how often an entry whose gate
+  // is taken looks again; after kGateWaitLimit looks (a second) it goes to another gate.
+  static constexpr float kEntryDelay = 1.5f;
+  static constexpr float kGateRetry = 0.1f;
+  static constexpr int kGateWaitLimit = 10;
+
   static std::string MapConfig();
   // The wave table as lists of entries, in table order.
   static std::vector<std::vector<TankInfor>> ParseWaves(const std::string& table);
@@ -45,6 +51,7 @@ class EnemyManager : public Behaviour {
     v(EnemysTemplate);
     v(Enemys);
     v(EnemysView);
+    v(_flash);
   }
 
  protected:
@@ -57,6 +64,14 @@ class EnemyManager : public Behaviour {
   void Spawn();
   void Init();
   void MarkSpecials();
+  // Flashes the gate at `pos` and brings the tank in there after kEntryDelay.
+  void Announce();
+  void Flash();
+  // Whether a tank stands on the gate or is driving onto it.
+  bool GateTaken(Vector2 gate) const;
+
+  Handle<GameObject> _flash;  // the flash of the spawn under way
+  int _gateWaits = 0;         // how often the entry under way has found its gate taken
 
   static ClassWideReset _reset;
 };

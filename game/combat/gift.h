@@ -12,6 +12,8 @@ namespace tb {
 class Gift : public Behaviour {
  public:
   int IdGift = 0;
+  // What a pickup adds to the score, whatever the kind.
+  static constexpr int kPoints = 500;
 
   // Sets the kind and shows its picture (ImgsGift[id] of the battle controller) on the
   // object's sprite.

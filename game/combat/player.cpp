@@ -20,6 +20,7 @@
 #include "game/combat/enemy.h"
 #include "game/combat/enemy_manager.h"
 #include "game/combat/gift.h"
+#include "game/combat/tank_claims.h"
 
 namespace tb {
 namespace {
@@ -93,13 +94,15 @@ Sequence Player::KillPlayer() {
   co_await WaitPhysicsStep{};
   if (!self) co_return;
   if (IsProtecting) co_return;
+  ManagerController* c = Controller();
+  // A hit that lands once the battle is decided costs nothing and offers nothing.
+  if (c && c->GameState != 0) co_return;
   Life -= 1;
   if (Life < 3) {
     NumBullet = 1;
     MaxNumBullet = 1;
   }
   ShowLife();
-  ManagerController* c = Controller();
   if (Life <= 0) {
     Time::SetTimeScale(0);
     GamePopup* popup = c ? c->GamePopup.Get() : nullptr;
@@ -118,13 +121,19 @@ Sequence Player::KillPlayer() {
     co_return;
   }
   Level = 1;
-  BoxCollider* own = Owner().GetComponent<BoxCollider>();
+  // Every live enemy forgets the tank, not only those touching it: one whose front probe
+  // alone saw it would keep the entry, and once the revived tank's collider is live again
+  // that enemy would read every way as blocked.
+  const Handle<BoxCollider> own(Owner().GetComponent<BoxCollider>());
+  if (EnemyManager* manager = EnemyManager::Instance.Get()) {
+    for (Handle<Enemy>& h : manager->Enemys) {
+      if (Enemy* e = h.Get()) std::erase(e->_colliders, own);
+    }
+  }
   for (Handle<BoxCollider>& h : _collitions) {
     BoxCollider* other = h.Get();
     if (!other || !other->Owner().CompareTag("Enemy")) continue;
-    if (Enemy* e = other->Owner().GetComponent<Enemy>()) {
-      std::erase(e->_colliders, Handle<BoxCollider>(own));
-    }
+    if (Enemy* e = other->Owner().GetComponent<Enemy>()) std::erase(e->_colliders, own);
   }
   CanAttack = false;
   if (c) combat::SpawnAt(c->BuzzEffect2, Owner().Position());
@@ -149,6 +158,7 @@ void Player::RevivalPlayer() {
   Time::SetTimeScale(1);
   moving = true;
   KillTweens(Owner());
+  TankClaims::Release(Owner());  // the step the tank died in never ends
   CanAttack = true;
   if (ManagerController* c = Controller()) Owner().SetPosition(Vector3(c->PlayerPos));
   Owner().SetActive(true);
@@ -168,7 +178,7 @@ void Player::SetGameover() {
   Time::SetTimeScale(1);
   Owner().SetActive(false);
   combat::PlaySound(2);
-  if (ManagerController* c = Controller()) c->GameOver();
+  if (ManagerController* c = Controller()) c->GameOver(ManagerController::LossReason::OutOfTanks);
 }
 
 void Player::EnableProtect(int seconds) {

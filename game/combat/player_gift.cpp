@@ -15,7 +15,9 @@ namespace tb {
 void Player::CollectGift(Gift& gift) {
   ManagerController* c = ManagerController::Instance.Get();
   EnemyManager* manager = EnemyManager::Instance.Get();
-  combat::ShowPoints(Owner().Position(), 500);
+  // The label and the score agree: the points count the moment the label shows them.
+  combat::ShowPoints(Owner().Position(), Gift::kPoints);
+  ManagerController::SetScore(ManagerController::Score() + Gift::kPoints);
   _numGiftCollect += 1;
   switch (gift.IdGift) {
     case 0:

@@ -33,7 +33,7 @@ void JoytickControl::StartUp() {
   // A finger can land in the frame the control appears, before its Start has run.
   if (_startedUp) return;
   _startedUp = true;
-  JoytickMode = static_cast<tb::JoytickMode>(Prefs::Current().GetJoytick());
+  JoytickMode = static_cast<tb::JoytickMode>(Prefs::Current().GetStickMode());
   if (GameObject* parent = Owner().Parent()) MyCanvas = parent->GetComponentInParent<Canvas>();
   _defaultPosition = BasePosition();
   if (!IsCustumnRadius && Joytick && Thumb) {
@@ -50,7 +50,16 @@ Vector2 JoytickControl::KnobPosition() const {
 }
 
 void JoytickControl::SetBase(Vector2 position) {
-  if (Joytick) Joytick->SetAnchoredPosition(position);
+  if (!Joytick) return;
+  // The ring never runs off the screen, however close to the edge the finger is. Its
+  // position counts from the canvas's lower-left corner, where the touch area sits.
+  const Vector2 half = Joytick->Size() * 0.5f;
+  const RectTransform* canvasRect =
+      MyCanvas ? MyCanvas->Owner().GetComponent<RectTransform>() : nullptr;
+  const Vector2 room = canvasRect ? canvasRect->Size() : Vector2{1e9f, 1e9f};
+  position.x = std::clamp(position.x, half.x, std::max(half.x, room.x - half.x));
+  position.y = std::clamp(position.y, half.y, std::max(half.y, room.y - half.y));
+  Joytick->SetAnchoredPosition(position);
 }
 
 void JoytickControl::SetKnob(Vector2 position) {
@@ -79,6 +88,7 @@ void JoytickControl::GetPosition() {
 
 void JoytickControl::TakeFinger() {
   GetPosition();
+  _tempPosition += _landingShift;
   _tempPosition.y = std::min(_tempPosition.y, kMaxFingerY);
 }
 
@@ -111,6 +121,7 @@ void JoytickControl::OnPointerDown(const PointerEventData&) {
   if (InputBlocked()) return;
   StartUp();
   _onDrag = true;
+  _landingShift = {};
   TakeFinger();
   switch (JoytickMode) {
     case tb::JoytickMode::Static:
@@ -122,8 +133,10 @@ void JoytickControl::OnPointerDown(const PointerEventData&) {
       break;
     case tb::JoytickMode::Dynamic2:
     case tb::JoytickMode::Dynamic3:
-      SetKnob(_tempPosition);
       SetBase(_tempPosition);
+      _landingShift = BasePosition() - _tempPosition;
+      _tempPosition = BasePosition();
+      SetKnob(_tempPosition);
       break;
   }
   UpdateDelta();
@@ -154,6 +167,7 @@ void JoytickControl::OnPointerUp(const PointerEventData&) {
   // Never blocked: a finger lifted under a popup must not leave the stick held.
   OnEndMove.Invoke();
   _onDrag = false;
+  _landingShift = {};
 }
 
 void JoytickControl::OnDisable() {
@@ -164,8 +178,12 @@ void JoytickControl::OnDisable() {
 void JoytickControl::Update() {
   if (InputBlocked()) return;
   if (_onDrag) {
-    UpdateJoytick();
+    // The finger is read every frame, not only when it moves: one that moved once and
+    // holds still keeps steering, in every mode.
+    TakeFinger();
     StaticMode();
+    UpdateDelta();
+    UpdateJoytick();
   } else {
     SetBase(LerpClamped(BasePosition(), _defaultPosition, Time::DeltaTime() * Radius));
     SetKnob(BasePosition());

@@ -92,6 +92,9 @@ class JoytickControl : public Behaviour,
   Vector2 _defaultPosition;
   bool _onDrag = false;
   Vector2 _tempPosition;
+  // How far the base had to be pushed in from the screen's edge when it jumped to a finger
+  // that landed there; the finger is read shifted by as much, so the landing stays neutral.
+  Vector2 _landingShift;
   bool _startedUp = false;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/rect_transform.h"
 #include "game/controls/joytick_control.h"
+#include "game/progress/prefs.h"
 
 namespace tb {
 
@@ -13,6 +14,8 @@ void JoytickModeControl::ModeClick(RectTransform& button) {
     if (JoytickControl* joytick = Joytick.Get()) {
       joytick->JoytickMode = static_cast<tb::JoytickMode>(i);
     }
+    // Remembered, so the next battle, a restart and the next run start in it.
+    Prefs::Current().SetStickMode(static_cast<int>(i));
     break;
   }
   MoveMarkerTo(button);

@@ -11,8 +11,8 @@ class JoytickControl;
 class RectTransform;
 
 // Lets the player pick the joystick's behaviour: one button per JoytickMode, and a
-// marker on the chosen one. The choice lasts until the joystick is made again; it is
-// not stored.
+// marker on the chosen one. The choice is stored, and every joystick made later starts
+// in it.
 class JoytickModeControl : public Behaviour {
  public:
   Handle<RectTransform> SelectObject;

@@ -1,7 +1,7 @@
 #include "game/menus/home_menu.h"
 
 #include "engine/core/engine.h"
-#include "game/menus/menu_scene_load.h"
+#include "game/menus/scene_load_once.h"
 
 namespace tb {
 
@@ -18,7 +18,7 @@ void HomeMenu::Awake() {
 }
 
 void HomeMenu::ButtonPlayClick() {
-  MenuSceneLoad::Now(Owner(), "State");
+  SceneLoadOnce::Now(Owner(), "State");
 }
 
 }  // namespace tb

@@ -1,12 +1,15 @@
 #include "game/menus/item_level.h"
 
+#include <string>
+#include <utility>
+
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "game/battle/manager_controller.h"
 #include "game/battle/sound_controller.h"
-#include "game/menus/menu_scene_load.h"
+#include "game/menus/scene_load_once.h"
 #include "game/progress/prefs.h"
 
 namespace tb {
@@ -17,7 +20,13 @@ Button* ItemLevel::OwnButton() const {
 
 void ItemLevel::SetLevel(int n) {
   Level = n;
-  if (Text* label = TxtLevel.Get()) label->text = "#" + std::to_string(n);
+  if (Text* label = TxtLevel.Get()) {
+    // Built by appending: g++ 12 at -O3 misreads "#" + a temporary string as an
+    // overlapping copy (-Wrestrict).
+    std::string text(1, '#');
+    text += std::to_string(n);
+    label->text = std::move(text);
+  }
   Button* button = OwnButton();
   if (!button || _wired) return;
   _wired = true;
@@ -35,11 +44,11 @@ void ItemLevel::SetOpen(bool open) {
 }
 
 void ItemLevel::LevelClick() {
-  if (MenuSceneLoad::Busy()) return;
+  if (SceneLoadOnce::Busy()) return;
   ManagerController::SetScore(0);
   Prefs prefs = Prefs::Current();
   prefs.SetState(Level);
-  if (!MenuSceneLoad::Async(Owner(), "GameScene")) return;
+  if (!SceneLoadOnce::Async(Owner(), "GameScene")) return;
   if (prefs.IsSoundOn()) {
     if (SoundController* sound = SoundController::Intance.Get()) sound->PlayStartSound();
   }

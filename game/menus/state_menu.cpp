@@ -2,11 +2,13 @@
 
 #include "engine/core/game_object.h"
 #include "engine/input/input_state.h"
+#include "engine/platform/platform.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "game/battle/run_control.h"
+#include "game/menus/confirm_panel.h"
 #include "game/menus/setting_level.h"
 #include "game/progress/prefs.h"
 #include "game/store/api_utils.h"
@@ -16,7 +18,10 @@ namespace tb {
 void StateMenu::VisitRefs(RefVisitor& v) {
   v(ImgSound);
   v(btnBack);
+  v(btnShare);
   v(goUIMain);
+  v(Panels);
+  v(QuitQuestion);
   v(levelPages);
   v(TxtNotice);
 }
@@ -29,6 +34,8 @@ void StateMenu::Awake() {
       if (self && self->goUIMain) self->goUIMain->SetActive(true);
     });
   }
+  // Without a share bridge the button would do nothing.
+  if (Button* share = btnShare.Get()) share->Owner().SetActive(Platform::Bridge() != nullptr);
   // The scene opens with the picture that matches the setting, not a fixed one.
   ChangeSoundImg();
   const std::string notice = RunControl::TakeMenuNotice();
@@ -39,7 +46,32 @@ void StateMenu::Awake() {
 }
 
 void StateMenu::Update() {
-  if (Input::State().BackPressed()) RunControl::RequestQuit(0);
+  if (Button* back = btnBack.Get(); back && goUIMain) {
+    back->Owner().SetActive(!goUIMain->ActiveSelf());
+  }
+  if (Input::State().BackPressed()) Back();
+}
+
+void StateMenu::Back() {
+  for (auto it = Panels.rbegin(); it != Panels.rend(); ++it) {
+    GameObject* panel = it->Get();
+    if (!panel || !panel->ActiveInHierarchy()) continue;
+    if (ConfirmPanel* question = panel->GetComponent<ConfirmPanel>()) {
+      question->OnClickNo();
+    } else {
+      panel->SetActive(false);
+    }
+    return;
+  }
+  if (goUIMain && !goUIMain->ActiveSelf()) {
+    goUIMain->SetActive(true);
+    return;
+  }
+  if (ConfirmPanel* question = QuitQuestion.Get()) {
+    question->Show("QUIT THE GAME?", [] { RunControl::RequestQuit(0); });
+    return;
+  }
+  RunControl::RequestQuit(0);
 }
 
 void StateMenu::OnButtonSoundClick() {

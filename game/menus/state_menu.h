@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
@@ -8,21 +9,28 @@
 namespace tb {
 
 class Button;
+class ConfirmPanel;
 class GameObject;
 class UiImage;
 class SettingLevel;
 class Text;
 
 // The menu bar of the menu scene: back to the main-menu panel, sound, more games, rate,
-// share; the device back key quits. Also the two settings operations, unlock-all and
-// wipe-everything.
+// share. The back key (Escape, a gamepad's B) closes the topmost open panel, else goes
+// back to the main-menu panel, else asks whether to quit. Also the two settings
+// operations, unlock-all and wipe-everything.
 class StateMenu : public Behaviour {
  public:
   std::string ImgSoundOn;  // picture names: the sound button's two faces
   std::string ImgSoundOff;
   Handle<UiImage> ImgSound;
-  Handle<Button> btnBack;
+  Handle<Button> btnBack;   // shown only while it has somewhere to go back to
+  Handle<Button> btnShare;  // shown only where there is a share sheet to open
   Handle<GameObject> goUIMain;
+  // The menu's modal panels, the frontmost last; the back key closes the frontmost open one.
+  std::vector<Handle<GameObject>> Panels;
+  // Asks before the back key quits from the main-menu panel; may be absent (then it quits).
+  Handle<ConfirmPanel> QuitQuestion;
   // The level pages, refreshed at once after UnlockLevel and Clear; may be absent.
   Handle<SettingLevel> levelPages;
   // Where a line the battle left for the menu (a level that could not be loaded) shows;
@@ -39,6 +47,8 @@ class StateMenu : public Behaviour {
   // shows level 1 open and the sound button's picture for the (now default) setting.
   void Clear();
   void ChangeSoundImg();
+  // What the back key does.
+  void Back();
 
   void VisitRefs(RefVisitor& v) override;
 

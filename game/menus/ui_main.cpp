@@ -2,7 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
-#include "game/menus/menu_scene_load.h"
+#include "game/menus/scene_load_once.h"
 
 namespace tb {
 
@@ -32,9 +32,9 @@ void UIMain::OnClickPlay() {
 }
 
 void UIMain::OnClickConstruction() {
-  if (MenuSceneLoad::Busy()) return;
+  if (SceneLoadOnce::Busy()) return;
   gameMode = GameMode::contruct;
-  MenuSceneLoad::Async(Owner(), kBattleSceneIndex);
+  SceneLoadOnce::Async(Owner(), kBattleSceneIndex);
 }
 
 }  // namespace tb

@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 // The records' JSON: every field, by name, in declaration order. Reading demands every
 // field with its type, so a file that holds some other JSON is refused, not half-read.
 namespace tb {

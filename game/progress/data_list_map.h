@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "game/progress/data_map.h"
 

@@ -36,17 +36,22 @@ struct PrefKeys {
   static constexpr PrefKey OnSound{"OnSound", PrefType::Int, 0};
   // 1: the joystick picture is hidden.
   static constexpr PrefKey IsJoytick{"IsJoytick", PrefType::Int, 0};
-  // The joystick mode; nothing in the game writes it.
+  // The joystick mode a build or an outside tool sets; nothing in the game writes it.
   static constexpr PrefKey Joytick{"Joytick", PrefType::Int, 2};
+  // The joystick mode the player picked on the pause panel; absent until one is picked,
+  // when "Joytick" decides.
+  static constexpr PrefKey StickMode{"StickMode", PrefType::Int, 2};
   // The last downloaded cross-promotion list.
   static constexpr PrefKey moregame{"moregame", PrefType::String, 0};
   // Marker of a pending update prompt: only tested and deleted.
   static constexpr PrefKey SHOW_UPDATEPOPUP_TIME{"SHOW_UPDATEPOPUP_TIME", PrefType::Any, 0};
 
-  static constexpr std::array<PrefKey, 14> All = {
-      State,     UnlockLevel,           Save,    CurrentLift, CurrentLevel, HasGun,
-      HighScore, HighScorePlayer,       HiScore, OnSound,     IsJoytick,    Joytick,
-      moregame,  SHOW_UPDATEPOPUP_TIME,
+  static constexpr std::array<PrefKey, 15> All = {
+      State,       UnlockLevel,     Save,
+      CurrentLift, CurrentLevel,    HasGun,
+      HighScore,   HighScorePlayer, HiScore,
+      OnSound,     IsJoytick,       Joytick,
+      StickMode,   moregame,        SHOW_UPDATEPOPUP_TIME,
   };
 
   // "UnlockLevel" + n.

@@ -58,6 +58,11 @@ int Prefs::GetJoytick() const {
   return GetInRange(PrefKeys::Joytick, kMinJoytick, kMaxJoytick);
 }
 
+int Prefs::GetStickMode() const {
+  if (!_store->HasKey(PrefKeys::StickMode.name)) return GetJoytick();
+  return GetInRange(PrefKeys::StickMode, kMinJoytick, kMaxJoytick);
+}
+
 std::string Prefs::GetMoreGame() const {
   return _store->GetString(PrefKeys::moregame.name);
 }

@@ -61,6 +61,9 @@ class Prefs {
   // A JoytickMode value, 0 to 3.
   int GetJoytick() const;
   void SetJoytick(int mode) { Set(PrefKeys::Joytick, mode); }
+  // The mode the stick starts in: the player's own pick when there is one, else "Joytick".
+  int GetStickMode() const;
+  void SetStickMode(int mode) { Set(PrefKeys::StickMode, mode); }
 
   std::string GetMoreGame() const;
   void SetMoreGame(std::string_view list);

@@ -7,8 +7,12 @@
 namespace tb::extension {
 namespace {
 
+// Appended piece by piece, as g++ 12 at -O3 misreads a literal + a temporary string.
 std::string Quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
+  std::string quoted = "\"";
+  quoted += text;
+  quoted += '"';
+  return quoted;
 }
 
 // Why a text is not the record, in words a player's bug report can carry.

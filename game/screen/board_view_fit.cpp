@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
@@ -10,22 +11,45 @@ namespace tb {
 
 float BoardViewFit::HalfHeightFor(Vector2 canvasSize) const {
   const float byHeight = BoardHalf / MaxFill;
-  // The board is centred, so each half of it must end before the strip on its side. Seen
-  // with half-height h, its half-width on the canvas is BoardHalf · H / (2h).
-  const float room = canvasSize.x / 2 - SideReserve;
-  if (room <= 0 || canvasSize.y <= 0) return byHeight;
-  const float halfHeight = std::max(byHeight, BoardHalf * canvasSize.y / (2 * room));
-  // Rounded to a thousandth, so the reference screen gets exactly the layout's own 5 and
-  // its pixel-exact world view, not 5 plus float noise.
+  if (canvasSize.y <= 0) return byHeight;
+  // The board is centred, so each half of its playfield must end before the strip on its
+  // side. Seen with half-height h, its half-width on the canvas is TileHalf · H / (2h), so
+  // a strip of width s needs h = TileHalf · H / (W − 2s).
+  auto leaving = [&](float strip) {
+    const float room = canvasSize.x - 2 * strip;
+    return room > 0 ? TileHalf * canvasSize.y / room : std::numeric_limits<float>::max();
+  };
+  const float largest = std::max(BoardHalf / MinFill, leaving(SideMinimum));
+  const float halfHeight = std::min(std::max(byHeight, leaving(SideReserve)), largest);
+  // Rounded to a thousandth, so the reference screen gets exactly the layout's own 4.8 and
+  // its pixel-exact world view (a tile 9 pixels at 720), not that plus float noise.
   return std::round(halfHeight * 1000) / 1000;
+}
+
+float BoardViewFit::StripWidth(Vector2 canvasSize, float halfHeight) const {
+  return canvasSize.x / 2 - TileHalf * canvasSize.y / (2 * halfHeight);
 }
 
 void BoardViewFit::Fit() {
   Camera* camera = Owner().GetComponent<Camera>();
   const Canvas* canvas = ScreenCanvas.Get();
   if (!camera || !canvas) return;
-  const float halfHeight = HalfHeightFor(canvas->Size());
+  const Vector2 size = canvas->Size();
+  const float halfHeight = HalfHeightFor(size);
   if (camera->OrthographicSize() != halfHeight) camera->SetOrthographicSize(halfHeight);
+  const float strip = std::max(0.f, StripWidth(size, halfHeight));
+  const float scale = std::min(1.f, strip / SideReserve);
+  for (const Handle<RectTransform>& part : ScaledWithStrips) {
+    if (GameObject* o = part ? &part->Owner() : nullptr) {
+      if (o->LocalScale().x != scale) o->SetLocalScale({scale, scale, 1});
+    }
+  }
+  for (const auto& [part, width] : NarrowedWithStrips) {
+    RectTransform* rect = part.Get();
+    if (!rect) continue;
+    const float narrowed = std::min(width, strip);
+    if (rect->SizeDelta().x != narrowed) rect->SetSizeDelta({narrowed, rect->SizeDelta().y});
+  }
 }
 
 }  // namespace tb

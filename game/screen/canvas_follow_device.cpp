@@ -52,7 +52,8 @@ void CanvasFollowDevice::FixCamSizeFollowScreen() {
     Log::Error("CanvasFollowDevice: MaxAspect equals MinAspect; the canvas keeps its match");
     return;
   }
-  float match = MatchFor(Screen::Width(), Screen::Height());
+  const PixelRect area = Screen::Area();
+  float match = MatchFor(area.width, area.height);
   if (CanvasScaler* scaler = _canvasScaler.Get()) scaler->matchWidthOrHeight = match;
   if (IsUseCame) {
     if (Camera* cam = _cam.Get()) cam->SetOrthographicSize(CamSizeFor(match));

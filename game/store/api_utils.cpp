@@ -46,25 +46,27 @@ std::string APIUtils::MyEscapeURL(std::string_view text) {
 
 HttpRequestId APIUtils::CheckVesion(HttpClient& client, std::function<void()> callback,
                                     std::function<void()> onSameVersion) {
-  if (!Platform::IsNetworkReachable()) return 0;
+  if (!StoreSettings::Current().versionCheck || !Platform::IsNetworkReachable()) return 0;
   std::string address = VersionCheckAddress(StoreSettings::Current(), AppInfo::Current().packageId);
   std::string installed = AppInfo::Current().version;
-  return client.GetText(address,
-                        [address, installed, callback = std::move(callback),
-                         onSameVersion = std::move(onSameVersion)](const HttpTextResult& result) {
-                          Log::Info("Store URL : " + address);
-                          if (!result.ok) return;
-                          switch (JudgeStoreVersion(installed, result.text)) {
-                            case VersionVerdict::UpdateAvailable:
-                              if (callback) callback();
-                              break;
-                            case VersionVerdict::SameVersion:
-                              if (onSameVersion) onSameVersion();
-                              break;
-                            case VersionVerdict::Unknown:
-                              break;
-                          }
-                        });
+  // The page is megabytes of markup: it is searched on the network's worker thread.
+  return client.GetParsed<VersionVerdict>(
+      address, [installed](std::string_view page) { return JudgeStoreVersion(installed, page); },
+      [address, callback = std::move(callback), onSameVersion = std::move(onSameVersion)](
+          const HttpTextResult&, VersionVerdict* verdict) {
+        Log::Info("Store URL : " + address);
+        if (!verdict) return;
+        switch (*verdict) {
+          case VersionVerdict::UpdateAvailable:
+            if (callback) callback();
+            break;
+          case VersionVerdict::SameVersion:
+            if (onSameVersion) onSameVersion();
+            break;
+          case VersionVerdict::Unknown:
+            break;
+        }
+      });
 }
 
 std::string RateAppAddress(const StoreSettings& settings, const AppInfo& app,

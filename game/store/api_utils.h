@@ -31,8 +31,9 @@ class APIUtils {
 
   // Compares the installed version with the store page's. `callback` runs once if the
   // store shows another major.minor; `onSameVersion` runs when they agree, and is where
-  // the caller deletes "SHOW_UPDATEPOPUP_TIME". Without reachability nothing starts and 0
-  // is returned; otherwise the request's id, to cancel it if the caller goes away first.
+  // the caller deletes "SHOW_UPDATEPOPUP_TIME". With the check switched off in the
+  // network settings, or without reachability, nothing starts and 0 is returned; otherwise the
+  // request's id, to cancel it if the caller goes away first.
   static HttpRequestId CheckVesion(HttpClient& client, std::function<void()> callback,
                                    std::function<void()> onSameVersion = {});
 };

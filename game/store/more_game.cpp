@@ -29,13 +29,13 @@ GameObject* FindTemplate() {
 
 }  // namespace
 
-MoreGame::MoreGame() : _client(std::make_unique<HttpClient>()) {}
+MoreGame::MoreGame() : _client(std::make_unique<HttpClient>(FeedRequestOptions())) {}
 
 MoreGame::MoreGame(const MoreGame& other)
     : Behaviour(other),
       _url(other._url),
       Moregames(other.Moregames),
-      _client(std::make_unique<HttpClient>()) {}
+      _client(std::make_unique<HttpClient>(FeedRequestOptions())) {}
 
 MoreGame::~MoreGame() = default;
 
@@ -96,10 +96,6 @@ void MoreGame::Start() {
   LoadFeed();
 }
 
-void MoreGame::Update() {
-  _client->Poll();
-}
-
 void MoreGame::LoadFeed() {
   if (_url.empty()) {
     // Nothing to promote: the panel never shows and nothing is fetched.
@@ -109,9 +105,11 @@ void MoreGame::LoadFeed() {
     return;
   }
   Handle<MoreGame> self(this);
-  _client->GetText(_url, [self](const HttpTextResult& result) {
-    if (self) self->OnFeed(result);
-  });
+  _client->GetParsed<MoreGameFeed>(
+      _url, [](std::string_view text) { return ParseMoreGameFeed(text); },
+      [self](const HttpTextResult& result, MoreGameFeed* feed) {
+        if (self) self->OnFeed(result, feed);
+      });
 }
 
 void MoreGame::Fail(const std::string& why) {
@@ -120,13 +118,13 @@ void MoreGame::Fail(const std::string& why) {
   Owner().SetActive(false);
 }
 
-void MoreGame::OnFeed(const HttpTextResult& result) {
-  if (!result.ok) {
+void MoreGame::OnFeed(const HttpTextResult& result, MoreGameFeed* parsed) {
+  if (!result.ok || !parsed) {
     Fail(result.error);
     return;
   }
   Log::Info("Load moregame Successed");
-  MoreGameFeed feed = ParseMoreGameFeed(result.text);
+  MoreGameFeed& feed = *parsed;
   const size_t tiles = std::min(feed.entries.size(), Moregames.size());
   for (size_t i = 0; i < tiles; ++i) {
     MoreGameItem* tile = Moregames[i].Get();

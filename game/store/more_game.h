@@ -15,6 +15,7 @@ class GameObject;
 class HttpClient;
 class MoreGameItem;
 struct HttpTextResult;
+struct MoreGameFeed;
 
 // The first promotion panel: two tiles filled from the XML feed. It loads by itself at
 // its first frame and survives scene loads; there is one per run (Instance).
@@ -48,12 +49,11 @@ class MoreGame : public Behaviour {
  protected:
   void Awake() override;
   void Start() override;
-  void Update() override;
   void OnDestroy() override;
 
  private:
   void LoadFeed();
-  void OnFeed(const HttpTextResult& result);
+  void OnFeed(const HttpTextResult& result, MoreGameFeed* feed);
   void Fail(const std::string& why);
 
   std::unique_ptr<HttpClient> _client;

@@ -14,7 +14,9 @@
 
 namespace tb {
 
-MoreGame2::MoreGame2() : _client(std::make_unique<HttpClient>()) {}
+MoreGame2::MoreGame2()
+    : _client(std::make_unique<HttpClient>(FeedRequestOptions())),
+      _pictures(std::make_unique<HttpClient>(WebPictures::RequestOptions())) {}
 
 MoreGame2::MoreGame2(const MoreGame2& other)
     : Behaviour(other),
@@ -22,7 +24,8 @@ MoreGame2::MoreGame2(const MoreGame2& other)
       MoreGameItemsUi(other.MoreGameItemsUi),
       MoregameInfor(other.MoregameInfor),
       Decor(other.Decor),
-      _client(std::make_unique<HttpClient>()) {}
+      _client(std::make_unique<HttpClient>(FeedRequestOptions())),
+      _pictures(std::make_unique<HttpClient>(WebPictures::RequestOptions())) {}
 
 MoreGame2::~MoreGame2() = default;
 
@@ -32,7 +35,7 @@ void MoreGame2::VisitRefs(RefVisitor& v) {
 }
 
 bool MoreGame2::Loading() const {
-  return _client->Pending() > 0;
+  return _client->Pending() + _pictures->Pending() > 0;
 }
 
 void MoreGame2::Awake() {
@@ -58,10 +61,6 @@ void MoreGame2::OnEnable() {
   }
 }
 
-void MoreGame2::Update() {
-  _client->Poll();
-}
-
 void MoreGame2::OpenLink(size_t index) const {
   if (index >= MoregameInfor.size() || MoregameInfor[index].empty()) return;
   Platform::Opener().Open(MoregameInfor[index]);
@@ -78,30 +77,27 @@ void MoreGame2::LoadMoregameData() {
     return;
   }
   Handle<MoreGame2> self(this);
-  _client->GetText(_moregamelink, [self](const HttpTextResult& result) {
-    if (self) self->OnFeed(result);
-  });
+  _client->GetParsed<MoreGame2Feed>(
+      _moregamelink, [](std::string_view text) { return ParseMoreGame2Feed(text); },
+      [self](const HttpTextResult& result, MoreGame2Feed* feed) {
+        if (self) self->OnFeed(result, feed);
+      });
 }
 
-void MoreGame2::OnFeed(const HttpTextResult& result) {
-  if (!result.ok) {
+void MoreGame2::OnFeed(const HttpTextResult& result, MoreGame2Feed* parsed) {
+  if (!result.ok || !parsed) {
     Log::Error("Load moregame2 failed: " + result.error);
     _isLoaded = false;
     return;
   }
-  Prefs prefs = Prefs::Current();
-  prefs.SetMoreGame(result.text);
-  const std::string text = prefs.GetMoreGame();
-  if (text.empty()) {
-    _isLoaded = true;
-    return;
-  }
-  MoreGame2Feed feed = ParseMoreGame2Feed(text);
+  const MoreGame2Feed& feed = *parsed;
   if (!feed.ok) {
+    // Kept out of the preferences: only a feed that parsed is worth keeping.
     Log::Error("MoreGame2: " + feed.error);
     _isLoaded = true;
     return;
   }
+  Prefs::Current().SetMoreGame(result.text);
   Log::Info("MoreGame2 list: " + std::to_string(feed.listSize));
   MoregameInfor.clear();
   for (size_t i = 0; i < feed.entries.size() && i < MoreGameItemsUi.size(); ++i) {
@@ -116,7 +112,7 @@ void MoreGame2::LoadImage(UiImage& image, const std::string& address) {
   Log::Info("MoreGame2 picture: " + Printable(address));
   Handle<UiImage> target(image);
   Handle<GameObject> decor = Decor;
-  _client->GetPicture(address, [target, decor, address](const HttpPictureResult& result) {
+  _pictures->GetPicture(address, [target, decor, address](const HttpPictureResult& result) {
     if (!result.ok) {
       Log::Error("MoreGame2 picture failed: " + Printable(address) + ": " + result.error);
       return;

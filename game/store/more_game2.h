@@ -13,6 +13,7 @@ class GameObject;
 class HttpClient;
 class UiImage;
 struct HttpTextResult;
+struct MoreGame2Feed;
 
 // The second promotion panel: up to three pictures from the JSON feed, each opening its
 // link when tapped. It loads when first shown, and again at a later showing only after a
@@ -43,15 +44,15 @@ class MoreGame2 : public Behaviour {
  protected:
   void Awake() override;
   void OnEnable() override;
-  void Update() override;
 
  private:
-  void OnFeed(const HttpTextResult& result);
+  void OnFeed(const HttpTextResult& result, MoreGame2Feed* feed);
   void OpenLink(size_t index) const;
 
   bool _isLoaded = false;
   bool _handlersAdded = false;
-  std::unique_ptr<HttpClient> _client;
+  std::unique_ptr<HttpClient> _client;    // the feed, capped as feeds are
+  std::unique_ptr<HttpClient> _pictures;  // the pictures it names
 };
 
 }  // namespace tb

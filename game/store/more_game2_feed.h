@@ -14,6 +14,8 @@ struct MoreGame2Entry {
 };
 
 inline constexpr size_t kMoreGame2Pictures = 3;
+// The feed is four levels deep (object, data, list, element); the parser stops past this.
+inline constexpr size_t kMoreGame2MaxNesting = 16;
 
 // The JSON feed read into MoreGame2's pictures, by position. A feed with fewer than three
 // elements gives fewer entries: those pictures are filled, the rest stay empty.

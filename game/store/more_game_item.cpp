@@ -29,14 +29,15 @@ Vector2 FitInto(Vector2 native, Vector2 slot) {
 
 }  // namespace
 
-MoreGameItem::MoreGameItem() : _client(std::make_unique<HttpClient>()) {}
+MoreGameItem::MoreGameItem()
+    : _client(std::make_unique<HttpClient>(WebPictures::RequestOptions())) {}
 
 MoreGameItem::MoreGameItem(const MoreGameItem& other)
     : Behaviour(other),
       _gameName(other._gameName),
       _gameLink(other._gameLink),
       _imgLink(other._imgLink),
-      _client(std::make_unique<HttpClient>()) {}
+      _client(std::make_unique<HttpClient>(WebPictures::RequestOptions())) {}
 
 MoreGameItem::~MoreGameItem() = default;
 
@@ -56,10 +57,6 @@ void MoreGameItem::Awake() {
 void MoreGameItem::Start() {
   if (_hasPicture) return;
   if (UiImage* image = TileImage()) image->color = kHidden;
-}
-
-void MoreGameItem::Update() {
-  _client->Poll();
 }
 
 void MoreGameItem::Init(std::string name, std::string link, std::string imageAddress) {

@@ -40,7 +40,6 @@ class MoreGameItem : public Behaviour, public PointerClickHandler {
  protected:
   void Awake() override;
   void Start() override;
-  void Update() override;
 
  private:
   UiImage* TileImage() const;

@@ -1,5 +1,6 @@
 #include "game/store/store_settings.h"
 
+#include "engine/net/http_client.h"
 #include "engine/net/url_escape.h"
 
 namespace tb {
@@ -11,6 +12,12 @@ StoreSettings& Slot() {
 }
 
 }  // namespace
+
+HttpOptions FeedRequestOptions() {
+  HttpOptions options;
+  options.maxBodyBytes = kMaxFeedBytes;
+  return options;
+}
 
 const StoreSettings& StoreSettings::Current() {
   return Slot();

@@ -1,9 +1,18 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace tb {
+
+struct HttpOptions;
+
+// Either promotion feed is a few entries long; a longer body is refused, and a body is
+// kept (the preference "moregame") only once it parsed.
+inline constexpr size_t kMaxFeedBytes = 256 * 1024;
+// The request options of a feed: the ordinary ones with the body capped at kMaxFeedBytes.
+HttpOptions FeedRequestOptions();
 
 // Where the store and the maker's promotion services live. Configuration, not code: the
 // promotion endpoints are unset by default, so nothing fetches them unless a build or a
@@ -18,6 +27,8 @@ struct StoreSettings {
   std::string storeAppLink = "market://details?id=";
   // Appended to the app page for the version check, so the page reads "Current Version".
   std::string versionCheckQuery = "&hl=en";
+  // Whether the menu asks the store page for the current version at all.
+  bool versionCheck = false;
 
   // The XML feed of MoreGame: https://HOST/service/share/ + 32 lower-case hex digits.
   std::string moreGameFeed;

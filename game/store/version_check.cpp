@@ -5,6 +5,7 @@
 #include "engine/ui/button.h"
 #include "game/progress/prefs.h"
 #include "game/store/api_utils.h"
+#include "game/store/store_settings.h"
 
 namespace tb {
 
@@ -43,7 +44,7 @@ void VersionCheck::Awake() {
 }
 
 void VersionCheck::Start() {
-  if (_checked) return;
+  if (_checked || !StoreSettings::Current().versionCheck) return;
   _checked = true;
   Handle<VersionCheck> self(this);
   APIUtils::CheckVesion(
@@ -52,15 +53,6 @@ void VersionCheck::Start() {
         if (self) self->ShowPopup(true);
       },
       [] { Prefs::Current().DeleteShowUpdatePopupTime(); });
-}
-
-void VersionCheck::Update() {
-  _client->Poll();
-}
-
-void VersionCheck::OnDestroy() {
-  // The menu went away before the store answered: ask again the next time it opens.
-  if (Loading()) _checked = false;
 }
 
 void VersionCheck::ShowPopup(bool show) {

@@ -12,8 +12,10 @@ class Button;
 class GameObject;
 class HttpClient;
 
-// Asks the store, once per run, whether a newer version is out, and shows the update
-// popup when it is. The popup's Update button opens the store page; Later closes it.
+// Asks the store, once per run and only when the network settings turn the check on,
+// whether a newer version is out, and shows the update popup when it is. The popup's
+// Update button opens the store page; Later closes it. A menu that goes away before the
+// answer cancels the request; the run does not ask again.
 class VersionCheck : public Behaviour {
  public:
   VersionCheck();
@@ -36,8 +38,6 @@ class VersionCheck : public Behaviour {
  protected:
   void Awake() override;
   void Start() override;
-  void Update() override;
-  void OnDestroy() override;
 
  private:
   void ShowPopup(bool show);

@@ -4,6 +4,8 @@
 #include <map>
 
 #include "engine/core/engine.h"
+#include "engine/net/http_client.h"
+#include "engine/net/picture_fit.h"
 #include "engine/render/renderer.h"
 
 namespace tb {
@@ -22,38 +24,14 @@ Store& TheStore() {
 
 ClassWideReset reset{[] { TheStore() = Store{}; }};
 
-// Nearest-neighbour down to kMaxSide on the longer side.
-void Shrink(Picture& picture) {
-  const int longer = std::max(picture.width, picture.height);
-  if (longer <= WebPictures::kMaxSide || picture.width <= 0 || picture.height <= 0) return;
-  const double scale = static_cast<double>(WebPictures::kMaxSide) / longer;
-  const int w = std::max(1, static_cast<int>(picture.width * scale));
-  const int h = std::max(1, static_cast<int>(picture.height * scale));
-  std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
-  for (int y = 0; y < h; ++y) {
-    const int sy = static_cast<int>(static_cast<int64_t>(y) * picture.height / h);
-    for (int x = 0; x < w; ++x) {
-      const int sx = static_cast<int>(static_cast<int64_t>(x) * picture.width / w);
-      pixels[static_cast<size_t>(y) * w + x] =
-          picture.pixels[static_cast<size_t>(sy) * picture.width + sx];
-    }
-  }
-  picture.pixelsPerUnit *= static_cast<float>(w) / static_cast<float>(picture.width);
-  picture.width = w;
-  picture.height = h;
-  picture.pixels = std::move(pixels);
-}
-
 }  // namespace
 
 std::string WebPictures::Add(Picture picture) {
   Store& store = TheStore();
   std::string name = "web/" + std::to_string(store.next++);
   picture.name = name;
-  if (picture.pixels.size() ==
-      static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height)) {
-    Shrink(picture);
-  }
+  // Requests made with RequestOptions() arrive shrunk already, off the frame thread.
+  ShrinkToSide(picture, kMaxSide);
   store.pictures[name] = std::move(picture);
   ++store.serial;
   return name;
@@ -85,6 +63,12 @@ std::vector<Picture> WebPictures::All() {
   std::vector<Picture> all;
   for (const auto& [name, picture] : TheStore().pictures) all.push_back(picture);
   return all;
+}
+
+HttpOptions WebPictures::RequestOptions() {
+  HttpOptions options;
+  options.shrinkToSide = kMaxSide;
+  return options;
 }
 
 int WebPictures::KeepUploaded(Renderer& renderer, std::vector<Picture> art) {

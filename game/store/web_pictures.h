@@ -10,6 +10,7 @@
 namespace tb {
 
 class Renderer;
+struct HttpOptions;
 
 // Pictures downloaded during the run, kept by name so UI images can show them the way
 // they show the art library's pictures. Names are "web/" + a running number, so they
@@ -18,7 +19,14 @@ class Renderer;
 // stay small whatever a feed serves.
 class WebPictures {
  public:
-  static constexpr int kMaxSide = 512;
+  // The tiles are 140 and 200 pixels wide at the reference canvas; at this size five
+  // pictures still pack into the atlas pages the art leaves room in, so the repack when
+  // they arrive stays within a frame.
+  static constexpr int kMaxSide = 256;
+
+  // Options for picture requests whose results come here: shrunk to kMaxSide on the
+  // network's worker thread.
+  static HttpOptions RequestOptions();
 
   static std::string Add(Picture picture);
   static const Picture* Find(std::string_view name);

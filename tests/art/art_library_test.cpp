@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -11,7 +12,9 @@
 #include <vector>
 
 #include "art/art_names.h"
+#include "art/art_palette.h"
 #include "art/art_set.h"
+#include "art/picture.h"
 #include "art/sound_synth.h"
 
 namespace tb {
@@ -242,6 +245,89 @@ TEST(ArtLibrary, GenerationIsDeterministic) {
   ASSERT_EQ(sounds.size(), AllSounds().size());
   for (size_t i = 0; i < sounds.size(); ++i)
     EXPECT_EQ(sounds[i].samples, AllSounds()[i].samples) << sounds[i].name;
+}
+
+}  // namespace
+}  // namespace tb
+
+namespace tb {
+namespace {
+
+// Relative luminance of an 0xAARRGGBB colour, and the contrast of two of them (1 to 21).
+double Luminance(uint32_t c) {
+  auto channel = [](uint32_t v) {
+    const double s = static_cast<double>(v & 0xFF) / 255;
+    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c >> 16) + 0.7152 * channel(c >> 8) + 0.0722 * channel(c);
+}
+double Contrast(uint32_t a, uint32_t b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// What must read against the battle's near-black ground: every enemy look's silhouette
+// edge, and the whole bullet, which also has a white-hot core two pixels across.
+TEST(ArtLibrary, EnemiesAndBulletsStandOutFromTheGround) {
+  const uint32_t ground = palette::kGround;
+  auto opaque = [](const Picture& p, int x, int y) {
+    return x >= 0 && y >= 0 && x < p.width && y < p.height &&
+           (p.pixels[size_t(y) * p.width + x] >> 24) != 0;
+  };
+  for (int kind = 1; kind <= art::kEnemyKindCount; ++kind) {
+    for (int look = 1; look <= 5; ++look) {
+      const Picture* p = FindPicture(art::FrameName(art::EnemyStateName(kind, look), 0));
+      ASSERT_NE(p, nullptr);
+      for (int y = 0; y < p->height; ++y) {
+        for (int x = 0; x < p->width; ++x) {
+          if (!opaque(*p, x, y)) continue;
+          const bool edge = !opaque(*p, x - 1, y) || !opaque(*p, x + 1, y) ||
+                            !opaque(*p, x, y - 1) || !opaque(*p, x, y + 1);
+          if (edge) {
+            EXPECT_GE(Contrast(p->pixels[size_t(y) * p->width + x], ground), 3)
+                << p->name << " at " << x << "," << y;
+          }
+        }
+      }
+    }
+  }
+  const Picture* bullet = FindPicture(art::kBullet);
+  ASSERT_NE(bullet, nullptr);
+  int core = 0;
+  for (int y = 0; y + 1 < bullet->height; ++y) {
+    for (int x = 0; x + 1 < bullet->width; ++x) {
+      auto bright = [&](int dx, int dy) {
+        return Luminance(bullet->pixels[size_t(y + dy) * bullet->width + x + dx]) > 0.8;
+      };
+      core += bright(0, 0) && bright(1, 0) && bright(0, 1) && bright(1, 1);
+    }
+  }
+  EXPECT_GE(core, 1) << "no white-hot core two pixels across";
+  for (uint32_t c : bullet->pixels) {
+    if (c >> 24) {
+      EXPECT_GE(Contrast(c, ground), 3);
+    }
+  }
+}
+
+// Each power-up's emblem is drawn in colours that stand off the badge's dark plate (slate,
+// with a night-blue top row), not in the plate's own darkness.
+TEST(ArtLibrary, PowerUpEmblemsStandOffTheirPlate) {
+  for (int kind = 0; kind < art::kGiftPictureCount; ++kind) {
+    const Picture* p = FindPicture(art::GiftPictureName(kind));
+    ASSERT_NE(p, nullptr);
+    int drawn = 0, clear = 0;
+    for (int y = 2; y < 14; ++y) {
+      for (int x = 2; x < 14; ++x) {
+        const uint32_t c = p->pixels[size_t(y) * p->width + x];
+        if (c == palette::kInk || c == palette::kSlate || (y == 2 && c == palette::kNight))
+          continue;
+        ++drawn;
+        clear += Contrast(c, palette::kSlate) >= 1.5;
+      }
+    }
+    EXPECT_GE(clear * 10, drawn * 6) << p->name << ": " << clear << " of " << drawn;
+  }
 }
 
 }  // namespace

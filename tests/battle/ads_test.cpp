@@ -10,6 +10,8 @@
 #include "game/ads/ad_suspension.h"
 #include "game/ads/advertisements.h"
 #include "game/ads/sponsor_ads.h"
+#include "game/battle/game_popup.h"
+#include "game/battle/manager_controller.h"
 #include "tests/battle/battle_fixture.h"
 
 namespace tb {
@@ -63,13 +65,38 @@ TEST_F(AdsTest, TheConfigurationIsReadLenientlyAndBrokenTextTurnsAdsOff) {
   EXPECT_TRUE(Log::Contains(LogLevel::Error, "ads are off"));
 }
 
-TEST_F(AdsTest, TheShippedConfigurationTurnsTheGamesOwnProvidersOn) {
+// Without a real ad network there is nobody to show a card for: the shipped set-up never
+// interrupts a pause or the end of a battle, and keeps the revival the player asks for.
+TEST_F(AdsTest, TheShippedConfigurationShowsNoCardOnPauseOrAtTheEndButKeepsTheRevival) {
   auto text = testing::ReadText(std::filesystem::path(TB_SOURCE_DIR) / "assets/Data/AdConfig.json");
   ASSERT_FALSE(text.empty());
   Log::Clear();
   Ads().Setup(Config(text));
-  EXPECT_EQ(Ads().ProviderNames(), "sponsor_card,sponsor_clip,house_banner");
+  EXPECT_EQ(Ads().ProviderNames(), "sponsor_clip,house_banner");
   EXPECT_FALSE(Log::Contains(LogLevel::Error, "ad config"));
+
+  ManagerController* c = OpenBattleScene(1280, 720);
+  ASSERT_NE(c, nullptr);
+  for (int i = 0; i < 400 && c->GameState != 0; ++i) Frames(1);
+  ASSERT_EQ(c->GameState, 0);
+  GamePopup* popup = c->GamePopup.Get();
+  GameObject* pauseButton = c->GamePopup->Owner().Parent()->FindChild("ButtonPause");
+  ASSERT_NE(pauseButton, nullptr);
+  // The old set-up showed its card on every second request.
+  for (int pause = 0; pause < 4; ++pause) {
+    c->ButtonPauseClick(*pauseButton);
+    Frames(2);
+    EXPECT_EQ(Shown<SponsorCard>(), nullptr) << "pause " << pause;
+    EXPECT_EQ(Time::TimeScale(), 0);
+    EXPECT_EQ(popup->CurrentPopup.Get(), popup->PausePopup.Get());
+    popup->OnButtonResumeClick();
+    Seconds(1);
+  }
+  EXPECT_TRUE(Ads().IsRewardVideoAvailable());
+  c->LevelComplete();
+  Seconds(ManagerController::kVictoryDelay + 0.5f);
+  EXPECT_EQ(Shown<SponsorCard>(), nullptr);
+  EXPECT_EQ(popup->CurrentPopup.Get(), popup->WinPopup.Get());
 }
 
 TEST_F(AdsTest, ProvidersComeFromTheFileUnlessTheRunNamesThem) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/audio_source.h"
 #include "engine/log/log.h"
 #include "engine/time/time.h"
@@ -155,7 +157,7 @@ TEST_F(BattleFlowTest, GameOverBeforeTheBattleBeginsIsIgnored) {
   WriteSmallMap(1);
   ManagerController& c = Battle(1);
   Frames(30);
-  c.GameOver();
+  c.GameOver(ManagerController::LossReason::CastleFell);
   EXPECT_EQ(c.GameState, -10);
   EXPECT_FALSE(c.GameOverAni->ActiveSelf());
   ToBattle();
@@ -170,7 +172,7 @@ TEST_F(BattleFlowTest, TheFirstOfGameOverAndLevelCompleteDecides) {
     ManagerController& c = Battle(1);
     ToBattle();
     if (lostFirst) {
-      c.GameOver();
+      c.GameOver(ManagerController::LossReason::CastleFell);
       c.LevelComplete();
       EXPECT_EQ(c.GameState, 2);
       EXPECT_EQ(P().GetSave(), 0) << "a lost battle carries nothing";
@@ -179,7 +181,7 @@ TEST_F(BattleFlowTest, TheFirstOfGameOverAndLevelCompleteDecides) {
       EXPECT_FALSE(c.Player1->CanAttack);
     } else {
       c.LevelComplete();
-      c.GameOver();
+      c.GameOver(ManagerController::LossReason::CastleFell);
       EXPECT_EQ(c.GameState, 1);
       EXPECT_FALSE(c.GameOverAni->ActiveSelf());
     }
@@ -200,6 +202,22 @@ TEST_F(BattleFlowTest, TheMapEditorModeShowsAndKeepsTheHighScoreOfThePlayersMap)
   EXPECT_EQ(P().GetHighScorePlayer(), 500);
   EXPECT_EQ(P().GetHighScore(), 900);
   EXPECT_EQ(c.TxtScore->text, "500");
+}
+
+// The stored best changes only when a battle ends, but the column never shows a best
+// below the score.
+TEST_F(BattleFlowTest, BestFollowsTheScoreLiveOnceItIsBeaten) {
+  WriteSmallMap(1);
+  P().SetHighScore(1000);
+  ManagerController& c = Battle(1);
+  ToBattle();
+  EXPECT_EQ(c.TxtHighScore->text, "1000");
+  ManagerController::SetScore(900);
+  EXPECT_EQ(c.TxtHighScore->text, "1000");
+  ManagerController::SetScore(1300);
+  EXPECT_EQ(c.TxtScore->text, "1300");
+  EXPECT_EQ(c.TxtHighScore->text, "1300");
+  EXPECT_EQ(P().GetHighScore(), 1000) << "stored when the battle ends";
 }
 
 TEST_F(BattleFlowTest, AStoredLevelOutOfRangeIsLoggedAndPlaysLevelOne) {

@@ -3,11 +3,16 @@
 #include "engine/core/engine.h"
 #include "engine/input/input_state.h"
 #include "engine/input/screen.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/time/time.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 #include "game/ads/sponsor_ads.h"
 #include "game/battle/game_popup.h"
 #include "game/battle/manager_controller.h"
+#include "game/board/object_pool.h"
+#include "game/combat/bullet.h"
+#include "game/combat/enemy_manager.h"
 #include "game/combat/player.h"
 #include "game/controls/joytick_control.h"
 #include "scenes/scene_list.h"
@@ -55,6 +60,22 @@ class BattleScreenTest : public testing::BattleTest {
     return *o;
   }
   float TankY() const { return tank->Owner().Position().y; }
+  // Whether the front-most UI object under a canvas point is `object` or one of its parts.
+  static bool OnTop(const GameObject& object, Vector2 p) {
+    const std::vector<GameObject*> hits = UiSystem::Current().RaycastAll({p.x, 720 - p.y});
+    for (const GameObject* o = hits.empty() ? nullptr : hits.front(); o; o = o->Parent()) {
+      if (o == &object) return true;
+    }
+    return false;
+  }
+  // An enemy's bullet, as an enemy tank fires one.
+  void EnemyShot(Vector3 from, MoveDirection d) {
+    GameObject* o = ObjectPool::Spawn(c->BulletTemplate.Get(), from);
+    ASSERT_NE(o, nullptr);
+    o->GetComponent<Rigidbody>()->SetVelocity(DirectionVector(d).XY() * 3);
+    o->GetComponent<Bullet>()->Direct = d;
+    o->GetComponent<Bullet>()->SetTag("EnemyBullet");
+  }
 
   ManagerController* c = nullptr;
   Player* tank = nullptr;
@@ -117,6 +138,92 @@ TEST_F(BattleScreenTest, UnderThePausePanelNothingSteersAndThePauseButtonWaits) 
   EXPECT_EQ(tank->CurrentDirection, MoveDirection::Left) << "the held key drives the stick";
 }
 
+TEST_F(BattleScreenTest, ThePauseButtonWaitsForTheBattleSoItsPanelIsNeverUnderTheTitleCard) {
+  GameObject& pause = CanvasChild("ButtonPause");
+  const Vector2 at = CentreOf(pause);
+  // The opening curtain uncovers the button a moment before the battle begins.
+  while (c->GameState == -10 && !OnTop(pause, at)) Frames(1);
+  ASSERT_EQ(c->GameState, -10);
+  Tap(at);
+  EXPECT_FALSE(c->GamePopup->IsShowing());
+  EXPECT_EQ(Time::TimeScale(), 1);
+  ToBattle();
+
+  Tap(at);
+  GamePopup& popup = *c->GamePopup;
+  ASSERT_EQ(popup.CurrentPopup.Get(), popup.PausePopup.Get());
+  Frames(13);  // the pop-in
+  for (const char* name : {"ButtonResume", "ButtonRestart", "ButtonSelectBattle"}) {
+    const GameObject& button = *popup.PausePopup->FindChild(name);
+    EXPECT_TRUE(OnTop(button, CentreOf(button))) << name;
+  }
+  const ObjectId battle = ManagerController::Instance.Id();
+  Tap(CentreOf(*popup.PausePopup->FindChild("ButtonRestart")));
+  Frames(1);
+  EXPECT_NE(ManagerController::Instance.Id(), battle) << "restarted";
+}
+
+TEST_F(BattleScreenTest, OnceTheCastleHasFallenEnemyBulletsCostTheTankNothing) {
+  ToBattle();
+  UseSponsorAds();  // a revival video would be on offer
+  EnemyManager::Instance->SetEnabled(false);
+  tank->DisableProtect();
+  tank->Life = 1;
+  GameObject* castle = c->GameMap->FindChild("Castle");
+  ASSERT_NE(castle, nullptr);
+  EnemyShot(castle->Position() + Vector3{0, 0.6f, 0}, MoveDirection::Down);
+  for (int i = 0; i < 60 && c->GameState == 0; ++i) Frames(1);
+  ASSERT_EQ(c->GameState, 2);
+
+  // Bullets already on their way to the tank, one after the other.
+  const Vector3 above = tank->Owner().Position() + Vector3{0, 0.6f, 0};
+  EnemyShot(above, MoveDirection::Down);
+  Frames(10);
+  EnemyShot(above, MoveDirection::Down);
+  Frames(40);
+  EXPECT_EQ(tank->Life, 1);
+  EXPECT_FALSE(c->GamePopup->IsShowing()) << "no revival offer";
+  EXPECT_EQ(Time::TimeScale(), 1);
+  Seconds(3);
+  ASSERT_NE(ShownAd<SponsorCard>(engine), nullptr);
+  ShownAd<SponsorCard>(engine)->Close();
+  Frames(1);
+  GamePopup& popup = *c->GamePopup;
+  EXPECT_EQ(popup.CurrentPopup.Get(), popup.GameoverPopup.Get());
+  EnemyShot(above, MoveDirection::Down);
+  Seconds(2);
+  EXPECT_EQ(popup.CurrentPopup.Get(), popup.GameoverPopup.Get()) << "the panel stays";
+  EXPECT_EQ(tank->Life, 1);
+  EXPECT_EQ(c->GameState, 2);
+}
+
+TEST_F(BattleScreenTest, EscapeAndAGamepadsStartOpenThePausePanelAndCloseItAgain) {
+  ToBattle();
+  auto press = [this](Key key) {
+    engine.GetInput().QueueKey(key, true);
+    Frames(1);
+    engine.GetInput().QueueKey(key, false);
+    Frames(1);
+  };
+  for (Key key : {Key::Escape, Key::Pause}) {
+    SCOPED_TRACE(key == Key::Escape ? "Escape" : "Pause");
+    press(key);
+    ASSERT_TRUE(c->GamePopup->IsShowing());
+    EXPECT_EQ(c->GamePopup->CurrentPopup.Get(), c->GamePopup->PausePopup.Get());
+    EXPECT_EQ(Time::TimeScale(), 0);
+    press(key);
+    EXPECT_FALSE(c->GamePopup->IsShowing());
+    EXPECT_EQ(Time::TimeScale(), 1);
+  }
+  // The panel that ends a battle is left to its own buttons.
+  c->GameOver(ManagerController::LossReason::CastleFell);
+  Frames(200);
+  ASSERT_EQ(c->GamePopup->CurrentPopup.Get(), c->GamePopup->GameoverPopup.Get());
+  press(Key::Escape);
+  EXPECT_EQ(c->GamePopup->CurrentPopup.Get(), c->GamePopup->GameoverPopup.Get());
+  EXPECT_TRUE(c->GamePopup->IsShowing());
+}
+
 }  // namespace
 }  // namespace tb
 
@@ -148,7 +255,7 @@ TEST_F(BattleScreenTest, ADeclinedRevivalEndsTheBattleWithOneGameoverPanel) {
   EXPECT_TRUE(c->GameOverAni->ActiveSelf());
 
   // The waves run on behind the panel; nothing can lose the battle a second time.
-  c->GameOver();
+  c->GameOver(ManagerController::LossReason::CastleFell);
   Seconds(5);
   EXPECT_EQ(ShownAd<SponsorCard>(engine), nullptr) << "no second interstitial, no second panel";
   EXPECT_EQ(popup.CurrentPopup.Get(), popup.GameoverPopup.Get());

@@ -330,7 +330,7 @@ TEST_F(BoardTest, TheCastleShowsItsRuinAndEndsTheBattle) {
   SpriteRenderer& look = o.AddComponent<SpriteRenderer>();
   castle.ImgDie = "ruin";
   c->GameState = 0;
-  castle.Gameover();
+  castle.Gameover(false);
   EXPECT_EQ(look.PictureName(), "ruin");
   EXPECT_EQ(c->GameState, 2);
 }

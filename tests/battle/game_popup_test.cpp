@@ -8,6 +8,7 @@
 #include "engine/platform/recording_address_opener.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "game/ads/sponsor_ads.h"
 #include "game/battle/game_board.h"
 #include "tests/support/battle_ui_fixture.h"
@@ -208,6 +209,52 @@ TEST_F(PopupTest, LeavingButtonsResetTheRunAsTheirTableSays) {
     EXPECT_TRUE(ManagerController::CanshowAds);
     EXPECT_EQ(ManagerController::Score(), c.scoreKept ? 4200 : 0);
   }
+}
+
+TEST_F(PopupTest, TwoFingersLiftingOnNextInOneFrameGoOnOneLevel) {
+  prefs().SetState(5);
+  popup->ShowWin();
+  Settle();
+  const Vector2 next = CentreOf(PanelButton(popup->WinPopup, "ButtonNext"));
+  for (PointerPhase phase : {PointerPhase::Down, PointerPhase::Up}) {
+    Touch(0, phase, next);
+    Touch(1, phase, next + Vector2{6, 0});
+    engine.Frame();
+  }
+  EXPECT_EQ(SceneName(), "GameScene");
+  EXPECT_EQ(prefs().GetState(), 6) << "level 7 was never unlocked";
+}
+
+TEST_F(PopupTest, EndPanelsShowTheScoreTheBestAndWhyTheBattleWasLost) {
+  using Why = ManagerController::LossReason;
+  const struct {
+    Why why;
+    const char* says;
+  } losses[] = {
+      {Why::CastleFell, "Your castle fell"},
+      {Why::OwnShotHitCastle, "Your own shot hit the castle"},
+      {Why::OutOfTanks, "Out of tanks"},
+  };
+  prefs().SetHighScore(1500);
+  ManagerController::SetScore(1200);
+  for (const auto& loss : losses) {
+    SCOPED_TRACE(loss.says);
+    controller->LostBecause = loss.why;
+    popup->ShowGameover();
+    EXPECT_EQ(popup->GameoverReason->text, loss.says);
+    EXPECT_EQ(popup->GameoverScore->text, "SCORE 1200   BEST 1500");
+  }
+  // A beaten best is stored as the panel opens, and the line agrees with it.
+  ManagerController::SetScore(2100);
+  popup->ShowWin();
+  EXPECT_EQ(popup->WinScore->text, "SCORE 2100   BEST 2100");
+  EXPECT_EQ(prefs().GetHighScore(), 2100);
+}
+
+TEST_F(PopupTest, ADeclinedRevivalSaysTheTanksRanOut) {
+  OfferRevival();
+  TapObject(PanelButton(popup->VideoAdsPopup, "ButtonCancel"));
+  EXPECT_EQ(popup->GameoverReason->text, "Out of tanks");
 }
 
 TEST_F(PopupTest, RevivalOfferComesOncePerRunOfBattles) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -92,6 +93,38 @@ bool AtCastle(int r, int c) {
     for (int j = c - 2; j < c + 2; ++j)
       if (IsRingTile(i, j)) return true;
   return false;
+}
+
+// A shot from a gate's centre (down, left or right; a bullet's band is two tiles wide) that
+// reaches the castle's tiles with no brick or stone on its way before the castle's yard
+// (rows 44 and down): the castle falls to enemies that never leave their gate. Names the
+// first such line, or is empty.
+constexpr int kYardTop = 44;
+
+std::string OpenLineFromGate(const Layer& terrain) {
+  auto wall = [&](int r, int c) {
+    const TileKind kind = TerrainKind(terrain.At(r, c, kMapSize));
+    return kind == TileKind::Brick || kind == TileKind::Stone;
+  };
+  for (int gate : {4, 28, 52}) {
+    for (auto [dr, dc] : {std::pair{1, 0}, {0, -1}, {0, 1}}) {
+      // The two tiles of the band beside the line through the gate's corner (row 4).
+      bool covered = false;
+      for (int k = 0;; ++k) {
+        const int r0 = dr ? 4 + k : 3, r1 = dr ? r0 : 4;
+        const int c0 = dr ? gate - 1 : (dc > 0 ? gate + k : gate - 1 - k), c1 = dr ? gate : c0;
+        if (r0 >= kMapSize || c0 < 0 || c0 >= kMapSize) break;
+        if (kCastle.Holds(r0, c0) || kCastle.Holds(r1, c1)) {
+          if (!covered)
+            return "a shot from the gate at column " + std::to_string(gate) +
+                   " reaches the castle unopposed";
+          break;
+        }
+        if (std::max(r0, r1) < kYardTop && (wall(r0, c0) || wall(r1, c1))) covered = true;
+      }
+    }
+  }
+  return {};
 }
 
 class ShippedMap : public testing::TestWithParam<int> {
@@ -188,6 +221,10 @@ TEST_P(ShippedMap, EnemiesFromEverySpawnCanReachTheCastle) {
   }
 }
 
+TEST_P(ShippedMap, NoGateFiresStraightOnTheCastle) {
+  EXPECT_EQ(OpenLineFromGate(*terrain), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedMap, testing::Range(1, 100),
                          [](const testing::TestParamInfo<int>& info) {
                            return "Map" + std::to_string(info.param);
@@ -214,6 +251,22 @@ TEST(MapValidator, SeesASealedSpawnAndABlockedStart) {
   const auto player = Reach(walls, 52, 22, 1);
   EXPECT_FALSE(player[52][20] || player[50][22]);
   EXPECT_TRUE(player[52][22]);
+}
+
+TEST(MapValidator, SeesAnOpenLineFromTheMiddleGateToTheCastle) {
+  MapLoad load = LoadBoardMap(ReadWholeFile(MapPath(1)), "Maps/Map1");
+  ASSERT_TRUE(load) << load.error;
+  Layer& terrain = load.map->layers[0];
+  ASSERT_EQ(OpenLineFromGate(terrain), "");
+  // Clear the middle gate's lane above the yard; water and a brick inside the yard do not
+  // cover it, one brick quarter on the band above the yard does.
+  for (int r = 4; r < kYardTop; ++r)
+    for (int c = 27; c <= 28; ++c) terrain.data[static_cast<size_t>(r * kMapSize + c)] = 0;
+  terrain.data[static_cast<size_t>(20 * kMapSize + 27)] = kWaterCodes[0];
+  terrain.data[static_cast<size_t>(46 * kMapSize + 28)] = kBrickCodes[QuarterOf(46, 28)];
+  EXPECT_NE(OpenLineFromGate(terrain), "");
+  terrain.data[static_cast<size_t>(30 * kMapSize + 28)] = kBrickCodes[QuarterOf(30, 28)];
+  EXPECT_EQ(OpenLineFromGate(terrain), "");
 }
 
 }  // namespace

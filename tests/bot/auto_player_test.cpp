@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/storage/preference_store.h"
 #include "game/battle/game_popup.h"
 #include "game/battle/manager_controller.h"
+#include "game/bot/bot_board.h"
 #include "game/bot/bot_hands.h"
 #include "game/combat/player.h"
 #include "game/controls/joytick_control.h"
@@ -149,6 +151,43 @@ TEST(AutoPlayer, WinsTheFirstLevelAndGoesOnToTheNext) {
   }
   Log::SetEcho(true);
   EXPECT_TRUE(advanced) << "no win in " << battles << " battles";
+}
+
+// The bot follows the board through its list of switched blocks; what it ends up with must
+// be what reading every block gives, through a battle of bricks shot away.
+TEST(AutoPlayer, ItsBoardKeepsUpWithBricksShotAway) {
+  Log::SetEcho(false);
+  testing::TempFolder dir;
+  auto parsed = ParseCommandLine(
+      {"--headless", "--autoplay", "--level", "3", "--seed", "1", "--frames", "3600", "--assets",
+       std::string(TB_SOURCE_DIR) + "/assets", "--data-dir", (dir / "data").string()});
+  ASSERT_TRUE(std::holds_alternative<Options>(parsed));
+  BotBoard followed;
+  std::optional<BotBoard> first;
+  int checks = 0;
+  int changed = 0;
+  RunHooks hooks;
+  hooks.frame = [&](int64_t ran) {
+    ManagerController* c = ManagerController::Instance.Get();
+    if (!c || !c->BoardBuilt()) return true;
+    followed.Follow(*c);
+    if (!first) first = followed;
+    if (ran % 30 != 0) return true;
+    BotBoard whole;
+    whole.Read(*c);
+    changed = 0;
+    for (int r = 0; r < BotBoard::kSize; ++r)
+      for (int col = 0; col < BotBoard::kSize; ++col) {
+        EXPECT_EQ(followed.At(r, col), whole.At(r, col)) << "tile " << r << "," << col;
+        changed += first->At(r, col) != whole.At(r, col);
+      }
+    ++checks;
+    return !HasFailure();
+  };
+  EXPECT_EQ(tb::Run(std::get<Options>(parsed), hooks), 0);
+  Log::SetEcho(true);
+  EXPECT_GT(checks, 50);
+  EXPECT_GT(changed, 10) << "the battle should have broken some bricks";
 }
 
 // The fingers drive the tank whichever way the stick is set to follow a finger.

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/random/random.h"
 #include "game/bot/bot_board.h"
 #include "game/bot/bot_planner.h"
 
@@ -40,11 +41,14 @@ TEST(BotBoard, StepsFollowTheProbeStripAndTheBorder) {
   BotBoard board = Board(10, 20, {"#"});
   EXPECT_EQ(board.StepKind({12, 21}, D::Up), 1) << "row 10 is the strip above corner row 12";
   EXPECT_EQ(board.StepKind({13, 21}, D::Up), 0);
-  // The strip is four tiles wide: columns j-2 .. j+1.
-  EXPECT_EQ(board.StepKind({12, 22}, D::Up), 1);
-  EXPECT_EQ(board.StepKind({12, 23}, D::Up), 0);
-  EXPECT_EQ(board.StepKind({12, 19}, D::Up), 1);
-  EXPECT_EQ(board.StepKind({12, 18}, D::Up), 0);
+  // The strip is as wide as the body: columns j-1 and j.
+  EXPECT_EQ(board.StepKind({12, 20}, D::Up), 1);
+  EXPECT_EQ(board.StepKind({12, 22}, D::Up), 0);
+  EXPECT_EQ(board.StepKind({12, 19}, D::Up), 0);
+  // Sideways the same: rows i-1 and i of the column just past the body.
+  EXPECT_EQ(board.StepKind({11, 19}, D::Right), 1);
+  EXPECT_EQ(board.StepKind({9, 19}, D::Right), 0);
+  EXPECT_EQ(board.StepKind({12, 19}, D::Right), 0);
   // Stone and water stop for good, trees not at all; the edge of the board is a wall.
   EXPECT_EQ(Board(10, 20, {"S"}).StepKind({12, 21}, D::Up), -1);
   EXPECT_EQ(Board(10, 20, {"~"}).StepKind({12, 21}, D::Up), -1);
@@ -55,6 +59,48 @@ TEST(BotBoard, StepsFollowTheProbeStripAndTheBorder) {
   EXPECT_EQ(board.StepKind({49, 28}, D::Down), -1);
   EXPECT_EQ(board.StepKind({52, 22}, D::Right), 0);
   EXPECT_EQ(board.StepKind({52, 23}, D::Right), -1);
+}
+
+// The steps are kept as tiles change; they must match a board drawn whole with those tiles.
+TEST(BotBoard, KeptStepsMatchABoardDrawnWhole) {
+  BotBoard kept = Board();
+  Random random(5);
+  constexpr char kLooks[] = ".T#S~";
+  std::vector<std::string> rows(BotBoard::kSize, std::string(BotBoard::kSize, '.'));
+  for (int n = 0; n < 400; ++n) {
+    const int r = random.Range(0, BotBoard::kRingTop - 1);
+    const int c = random.Range(0, BotBoard::kSize - 1);
+    const int look = random.Range(0, 4);
+    kept.Set(r, c, static_cast<BotTile>(look));
+    rows[static_cast<size_t>(r)][static_cast<size_t>(c)] = kLooks[look];
+  }
+  BotBoard whole = Board(0, 0, std::vector<std::string_view>(rows.begin(), rows.end()));
+  for (int i = 0; i <= BotBoard::kSize; ++i)
+    for (int j = 0; j <= BotBoard::kSize; ++j)
+      for (const D d : {D::Up, D::Down, D::Left, D::Right})
+        ASSERT_EQ(kept.StepKind({i, j}, d), whole.StepKind({i, j}, d))
+            << "corner " << i << "," << j << " way " << static_cast<int>(d);
+}
+
+// Where an enemy's step of two tiles ends, seen from anywhere along it.
+TEST(BotBoard, AheadIsTheCornerAStepEndsOn) {
+  const BotBoard board;
+  const struct {
+    Corner from;
+    D way;
+    float part;  // of the step already driven
+    Corner ends;
+  } table[] = {
+      {{4, 4}, D::Down, 0.0f, {4, 4}},     {{4, 4}, D::Down, 0.1f, {6, 4}},
+      {{4, 4}, D::Down, 0.99f, {6, 4}},    {{10, 20}, D::Up, 0.5f, {8, 20}},
+      {{10, 20}, D::Left, 0.3f, {10, 18}}, {{10, 20}, D::Right, 0.7f, {10, 22}},
+  };
+  for (const auto& row : table) {
+    const Vector2 a = board.Position(row.from);
+    const Vector2 b = board.Position(Step(Step(row.from, row.way), row.way));
+    EXPECT_EQ(board.Ahead(a + (b - a) * row.part, row.way, 2), row.ends)
+        << row.from.i << "," << row.from.j << " part " << row.part;
+  }
 }
 
 TEST(BotPlanner, ShotsThatCouldEndOnTheCastleAreNeverFired) {
@@ -72,7 +118,7 @@ TEST(BotPlanner, ShotsThatCouldEndOnTheCastleAreNeverFired) {
 
   // An enemy between the tank and the castle is not shot at from above: a miss goes on.
   BotView view = View(Board(), {30, 28}, D::Down, {{{40, 28}, D::Left}});
-  EXPECT_FALSE(BotPlanner::ShouldFire(view, D::Stand));
+  EXPECT_FALSE(BotPlanner().ShouldFire(view, D::Stand));
   EXPECT_NE(BotPlanner().Decide(view).fire, true);
 }
 
@@ -105,6 +151,18 @@ TEST(BotPlanner, AnEnemyInLineIsShotAndOneAsideIsFaced) {
             -1);
 }
 
+// A novice shoots at an enemy only along a clear line; both shoot the brick on their way.
+TEST(BotPlanner, ANoviceWaitsForAClearLine) {
+  const BotView behind =
+      View(Board(20, 0, {std::string(56, '#')}), {30, 10}, D::Up, {{{10, 10}, D::Down}});
+  const BotView clear = View(Board(), {30, 10}, D::Up, {{{10, 10}, D::Down}});
+  EXPECT_TRUE(BotPlanner(kFullBot).ShouldFire(behind, D::Stand));
+  EXPECT_FALSE(BotPlanner(kNoviceBot).ShouldFire(behind, D::Stand));
+  EXPECT_TRUE(BotPlanner(kNoviceBot).ShouldFire(clear, D::Stand));
+  BotView wall = View(Board(28, 0, {std::string(56, '#')}), {30, 10}, D::Up);
+  EXPECT_TRUE(BotPlanner(kNoviceBot).ShouldFire(wall, D::Up)) << "brick it means to cross";
+}
+
 TEST(BotPlanner, BrickInTheWayIsShotThrough) {
   // An enemy straight ahead behind brick: shoot through it.
   BotView behind =
@@ -115,7 +173,7 @@ TEST(BotPlanner, BrickInTheWayIsShotThrough) {
 
   // A stone wall across the board with a brick door: the way to the enemy is the door.
   std::string wall(56, 'S');
-  wall.replace(8, 4, "####");
+  wall.replace(9, 2, "##");
   BotView door = View(Board(20, 0, {wall}), {22, 10}, D::Up, {{{10, 40}, D::Down}});
   BotIntent intent = BotPlanner().Decide(door);
   EXPECT_EQ(intent.move, D::Up);

@@ -244,7 +244,10 @@ TEST_F(BulletTest, ABulletThatHitsTheCastleEndsTheBattleWhicheverSideFiredIt) {
     EXPECT_FALSE(b.InFlight());
     EXPECT_EQ(controller->GameState, 2);
     EXPECT_EQ(castle.GetComponent<SpriteRenderer>()->PictureName(), "CastleDestroyed");
-    EXPECT_EQ(p.NumBullet, std::string(side) == "PlayerBullet" ? 1 : 0);
+    const bool own = std::string(side) == "PlayerBullet";
+    EXPECT_EQ(p.NumBullet, own ? 1 : 0);
+    EXPECT_EQ(controller->LostBecause, own ? ManagerController::LossReason::OwnShotHitCastle
+                                           : ManagerController::LossReason::CastleFell);
     Destroy(castle);
     Destroy(p.Owner());
     engine.Frame();

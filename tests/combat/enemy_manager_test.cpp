@@ -5,6 +5,8 @@
 
 #include "engine/random/random.h"
 #include "engine/time/time.h"
+#include "game/board/init_tank.h"
+#include "game/board/object_pool.h"
 #include "game/combat/enemy.h"
 #include "game/combat/enemy_manager.h"
 #include "game/progress/prefs.h"
@@ -129,6 +131,45 @@ TEST_F(EnemyManagerTest, NeverMoreThanFourAliveAndEachEntersOneAndAHalfSecondsAf
   EXPECT_NEAR(UntilCount(m, 7) - entered, 1.5, 0.05);
   EXPECT_EQ(Icons(m), "ooooooooooooo.......");
   EXPECT_EQ(controller->GameState, 0) << "not won before all 20 have entered";
+}
+
+TEST_F(EnemyManagerTest, AnEntryWaitsFlashingWhileATankStandsOnItsGateAndGoesOnToAClearOne) {
+  GameObject& flash = engine.CreateTemplate("Flash");
+  flash.AddComponent<InitTank>();
+  ObjectPool::CreatePool(&flash, 2);
+  controller->InitTankTemplate = &flash;
+  EnemyManager& m = AddManager();
+  engine.Frame();  // the first spawn is decided: its gate is chosen
+  const double start = Time::GameTime();
+  const Vector2 gate = m.pos;
+  Player& p = AddPlayer(Vector3(gate));
+  auto flashing = [&](Vector2 at) {
+    std::vector<GameObject*> live;
+    ObjectPool::GetSpawned(&flash, live, false);
+    for (const GameObject* o : live) {
+      if ((o->Position().XY() - at).Length() < 1e-4f) return true;
+    }
+    return false;
+  };
+  Seconds(1.5 + 0.9);
+  EXPECT_EQ(m.Count, 0) << "no tank placed on the player's";
+  EXPECT_TRUE(flashing(gate)) << "the flash goes on";
+  p.Owner().SetPosition(Vector3(gate) + Vector3{0, -0.48f, 0});  // off the gate, just in time
+  EXPECT_NEAR(UntilCount(m, 1) - start, 1.5 + 1, 0.05);
+  EXPECT_EQ(m.Enemys.back()->Owner().Position().XY(), gate);
+
+  // Parked on the next gate, the tank sends that entry to another one after a second.
+  while (m._canSpawn) engine.Frame();
+  const Vector2 parked = m.pos;
+  p.Owner().SetPosition(Vector3(parked));
+  const double decided = Time::GameTime();
+  while (m.pos == parked && Time::GameTime() - decided < 5) engine.Frame();
+  EXPECT_NEAR(Time::GameTime() - decided, 1.5 + 1, 0.05);
+  EXPECT_NE(m.pos, parked);
+  EXPECT_TRUE(flashing(m.pos));
+  const double moved = Time::GameTime();
+  EXPECT_NEAR(UntilCount(m, 2) - moved, 1.5, 0.05) << "announced at the new gate as any entry";
+  EXPECT_EQ(m.Enemys.back()->Owner().Position().XY(), m.pos);
 }
 
 TEST_F(EnemyManagerTest, NoSpawnWhileTheControllerHoldsTheWaves) {

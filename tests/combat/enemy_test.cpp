@@ -10,8 +10,10 @@
 #include "engine/render/animator.h"
 #include "game/combat/enemy.h"
 #include "game/combat/enemy4.h"
+#include "game/combat/enemy_collition.h"
 #include "game/combat/extention_class.h"
 #include "game/combat/tank_grid.h"
+#include "scenes/combat_geometry.h"
 #include "tests/combat/combat_fixture.h"
 
 namespace tb {
@@ -36,6 +38,31 @@ class EnemyTest : public CombatTest {
     Stones(top, bottom + 1, col - 1, col - 1);
     Stones(top, bottom + 1, col + 2, col + 2);
     Stones(bottom + 1, bottom + 1, col, col + 1);
+  }
+  // A tank of the base kind, which keeps to the way it faces: the game's tank body and
+  // front probe, without a kind's choice of direction.
+  Enemy& Straight(Vector3 at, MoveDirection d) {
+    GameObject& o = engine.CreateObject("Straight", gameMap);
+    o.SetTag("Enemy");
+    o.SetPosition(at);
+    o.AddComponent<Rigidbody>();
+    o.AddComponent<BoxCollider>().SetSize(combat_geometry::kTankBox);
+    GameObject& front = engine.CreateObject("Front", &o);
+    BoxCollider& probe = front.AddComponent<BoxCollider>();
+    probe.SetSize(combat_geometry::kFrontProbeBox);
+    probe.SetOffset(combat_geometry::kFrontProbeOffset);
+    probe.SetTrigger(true);
+    front.AddComponent<EnemyCollition>();
+    Enemy& e = o.AddComponent<Enemy>();
+    e.Direct = d;
+    return e;
+  }
+  static bool At(const Behaviour& tank, Vector3 point) {
+    return (tank.Owner().Position() - point).XY().Length() < 1e-4f;
+  }
+  static bool InEachOther(const Behaviour& a, const Behaviour& b) {
+    return a.Owner().GetComponent<BoxCollider>()->WorldBox().OverlapsBy(
+        b.Owner().GetComponent<BoxCollider>()->WorldBox(), 0.001f);
   }
   int EnemyShots() {
     std::vector<GameObject*> live;
@@ -204,12 +231,51 @@ TEST_F(EnemyTest, ATankRoamingALaneNeverOverlapsTheTankAtItsEnd) {
   EXPECT_NEAR(highest, Meet(26, 27).y, 1e-5f);
 }
 
-TEST_F(EnemyTest, ATankPlacedAgainstAnotherDrivesOffFreelyDuringItsGrace) {
+TEST_F(EnemyTest, ATankPlacedAgainstAnotherIsHeldByItFromTheStart) {
   Lane(20, 41, 27);
   Box("Enemy", Meet(38, 27).XY(), {0.24f, 0.24f});  // right in front of the probe
   Enemy& e = AddEnemy(1, Meet(40, 27));
   Seconds(1);
-  EXPECT_GT(e.Owner().Position().y, Meet(38, 27).y) << "drove through it";
+  EXPECT_EQ(e.Owner().Position(), Meet(40, 27)) << "drove into it";
+}
+
+TEST_F(EnemyTest, OfTwoTanksStartingIntoOneSquareAtOnceOneGoesAndTheOtherWaits) {
+  Enemy& a = Straight(Meet(20, 23), MoveDirection::Right);
+  Enemy& b = Straight(Meet(20, 27), MoveDirection::Left);
+  for (int frame = 0; frame < 60; ++frame) {
+    engine.Frame();
+    ASSERT_FALSE(InEachOther(a, b)) << "frame " << frame;
+  }
+  const Vector3 square = Meet(20, 25);
+  const bool aWent = At(a, square);
+  const bool bWent = At(b, square);
+  EXPECT_NE(aWent, bWent) << "exactly one took the square";
+  EXPECT_TRUE(aWent || At(a, Meet(20, 23)));
+  EXPECT_TRUE(bWent || At(b, Meet(20, 27)));
+}
+
+TEST_F(EnemyTest, ThePlayersTankAndAnEnemyNeverDriveIntoOneSquareTogether) {
+  // The enemy heads for tiles 26-27; one tile to the right takes the player onto 25-26.
+  for (bool playerFirst : {false, true}) {
+    SCOPED_TRACE(playerFirst ? "the player first" : "the enemy first");
+    Player& p = AddPlayer(Meet(20, 24));
+    Enemy& e = Straight(Meet(20, 28), MoveDirection::Left);
+    if (playerFirst) {
+      EXPECT_TRUE(p.Move(MoveDirection::Right));
+    } else {
+      while (At(e, Meet(20, 28))) engine.Frame();
+      EXPECT_FALSE(p.Move(MoveDirection::Right)) << "the square is taken";
+    }
+    for (int frame = 0; frame < 40; ++frame) {
+      engine.Frame();
+      ASSERT_FALSE(InEachOther(p, e)) << "frame " << frame;
+    }
+    EXPECT_TRUE(At(p, playerFirst ? Meet(20, 25) : Meet(20, 24)));
+    EXPECT_TRUE(At(e, playerFirst ? Meet(20, 28) : Meet(20, 26)));
+    Destroy(p.Owner());
+    Destroy(e.Owner());
+    engine.Frame();
+  }
 }
 
 TEST_F(EnemyTest, BulletsFlyTheWayTheTankFaces) {

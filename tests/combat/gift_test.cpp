@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/random/random.h"
@@ -59,6 +60,7 @@ TEST_F(GiftTest, LevelUpAndGunFromTheirEdgeCases) {
       {1, 3, 4, 2, true},   // the gun jumps straight to 4
   };
   int collected = 0;
+  ManagerController::SetScore(100);
   for (const auto& row : table) {
     SCOPED_TRACE(row.level * 10 + row.kind);
     p.Level = row.level;
@@ -70,6 +72,7 @@ TEST_F(GiftTest, LevelUpAndGunFromTheirEdgeCases) {
     EXPECT_EQ(p.NumBullet, row.shots);
     EXPECT_EQ(p.HasGun, row.gun);
     EXPECT_EQ(p._numGiftCollect, ++collected) << "every pickup counts";
+    EXPECT_EQ(ManagerController::Score(), 100 + 500 * collected) << "and adds its 500 at once";
   }
   EXPECT_EQ(p.AnimationState(), "Tank1-4");
 }
@@ -121,6 +124,45 @@ TEST_F(GiftTest, AFreezeHoldsEveryTankTwelveSecondsFromTheLatestPickup) {
   EXPECT_NE(b.Owner().Position(), bAt);
 }
 
+TEST_F(GiftTest, AnEnemyHeadingForTheTankWhenItDiesInAFreezeDrivesOnOnceTheFreezeEnds) {
+  AddManager();
+  Player& p = AddPlayer(kAt);
+  p.DisableProtect();
+  // A pocket two tiles above the tank, open only towards it.
+  Quarter("Stone", 25, 27);
+  Quarter("Stone", 25, 28);
+  for (int r : {26, 27}) {
+    Quarter("Stone", r, 26);
+    Quarter("Stone", r, 29);
+  }
+  Enemy& e = AddEnemy(0, Meet(26, 27));
+  e.SetEnabled(false);
+  Seconds(0.5);  // past the front probe's start-up grace
+  e.SetEnabled(true);
+  const Handle<BoxCollider> tankBox(p.Owner().GetComponent<BoxCollider>());
+  auto seesTank = [&] {
+    return std::find(e._colliders.begin(), e._colliders.end(), tankBox) != e._colliders.end();
+  };
+  for (int i = 0; i < 600 && !seesTank(); ++i) engine.Frame();
+  ASSERT_TRUE(seesTank()) << "its probe on the tank, half way down";
+  Collect(p, 5);
+  const Vector3 frozenAt = e.Owner().Position();
+  ASSERT_GT(frozenAt.y, Meet(28, 27).y) << "mid-step";
+  ASSERT_FALSE(std::find(p._collitions.begin(), p._collitions.end(),
+                         Handle<BoxCollider>(e.Owner().GetComponent<BoxCollider>())) !=
+               p._collitions.end())
+      << "the bodies do not touch";
+  Shoot("EnemyBullet", p.Owner().Position() + Vector3{0.5f, 0, 0}, MoveDirection::Left, 3);
+  Seconds(2);
+  ASSERT_TRUE(p.Owner().ActiveSelf()) << "revived at its start, far from the enemy";
+  ASSERT_EQ(p.Life, 2);
+  EXPECT_EQ(e.Owner().Position(), frozenAt);
+  Seconds(10.5);  // the freeze is over and the step under way ends
+  const Vector3 stepEnd = e.Owner().Position();
+  Seconds(3);
+  EXPECT_NE(e.Owner().Position(), stepEnd) << "stuck, reading every way as blocked";
+}
+
 TEST_F(GiftTest, ABombDestroysEveryTankForGoodWithoutPoints) {
   EnemyManager& m = AddManager();
   Player& p = AddPlayer(kAt);
@@ -136,7 +178,7 @@ TEST_F(GiftTest, ABombDestroysEveryTankForGoodWithoutPoints) {
   EXPECT_TRUE(m.Enemys.empty());
   EXPECT_FALSE(nearHandle);
   EXPECT_FALSE(farHandle);
-  EXPECT_EQ(ManagerController::Score(), 700);
+  EXPECT_EQ(ManagerController::Score(), 700 + 500) << "the pickup's own points, none for the tanks";
   EXPECT_EQ(Spawned(controller->BuzzEffect), 2);
   engine.Frame();
   // The tank's list still holds the destroyed tank's collider: it reads as empty, and a

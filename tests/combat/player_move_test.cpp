@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -40,15 +42,17 @@ TEST_F(PlayerMoveTest, ProbesSitWhereTheLayoutPlacesThem) {
     Vector2 box;
   };
   using D = MoveDirection;
+  // On the drawn body's edges, each a little shorter than half the side.
+  const float l = 0.12f - BasicPlayerMove::kProbeInset;
   const Expected table[] = {
-      {"RaycastUpRight", D::Up, {0.09f, 0.18f}, {0.18f, 0.001f}},
-      {"RaycastRightUp", D::Right, {0.18f, 0.09f}, {0.001f, 0.18f}},
-      {"RaycastUpLeft", D::Up, {-0.09f, 0.18f}, {0.18f, 0.001f}},
-      {"RaycastLeftUp", D::Left, {-0.18f, 0.09f}, {0.001f, 0.18f}},
-      {"RaycastDownRight", D::Down, {0.09f, -0.18f}, {0.18f, 0.001f}},
-      {"RaycastRightDown", D::Right, {0.18f, -0.09f}, {0.001f, 0.18f}},
-      {"RaycastDownLeft", D::Down, {-0.09f, -0.18f}, {0.18f, 0.001f}},
-      {"RaycastLeftDown", D::Left, {-0.18f, -0.06f}, {0.001f, 0.18f}},
+      {"RaycastUpRight", D::Up, {0.06f, 0.12f}, {l, 0.001f}},
+      {"RaycastRightUp", D::Right, {0.12f, 0.06f}, {0.001f, l}},
+      {"RaycastUpLeft", D::Up, {-0.06f, 0.12f}, {l, 0.001f}},
+      {"RaycastLeftUp", D::Left, {-0.12f, 0.06f}, {0.001f, l}},
+      {"RaycastDownRight", D::Down, {0.06f, -0.12f}, {l, 0.001f}},
+      {"RaycastRightDown", D::Right, {0.12f, -0.06f}, {0.001f, l}},
+      {"RaycastDownLeft", D::Down, {-0.06f, -0.12f}, {l, 0.001f}},
+      {"RaycastLeftDown", D::Left, {-0.12f, -0.04f}, {0.001f, l}},
   };
   ASSERT_EQ(p.Raycasts.size(), 8u);
   for (size_t i = 0; i < 8; ++i) {
@@ -67,7 +71,7 @@ TEST_F(PlayerMoveTest, ProbesSitWhereTheLayoutPlacesThem) {
 
 TEST_F(PlayerMoveTest, AWallATileAwayIsNotSeenUntilTheTankStandsFlushAgainstIt) {
   Player& p = AddPlayer(kAt);
-  Quarter("Brick", 28, 27);
+  Square("Brick", 27, 27);
   EXPECT_TRUE(p.Move(MoveDirection::Up));
   Seconds(0.1);
   const Vector3 oneUp = TankGrid::StepTarget(kAt, MoveDirection::Up, 1);
@@ -82,7 +86,7 @@ TEST_F(PlayerMoveTest, AWallATileAwayIsNotSeenUntilTheTankStandsFlushAgainstIt) 
 
 TEST_F(PlayerMoveTest, ABlockedRequestStillTurnsTheBody) {
   Player& p = AddPlayer(kAt);
-  Quarter("Stone", 31, 29);  // flush to the right, beside the lower half
+  Square("Stone", 30, 29);  // flush to the right, beside both halves
   EXPECT_FALSE(p.Move(MoveDirection::Right));
   EXPECT_EQ(p.CurrentDirection, MoveDirection::Right);
   EXPECT_FLOAT_EQ(BodyRotation(p), -90);
@@ -92,6 +96,130 @@ TEST_F(PlayerMoveTest, ABlockedRequestStillTurnsTheBody) {
   EXPECT_FLOAT_EQ(BodyRotation(p), 90);
   EXPECT_TRUE(p.Move(MoveDirection::Down));
   EXPECT_FLOAT_EQ(BodyRotation(p), 180);
+}
+
+// Walls one tile thick along a row or a column of tiles, both ends included, with the
+// tiles listed in `gaps` left out.
+class WallTest : public PlayerMoveTest {
+ public:
+  using CombatTest::Quarter;
+  void Row(int row, int col0, int col1, std::initializer_list<int> gaps = {}) {
+    for (int c = col0; c <= col1; ++c)
+      if (std::find(gaps.begin(), gaps.end(), c) == gaps.end()) Quarter("Stone", row, c);
+  }
+  void Column(int col, int row0, int row1, std::initializer_list<int> gaps = {}) {
+    for (int r = row0; r <= row1; ++r)
+      if (std::find(gaps.begin(), gaps.end(), r) == gaps.end()) Quarter("Brick", r, col);
+  }
+  // Takes the tank and every wall away, for the next case.
+  void Clear(Player& p) {
+    engine.Destroy(p.Owner());
+    engine.Destroy(*gameMap);
+    gameMap = &engine.CreateObject("GameMap");
+    engine.Frame();
+  }
+  // Asks for `steps` steps along `d`, each once the last has ended.
+  void Drive(Player& p, MoveDirection d, int steps) {
+    for (int i = 0; i < steps; ++i) {
+      EXPECT_TRUE(p.Move(d)) << "step " << i;
+      Seconds(0.1);
+    }
+  }
+};
+
+TEST_F(WallTest, TheTankDrivesFlushAlongAWallOnEitherSide) {
+  using D = MoveDirection;
+  struct Case {
+    const char* name;
+    bool column;
+    int line;
+    D drive;
+  };
+  // The tank covers rows 30-31 and columns 27-28.
+  const Case cases[] = {{"left", true, 26, D::Up},
+                        {"right", true, 29, D::Down},
+                        {"above", false, 29, D::Left},
+                        {"below", false, 32, D::Right}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Player& p = AddPlayer(kAt);
+    if (c.column) Column(c.line, 20, 41);
+    if (!c.column) Row(c.line, 16, 39);
+    Drive(p, c.drive, 5);
+    ExpectAt(p, TankGrid::StepTarget(kAt, c.drive, 5));
+    Clear(p);
+  }
+}
+
+TEST_F(WallTest, TheTankEntersATwoTileGapItIsLinedUpWith) {
+  Row(27, 16, 39, {27, 28});
+  Player& p = AddPlayer(kAt);
+  Drive(p, MoveDirection::Up, 6);
+  ExpectAt(p, TankGrid::StepTarget(kAt, MoveDirection::Up, 6));
+}
+
+TEST_F(WallTest, OneTileOffAGapTheTankSlidesTowardsItFirst) {
+  using D = MoveDirection;
+  struct Case {
+    const char* name;
+    D drive;
+    D slide;
+  };
+  // Walls flush ahead of the tank with a two-tile gap one tile off its right or lower half.
+  const Case cases[] = {{"up, gap right", D::Up, D::Right},
+                        {"up, gap left", D::Up, D::Left},
+                        {"right, gap above", D::Right, D::Up},
+                        {"left, gap below", D::Left, D::Down}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.drive == D::Up && c.slide == D::Right) Row(29, 16, 39, {28, 29});
+    if (c.drive == D::Up && c.slide == D::Left) Row(29, 16, 39, {26, 27});
+    if (c.drive == D::Right) Column(29, 20, 41, {29, 30});
+    if (c.drive == D::Left) Column(26, 20, 41, {31, 32});
+    Player& p = AddPlayer(kAt);
+    EXPECT_TRUE(p.Move(c.drive));
+    EXPECT_FLOAT_EQ(BodyRotation(p), kDirectScale[DirectScaleIndex(c.drive)])
+        << "keeps facing the way asked";
+    Seconds(0.1);
+    const Vector3 lined = TankGrid::StepTarget(kAt, c.slide, 1);
+    ExpectAt(p, lined);
+    Drive(p, c.drive, 3);
+    ExpectAt(p, TankGrid::StepTarget(lined, c.drive, 3));
+    Clear(p);
+  }
+}
+
+TEST_F(WallTest, NoSlideWithoutARealGapOrPastATank) {
+  struct Case {
+    const char* name;
+    void (*build)(WallTest&);
+  };
+  const Case cases[] = {
+      {"gap one tile wide", [](WallTest& t) { t.Row(29, 16, 39, {28}); }},
+      {"way beside the tank walled",
+       [](WallTest& t) {
+         t.Row(29, 16, 39, {28, 29});
+         t.Quarter("Stone", 31, 29);
+       }},
+      {"a tank, not a wall, in the way",
+       [](WallTest& t) {
+         t.Row(29, 16, 39, {27, 28, 29});
+         t.Quarter("Enemy", 29, 27);
+       }},
+      {"both halves walled",
+       [](WallTest& t) {
+         t.Row(29, 16, 39, {29, 30});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.build(*this);
+    Player& p = AddPlayer(kAt);
+    EXPECT_FALSE(p.Move(MoveDirection::Up));
+    Seconds(0.3);
+    ExpectAt(p, kAt);
+    Clear(p);
+  }
 }
 
 TEST_F(PlayerMoveTest, ARequestDuringAStepTurnsAtOnceButStartsNoSecondStep) {
@@ -146,7 +274,7 @@ class ProbeTagTest : public CombatTest,
 TEST_P(ProbeTagTest, FlushObjectBlocksByItsTag) {
   const auto [tag, blocks] = GetParam();
   Player& p = AddPlayer(kAt);
-  GameObject& o = Quarter(tag, 29, 28);
+  GameObject& o = Square(tag, 28, 27);
   if (std::string(tag) == "Tree") o.GetComponent<BoxCollider>()->SetEnabled(false);
   EXPECT_EQ(p.Move(MoveDirection::Up), !blocks);
   Seconds(0.1);
@@ -169,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(Tags, ProbeTagTest,
 
 TEST_F(PlayerMoveTest, ArrowKeysDriveTheTankTileByTileOnlyWhileTheBattleRuns) {
   Player& p = AddPlayer(kAt);
-  Quarter("Brick", 26, 27);  // three tiles above the tank's top edge
+  Square("Brick", 25, 27);  // three tiles above the tank's top edge
   controller->GameState = -10;
   engine.GetInput().QueueKey(Key::Up, true);
   Seconds(0.5);

@@ -240,6 +240,7 @@ TEST_F(PlayerTest, TheLastLifeWithoutAVideoEndsTheGame) {
   EXPECT_FALSE(p.Owner().ActiveSelf());
   EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
   EXPECT_EQ(controller->GameState, 2);
+  EXPECT_EQ(controller->LostBecause, ManagerController::LossReason::OutOfTanks);
   Seconds(2);
   EXPECT_FALSE(p.Owner().ActiveSelf()) << "no revival";
 }

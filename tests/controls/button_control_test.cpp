@@ -91,7 +91,7 @@ TEST_F(PressTest, AFingerSlidingOverTheButtonShowsThePressLookButNeverFires) {
   EXPECT_EQ(events, (std::vector<std::string>{"enter", "exit"}));
 }
 
-TEST_F(PressTest, ModeSelectorOnThePausePanelSwitchesTheJoystickWithoutStoringIt) {
+TEST_F(PressTest, ModeSelectorOnThePausePanelSwitchesTheJoystickAndRemembersIt) {
   auto* stick = controller->ButtonJoytickObj->GetComponent<JoytickControl>();
   auto* selector = popup->PausePopup->GetComponentInChildren<JoytickModeControl>(true);
   ASSERT_NE(selector, nullptr);
@@ -120,6 +120,21 @@ TEST_F(PressTest, ModeSelectorOnThePausePanelSwitchesTheJoystickWithoutStoringIt
   }
   EXPECT_EQ(Time::GameTime(), 1.0f / 60);
   EXPECT_FALSE(storage.Prefs().HasKey(PrefKeys::Joytick.name));
+  EXPECT_EQ(storage.Prefs().GetInt(PrefKeys::StickMode.name, -1), 2);
+
+  // The next battle's stick, and its pause panel's marker, start in the last pick.
+  TapObject(selector->ListModes[3]->Owner());
+  Time::SetTimeScale(1);
+  Clear();
+  Build();
+  stick = controller->ButtonJoytickObj->GetComponent<JoytickControl>();
+  selector = popup->PausePopup->GetComponentInChildren<JoytickModeControl>(true);
+  EXPECT_EQ(stick->JoytickMode, JoytickMode::Dynamic3);
+  Time::SetTimeScale(0);
+  popup->ShowPause();
+  engine.RunFrames(13);
+  EXPECT_EQ(selector->SelectObject->Owner().Position().y,
+            selector->ListModes[3]->Owner().Position().y);
 }
 
 }  // namespace

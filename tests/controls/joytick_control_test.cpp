@@ -106,24 +106,68 @@ TEST_F(JoytickTest, FirstDeltaOfATouchByMode) {
   }
 }
 
-TEST_F(JoytickTest, Dynamic2SteersOnceTheFingerDrags) {
+TEST_F(JoytickTest, AFingerThatMovesOnceAndHoldsStillSteersInEveryMode) {
+  for (Mode mode : {Mode::Static, Mode::Dynamic1, Mode::Dynamic2, Mode::Dynamic3}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    BuildIn(mode);
+    Vector2 at = home + Vector2{10, 10};
+    Touch(0, PointerPhase::Down, at);
+    engine.Frame();
+    Touch(0, PointerPhase::Move, at + Vector2{0, 70});
+    engine.Frame();
+    ResetCounts();
+    // No more pointer events: the finger rests where it went.
+    engine.RunFrames(60);
+    EXPECT_EQ(moves, 60);
+    EXPECT_EQ(tank->moves, std::vector<D>(60, D::Up));
+    EXPECT_GT(stick->Delta.y, 0.99f);
+    Touch(0, PointerPhase::Up, at + Vector2{0, 70});
+    engine.Frame();
+    ResetCounts();
+    engine.RunFrames(5);
+    EXPECT_TRUE(tank->moves.empty()) << "a lifted finger steers nothing";
+  }
+}
+
+TEST_F(JoytickTest, Dynamic2KeepsItsBaseWhereTheFingerLanded) {
   BuildIn(Mode::Dynamic2);
   Vector2 at = home + Vector2{40, 40};
   Touch(0, PointerPhase::Down, at);
   engine.Frame();
-  // The first drag only sets where the knob heads; the next one reads it.
-  Touch(0, PointerPhase::Move, at + Vector2{0, 30});
-  engine.Frame();
-  EXPECT_TRUE(tank->moves.empty());
   Touch(0, PointerPhase::Move, at + Vector2{0, 40});
-  engine.Frame();
+  engine.RunFrames(10);
   EXPECT_EQ(stick->Delta, (Vector2{0, 1}));
-  EXPECT_EQ(tank->moves, std::vector<D>{D::Up});
-  EXPECT_EQ(Base(), at);  // the base stays where the finger landed
-  // A finger held still keeps the last Delta and steers every frame.
-  engine.RunFrames(3);
-  EXPECT_EQ(tank->moves.size(), 4u);
-  EXPECT_EQ(stick->Delta, (Vector2{0, 1}));
+  EXPECT_EQ(Base(), at);
+}
+
+// A thumb that lands at the very edge of the screen: the ring that jumps to it stays
+// whole on the screen, and the landing itself steers nowhere.
+TEST_F(JoytickTest, TheRingThatFollowsAThumbStaysOnTheScreen) {
+  for (Mode mode : {Mode::Dynamic1, Mode::Dynamic2, Mode::Dynamic3}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    BuildIn(mode);
+    const Vector2 half = stick->Joytick->Size() * 0.5f;
+    const Vector2 edge{3, 3};
+    Touch(0, PointerPhase::Down, edge);
+    engine.RunFrames(3);
+    EXPECT_GE(Base().x, half.x);
+    EXPECT_GE(Base().y, half.y);
+    if (mode != Mode::Dynamic1) {
+      EXPECT_TRUE(tank->moves.empty()) << "the landing is the centre";
+    }
+    Touch(0, PointerPhase::Move, edge + Vector2{30, 0});
+    engine.Frame();
+    Touch(0, PointerPhase::Move, edge + Vector2{60, 0});
+    engine.RunFrames(10);
+    EXPECT_GE(Base().x, half.x);
+    // Where the ring stays put and only gives way to a pull, a thumb left of its centre
+    // still steers left.
+    if (mode != Mode::Dynamic1) {
+      EXPECT_GT(stick->Delta.x, 0.9f) << "a thumb moving right steers right";
+    }
+    Touch(0, PointerPhase::Up, edge + Vector2{60, 0});
+    engine.Frame();
+  }
 }
 
 TEST_F(JoytickTest, KnobStaysWithinTheRadiusAndTheBaseFollowsInDynamicModes) {

@@ -14,10 +14,13 @@
 #include <unistd.h>
 
 #include "engine/log/log.h"
+#include "engine/net/net_service.h"
 #include "engine/net/network.h"
 #include "engine/net/sdl/sdl_picture_decoder.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_ca.h"
+#include "tests/support/test_resolver.h"
 
 namespace tb {
 namespace {
@@ -25,8 +28,12 @@ namespace {
 using testing_support::FetchPicture;
 using testing_support::FetchText;
 using testing_support::LoopbackServer;
+using testing_support::MapTestHost;
 using testing_support::PollUntil;
+using testing_support::ReleaseStalledResolves;
 using testing_support::SilentServer;
+using testing_support::StalledResolves;
+using testing_support::StalledResolvesStarted;
 
 class HttpClientTest : public ::testing::Test {
  protected:
@@ -38,6 +45,7 @@ class HttpClientTest : public ::testing::Test {
   void TearDown() override { Network::SetEnabled(false); }
 
   LoopbackServer server;
+  testing_support::TestNet net;
 };
 
 TEST_F(HttpClientTest, TextArrivesOnlyThroughPoll) {
@@ -224,6 +232,87 @@ TEST_F(HttpClientTest, CallbackMayStartTheNextRequest) {
   EXPECT_EQ(last, "done");
 }
 
+// Waits (in real time, as the network does) for a condition a thread of the service meets.
+template <typename Done>
+bool WaitFor(Done done) {
+  for (int i = 0; i < 5000 && !done(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return done();
+}
+
+TEST_F(HttpClientTest, CancellingOrEndingWithAPendingResolveNeverWaitsForIt) {
+  struct Release {
+    ~Release() { ReleaseStalledResolves(); }
+  } release;
+  const int stalledBefore = StalledResolves();
+  const int startedBefore = StalledResolvesStarted();
+  int calls = 0;
+  {
+    NetService service;
+    HttpClient client({}, &service);
+    HttpRequestId cancelled =
+        client.GetText("https://stall.test/feed", [&](const HttpTextResult&) { ++calls; });
+    client.GetText("https://pictures.stall.test/a.png", [&](const HttpTextResult&) { ++calls; });
+    ASSERT_TRUE(WaitFor([&] { return StalledResolvesStarted() == startedBefore + 2; }));
+    client.Cancel(cancelled);
+    EXPECT_EQ(client.Pending(), 1u);
+    for (int i = 0; i < 3; ++i) client.Poll();
+    // The client cancels the other as it goes; the service then ends its threads.
+  }
+  // Both resolves are still waiting: neither the cancel nor the service's end joined them.
+  EXPECT_EQ(StalledResolves(), stalledBefore + 2);
+  EXPECT_EQ(calls, 0);
+}
+
+TEST_F(HttpClientTest, AsShippedAddressesThatResolveIntoLoopbackAreNeverConnected) {
+  MapTestHost("lan.test", "127.0.0.1");
+  MapTestHost("lan6.test", "::1");
+  const std::string port = std::to_string(server.Port());
+  NetService shipped;
+  HttpClient client({}, &shipped);
+  for (const std::string& url :
+       {"https://127.0.0.1:" + port + "/x", "https://lan.test:" + port + "/x",
+        "https://[::1]:" + port + "/x", "https://lan6.test:" + port + "/x",
+        "https://0x7f000001:" + port + "/x", "https://[::ffff:127.0.0.1]:" + port + "/x"}) {
+    HttpTextResult r = FetchText(client, url);
+    EXPECT_FALSE(r.ok) << url;
+    EXPECT_NE(r.error.find("resolved to a loopback address"), std::string::npos)
+        << url << ": " << r.error;
+  }
+  HttpTextResult plain = FetchText(client, "http://127.0.0.1:" + port + "/x");
+  EXPECT_NE(plain.error.find("plain http is refused"), std::string::npos) << plain.error;
+  EXPECT_EQ(server.Hits(), 0);
+  EXPECT_EQ(shipped.Count().socketsOpened, 0u);
+  EXPECT_GE(shipped.Count().socketsRefused, 6u);
+}
+
+TEST_F(HttpClientTest, VerifiedHttpsNeverRedirectsToPlainHttp) {
+  testing::TempFolder folder;
+  testing_support::TestCa ca = testing_support::MakeTestCa(folder.Path());
+  LoopbackServer tls(std::make_unique<httplib::SSLServer>(ca.certFile.c_str(), ca.keyFile.c_str()),
+                     "https");
+  MapTestHost("promo.test", "127.0.0.1");
+  const std::string origin = "https://promo.test:" + std::to_string(tls.Port());
+  tls.Http().Get("/feed", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("feed", "text/plain");
+  });
+  tls.Http().Get("/to-feed", [](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect("/feed");
+  });
+  tls.Http().Get("/to-plain", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect("http://promo.test:" + std::to_string(server.Port()) + "/x");
+  });
+  NetService service({/*allowLoopback=*/true, ca.caFile});
+  HttpClient client({}, &service);
+  HttpTextResult followed = FetchText(client, origin + "/to-feed");
+  ASSERT_TRUE(followed.ok) << followed.error;
+  EXPECT_EQ(followed.text, "feed");
+  HttpTextResult plain = FetchText(client, origin + "/to-plain");
+  EXPECT_FALSE(plain.ok);
+  EXPECT_NE(plain.error.find("redirect refused: plain http"), std::string::npos) << plain.error;
+  EXPECT_EQ(server.Hits(), 0);
+}
+
 // A file name no other test process shares.
 std::string TempPath(const std::string& name) {
   static int counter = 0;
@@ -355,6 +444,38 @@ TEST_F(HttpPictureTest, RefusedBeforeDecodingWhenHeaderOrSizeIsWrong) {
     EXPECT_FALSE(r.ok) << c.path;
     EXPECT_NE(r.error.find(c.error), std::string::npos) << c.path << ": " << r.error;
     EXPECT_TRUE(r.picture.pixels.empty());
+  }
+  EXPECT_EQ(decodes, 0);
+}
+
+TEST_F(HttpPictureTest, OversizedAndProgressivePicturesAreRefusedWithoutDecoding) {
+  std::string wide = EncodedPicture(2, 2, 0xFFFFFFFFu, true);
+  wide[18] = 0x04;  // width 0x0401 = 1025
+  wide[19] = 0x01;
+  Serve("/wide.png", wide);
+  std::string tall = EncodedPicture(2, 2, 0xFFFFFFFFu, true);
+  tall[22] = 0x04;  // height 1025
+  tall[23] = 0x01;
+  Serve("/tall.png", tall);
+  // SOI, then a progressive frame header (SOF2) of 16 x 16 with three components.
+  Serve("/progressive.jpg", std::string("\xFF\xD8\xFF\xC2\x00\x11\x08\x00\x10\x00\x10\x03"
+                                        "\x01\x22\x00\x02\x11\x01\x03\x11\x01\xFF\xD9",
+                                        23));
+  HttpClient client;
+  int decodes = 0;
+  client.SetPictureDecoder([&](std::span<const uint8_t>, const PictureInfo&) {
+    ++decodes;
+    return std::optional<Picture>();
+  });
+  struct Case {
+    std::string path, error;
+  };
+  for (const Case& c : {Case{"/wide.png", "1025 x 2 pixels is above the size cap"},
+                        Case{"/tall.png", "2 x 1025 pixels is above the size cap"},
+                        Case{"/progressive.jpg", "progressive JPEG"}}) {
+    HttpPictureResult r = FetchPicture(client, server.Url(c.path));
+    EXPECT_FALSE(r.ok) << c.path;
+    EXPECT_NE(r.error.find(c.error), std::string::npos) << c.path << ": " << r.error;
   }
   EXPECT_EQ(decodes, 0);
 }

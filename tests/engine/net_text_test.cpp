@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include "engine/net/fetch_address.h"
 #include "engine/net/url_escape.h"
 #include "engine/text/utf8.h"
@@ -20,21 +24,29 @@ TEST(EscapeUrl, FormStyle) {
   for (const auto& [in, out] : cases) EXPECT_EQ(EscapeURL(in), out) << in;
 }
 
-TEST(FetchAddress, HttpsAnywherePlainHttpOnlyOnLoopback) {
+TEST(FetchAddress, HttpsAnywherePlainHttpOnlyOnLoopbackWhenATestAllowsIt) {
   struct Case {
     const char* address;
-    bool allowed;
-    bool plain;
+    bool allowed;          // as shipped
+    bool allowedLoopback;  // with loopback allowed; plain http then
   };
   const Case cases[] = {
-      {"https://promo.invalid/feed", true, false},
-      {"HTTPS://promo.invalid/feed", true, false},
-      {"http://127.0.0.1:8080/x", true, true},
-      {"http://127.45.0.9/x", true, true},
-      {"http://localhost/x", true, true},
-      {"http://[::1]:80/x", true, true},
+      {"https://promo.invalid/feed", true, true},
+      {"HTTPS://promo.invalid/feed", true, true},
+      {"http://127.0.0.1:8080/x", false, true},
+      {"http://127.45.0.9/x", false, true},
+      {"http://localhost/x", false, true},
+      {"http://LOCALHOST./x", false, true},
+      {"http://[::1]:80/x", false, true},
+      {"http://[::ffff:127.0.0.1]/x", false, true},
+      // Numeric forms the resolver would read as 127.0.0.1.
+      {"http://0x7f000001/x", false, true},
+      {"http://2130706433/x", false, true},
+      {"http://0177.0.0.1/x", false, true},
+      {"http://127.1/x", false, true},
       {"http://promo.invalid/x", false, false},
       {"http://128.0.0.1/x", false, false},
+      {"http://10.0.0.1/x", false, false},
       {"http://127.0.0.1.promo.invalid/x", false, false},
       {"ftp://127.0.0.1/x", false, false},
       {"file:///etc/passwd", false, false},
@@ -45,16 +57,63 @@ TEST(FetchAddress, HttpsAnywherePlainHttpOnlyOnLoopback) {
       {"", false, false},
   };
   for (const Case& c : cases) {
-    FetchAddress a = CheckFetchAddress(c.address);
-    EXPECT_EQ(a.allowed, c.allowed) << c.address << ": " << a.reason;
-    EXPECT_EQ(a.plainHttp, c.plain) << c.address;
-    EXPECT_EQ(a.reason.empty(), c.allowed) << c.address;
+    FetchAddress shipped = CheckFetchAddress(c.address);
+    EXPECT_EQ(shipped.allowed, c.allowed) << c.address << ": " << shipped.reason;
+    EXPECT_FALSE(shipped.plainHttp) << c.address;
+    FetchAddress loopback = CheckFetchAddress(c.address, /*allowLoopback=*/true);
+    EXPECT_EQ(loopback.allowed, c.allowedLoopback) << c.address << ": " << loopback.reason;
+    EXPECT_EQ(loopback.plainHttp, c.allowedLoopback && !c.allowed) << c.address;
+    EXPECT_EQ(loopback.reason.empty(), c.allowedLoopback) << c.address;
   }
-  EXPECT_TRUE(IsLoopbackHost("127.0.0.1"));
-  EXPECT_FALSE(IsLoopbackHost("127.0.0"));
-  EXPECT_FALSE(IsLoopbackHost("127.0.0.256"));
-  EXPECT_FALSE(IsLoopbackHost("127.0.0.1."));
-  EXPECT_FALSE(IsLoopbackHost("0127.0.0.1"));
+  EXPECT_EQ(CheckFetchAddress("https://0x7f000001/a").url, "https://127.0.0.1/a");
+}
+
+sockaddr_storage Address(const char* text) {
+  sockaddr_storage storage{};
+  if (std::string_view(text).find(':') != std::string_view::npos) {
+    auto* v6 = reinterpret_cast<sockaddr_in6*>(&storage);
+    v6->sin6_family = AF_INET6;
+    inet_pton(AF_INET6, text, &v6->sin6_addr);
+  } else {
+    auto* v4 = reinterpret_cast<sockaddr_in*>(&storage);
+    v4->sin_family = AF_INET;
+    inet_pton(AF_INET, text, &v4->sin_addr);
+  }
+  return storage;
+}
+
+TEST(FetchAddress, ResolvedAddressesInsideThePlayersNetworkAreRefused) {
+  struct Case {
+    const char* address;
+    const char* refusal;  // empty: may be reached
+    bool loopback;
+  };
+  const Case cases[] = {
+      {"93.184.216.34", "", false},
+      {"2606:2800:220:1::1", "", false},
+      {"127.0.0.1", "a loopback address", true},
+      {"127.200.1.1", "a loopback address", true},
+      {"::1", "a loopback address", true},
+      {"::ffff:127.0.0.1", "a loopback address", true},
+      {"10.1.2.3", "a private address", false},
+      {"172.16.0.1", "a private address", false},
+      {"172.31.255.255", "a private address", false},
+      {"172.32.0.1", "", false},
+      {"192.168.1.1", "a private address", false},
+      {"::ffff:192.168.1.1", "a private address", false},
+      {"fd12:3456::1", "a private address", false},
+      {"fec0::1", "a private address", false},
+      {"169.254.169.254", "a link-local address", false},
+      {"fe80::1", "a link-local address", false},
+      {"0.0.0.0", "an unspecified address", false},
+      {"::", "an unspecified address", false},
+  };
+  for (const Case& c : cases) {
+    sockaddr_storage a = Address(c.address);
+    const auto* address = reinterpret_cast<const sockaddr*>(&a);
+    EXPECT_EQ(RefusedAddress(address, false), c.refusal) << c.address;
+    EXPECT_EQ(RefusedAddress(address, true), c.loopback ? "" : c.refusal) << c.address;
+  }
 }
 
 TEST(Utf8, DecodesCodePointsAndReplacesIllFormedBytes) {

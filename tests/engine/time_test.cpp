@@ -413,6 +413,40 @@ TEST_F(FrameOrderTest, FramesAreExactSixtiethsAndStepsComeFiveInSix) {
   EXPECT_FLOAT_EQ(Time::UnscaledTime(), 20.0f);
 }
 
+TEST_F(FrameOrderTest, HooksRemovedDuringARunLeaveTheOthersTheirCall) {
+  // Each case removes hooks from inside the first one; the survivors must still be called in
+  // the same frame, and a removed hook is never called again.
+  struct Case {
+    const char* name;
+    bool removeSelf;
+    bool removeThird;
+    Lines frame1, frame2;
+  };
+  const Case cases[] = {
+      {"self", true, false, {"a", "b", "c"}, {"b", "c"}},
+      {"a later one", false, true, {"a", "b"}, {"a", "b"}},
+      {"self and a later one", true, true, {"a", "b"}, {"b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Lines calls;
+    int idA = 0, idC = 0;
+    idA = engine.AddHook(Engine::Hook::EndOfFrame, [&] {
+      calls.push_back("a");
+      if (c.removeSelf) engine.RemoveHook(idA);
+      if (c.removeThird) engine.RemoveHook(idC);
+    });
+    int idB = engine.AddHook(Engine::Hook::EndOfFrame, [&] { calls.push_back("b"); });
+    idC = engine.AddHook(Engine::Hook::EndOfFrame, [&] { calls.push_back("c"); });
+    engine.Frame();
+    EXPECT_EQ(calls, c.frame1);
+    calls.clear();
+    engine.Frame();
+    EXPECT_EQ(calls, c.frame2);
+    for (int id : {idA, idB, idC}) engine.RemoveHook(id);
+  }
+}
+
 // ---- input ----
 
 class InputTest : public EngineTest {};

@@ -87,18 +87,22 @@ TEST_F(DataFolderFaultTest, TheGamePlaysOnAndSavesNothingOverWhatWasThere) {
     const auto before = Files(data);
 
     // The bot wins the first level (which stores the next level as unlocked and the
-    // carry-over) and goes on into the second.
+    // carry-over) and goes on into the second; the run ends ten seconds into it, however
+    // long the first took to win.
     auto parsed =
-        ParseCommandLine({"--headless", "--autoplay", "--level", "1", "--seed", "1", "--frames",
-                          "4800", "--assets", std::string(TB_SOURCE_DIR) + "/assets", "--data-dir",
+        ParseCommandLine({"--headless", "--autoplay", "--level", "1", "--seed", "2", "--frames",
+                          "12000", "--assets", std::string(TB_SOURCE_DIR) + "/assets", "--data-dir",
                           data.string(), "--state-out", (dir / "state.json").string()});
     ASSERT_TRUE(std::holds_alternative<Options>(parsed));
     int status = -1;
     int furthest = 0;
+    int64_t ran = 0, secondBegun = -1;
     RunHooks hooks;
-    hooks.frame = [&](int64_t) {
+    hooks.frame = [&](int64_t frames) {
+      ran = frames;
       furthest = std::max(furthest, Prefs::Current().GetState());
-      return true;
+      if (furthest == 2 && secondBegun < 0) secondBegun = frames;
+      return secondBegun < 0 || frames - secondBegun < 600;
     };
     {
       ScopedStorageFault fault(c.fault);
@@ -108,7 +112,7 @@ TEST_F(DataFolderFaultTest, TheGamePlaysOnAndSavesNothingOverWhatWasThere) {
     EXPECT_EQ(status, 0);
     auto state = nlohmann::json::parse(ReadText(dir / "state.json"), nullptr, false);
     ASSERT_TRUE(state.is_object());
-    EXPECT_EQ(state["frames"], 4800) << "every frame ran";
+    EXPECT_EQ(state["frames"], ran) << "every frame ran";
     EXPECT_EQ(state["scene"], "GameScene");
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "cannot save")) << "a clear error";
 

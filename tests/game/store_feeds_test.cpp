@@ -121,6 +121,7 @@ TEST(PromoFeeds, ServedFeedsParseAndBadBodiesEndQuietly) {
   Log::SetEcho(false);
   Network::SetEnabled(true);
   testing_support::LoopbackServer server;
+  testing_support::TestNet net;
   auto serve = [&](const std::string& path, std::string body, int status = 200) {
     server.Http().Get(path, [body, status](const httplib::Request&, httplib::Response& res) {
       res.status = status;

@@ -77,6 +77,7 @@ class VersionCheckTest : public ::testing::Test {
     Network::SetEnabled(true);
     StoreSettings settings;
     settings.storeWebAddress = server.Origin();
+    settings.versionCheck = true;
     StoreSettings::SetCurrent(settings);
     server.Http().Get("/store/apps/details",
                       [this](const httplib::Request& req, httplib::Response& res) {
@@ -106,6 +107,7 @@ class VersionCheckTest : public ::testing::Test {
   }
 
   testing_support::LoopbackServer server;
+  testing_support::TestNet net;
   std::string page;
   int status = 200;
   std::string query;

@@ -17,7 +17,7 @@ class LogSink : public InputSink {
       log.push_back(std::string(KeyName(e.key)) + (e.down ? " down" : " up"));
     } else {
       static const char* phases[] = {"down", "move", "up"};
-      log.push_back("p" + std::to_string(e.pointer.id) + " " +
+      log.push_back(std::string("p").append(std::to_string(e.pointer.id)) + " " +
                     phases[static_cast<int>(e.pointer.phase)] + " " +
                     std::to_string(static_cast<int>(e.pointer.position.x)) + "," +
                     std::to_string(static_cast<int>(e.pointer.position.y)));
@@ -176,12 +176,17 @@ TEST(SdlInput, StickDpadAndKeyboardShareOneKeyAndUnpluggingReleases) {
   f(Axis(3, SDL_CONTROLLER_AXIS_LEFTY, 31000));  // Down takes over
   f(PadButton(3, SDL_CONTROLLER_BUTTON_A, true));
   EXPECT_EQ(f.sink.Take(), (Log{"Right down", "Right up", "Down down", "Space down"}));
+  // B backs out, Start pauses.
+  f(PadButton(3, SDL_CONTROLLER_BUTTON_B, true));
+  f(PadButton(3, SDL_CONTROLLER_BUTTON_B, false));
+  f(PadButton(3, SDL_CONTROLLER_BUTTON_START, true));
+  EXPECT_EQ(f.sink.Take(), (Log{"Escape down", "Escape up", "Pause down"}));
 
   SDL_Event removed{};
   removed.type = SDL_CONTROLLERDEVICEREMOVED;
   removed.cdevice.which = 3;
   f(removed);
-  EXPECT_EQ(f.sink.Take(), (Log{"Down up", "Space up"}));
+  EXPECT_EQ(f.sink.Take(), (Log{"Down up", "Space up", "Pause up"}));
 }
 
 TEST(SdlInput, WindowSizeChangesAreResizesAndScaleFingers) {

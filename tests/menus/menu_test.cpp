@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "art/art_library.h"
 #include "art/art_names.h"
+#include "art/art_palette.h"
+#include "art/picture.h"
 #include "engine/platform/recording_android_bridge.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
@@ -80,7 +85,7 @@ TEST_F(MenuTest, FreshStoreOpensOnlyLevelOneAndNumbersEveryItem) {
   for (int n = 1; n <= kLevelCount; ++n) {
     ItemLevel* item = Item(n);
     ASSERT_NE(item, nullptr) << n;
-    EXPECT_EQ(item->TxtLevel->text, "#" + std::to_string(n));
+    EXPECT_EQ(item->TxtLevel->text, std::string("#").append(std::to_string(n)));
     EXPECT_EQ(Pressable(n), n == 1) << n;
   }
   EXPECT_EQ(Item(kLevelCount + 1), nullptr);
@@ -89,6 +94,37 @@ TEST_F(MenuTest, FreshStoreOpensOnlyLevelOneAndNumbersEveryItem) {
   Tap(&Item(2)->Owner());
   Frames(2);
   EXPECT_EQ(battles, 0);
+}
+
+TEST_F(MenuTest, ALockedButtonsNumberLeavesItsLockClear) {
+  OpenMenu();
+  ShowLevel(2);
+  ItemLevel* item = Item(2);
+  ASSERT_NE(item, nullptr);
+  const Picture* face = FindPicture(art::kLevelButtonLocked);
+  ASSERT_NE(face, nullptr);
+  // The lock is the outline colour drawn inside the face's rim.
+  int left = face->width, right = -1, top = face->height, bottom = -1;
+  for (int y = 2; y < face->height - 2; ++y) {
+    for (int x = 2; x < face->width - 2; ++x) {
+      if (face->pixels[size_t(y) * face->width + x] != palette::kInk) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  ASSERT_GE(right, left) << "no lock drawn";
+  const UiRect button = item->Owner().GetComponent<RectTransform>()->CanvasRect();
+  const UiRect label = item->TxtLevel->Owner().GetComponent<RectTransform>()->CanvasRect();
+  const float unit = button.size.y / static_cast<float>(face->height);
+  const UiRect lock{
+      {button.min.x + unit * static_cast<float>(left),
+       button.Max().y - unit * static_cast<float>(bottom + 1)},
+      {unit * static_cast<float>(right - left + 1), unit * static_cast<float>(bottom - top + 1)}};
+  const UiRect both = lock.Intersect(label);
+  EXPECT_EQ(both.size.x * both.size.y, 0) << "the number runs into the lock";
+  EXPECT_GE(label.min.y, button.min.y) << "the number stays on the button";
 }
 
 TEST_F(MenuTest, AWonLevelAndUnlockAllShowOnTheNextShowing) {
@@ -233,11 +269,42 @@ TEST_F(MenuTest, ClearAsksFirstThenWipesAndShowsTheFreshState) {
   EXPECT_FALSE(Pressable(50));
 }
 
-TEST_F(MenuTest, BackKeyQuitsFromTheMenu) {
+TEST_F(MenuTest, BackKeyClosesAPanelThenGoesBackThenAsksBeforeQuitting) {
   OpenMenu();
+  auto back = [this] {
+    engine().GetInput().QueueKey(Key::Escape, true);
+    Frames(1);
+    engine().GetInput().QueueKey(Key::Escape, false);
+    Frames(1);
+  };
+  GameObject* mainMenu = Find("Canvas/MainMenu");
+  GameObject* backButton = Find("Canvas/MenuBar/Back");
+  EXPECT_FALSE(backButton->ActiveSelf()) << "nowhere to go back to from the main menu";
+
+  Tap("Canvas/MenuBar/Settings");
+  Tap("Canvas/Settings/Panel/ClearData");
+  ASSERT_TRUE(Find("Canvas/Confirm")->ActiveSelf());
+  back();  // the question over the settings goes first
+  EXPECT_FALSE(Find("Canvas/Confirm")->ActiveSelf());
+  EXPECT_TRUE(Find("Canvas/Settings")->ActiveSelf());
+  back();
+  EXPECT_FALSE(Find("Canvas/Settings")->ActiveSelf());
+  EXPECT_TRUE(mainMenu->ActiveSelf());
+
+  Tap("Canvas/MainMenu/Play");
+  EXPECT_TRUE(backButton->ActiveSelf());
+  back();
+  EXPECT_TRUE(mainMenu->ActiveSelf());
+  EXPECT_FALSE(backButton->ActiveSelf());
+
+  back();
+  ASSERT_TRUE(Find("Canvas/Quit")->ActiveSelf());
   EXPECT_FALSE(RunControl::QuitStatus());
-  engine().GetInput().QueueKey(Key::Escape, true);
-  Frames(1);
+  back();  // no after all
+  EXPECT_FALSE(Find("Canvas/Quit")->ActiveSelf());
+  EXPECT_FALSE(RunControl::QuitStatus());
+  back();
+  Tap("Canvas/Quit/Panel/Yes");
   ASSERT_TRUE(RunControl::QuitStatus());
   EXPECT_EQ(*RunControl::QuitStatus(), 0);
 }
@@ -252,9 +319,12 @@ TEST_F(MenuTest, MenuBarLinksOpenTheStoreAndShare) {
   // No handler for the store app's own scheme on a desktop: the web page.
   EXPECT_NE(opener.Opened()[1].find("/store/apps/details?id="), std::string::npos);
 
-  Tap("Canvas/MenuBar/Share");  // no bridge off Android: nothing happens
+  // No bridge off Android: Share would do nothing, so it is not there.
+  EXPECT_FALSE(Find("Canvas/MenuBar/Share")->ActiveSelf());
   RecordingAndroidBridge bridge;
   Platform::SetBridge(&bridge);
+  OpenMenu();
+  ASSERT_TRUE(Find("Canvas/MenuBar/Share")->ActiveSelf());
   Tap("Canvas/MenuBar/Share");
   ASSERT_EQ(bridge.Calls().size(), 5u);
   EXPECT_NE(bridge.Calls()[0].find("ACTION_SEND"), std::string::npos);

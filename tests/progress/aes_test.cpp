@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace tb {
 namespace {
 
@@ -38,7 +40,8 @@ TEST(AESCipher, MatchesTheOpensslCommandLine) {
   }
   // Raw bytes, zero and high bytes included: 20 bytes, so 32 after the fill.
   std::vector<uint8_t> bytes;
-  for (int i = 0; i < 5; ++i) bytes.insert(bytes.end(), {0xff, 0x00, 0x80, 0x7f});
+  const std::array<uint8_t, 4> pattern{0xff, 0x00, 0x80, 0x7f};
+  for (int i = 0; i < 20; ++i) bytes.push_back(pattern[i % 4]);
   EXPECT_EQ(AES::Encrypt(std::span<const uint8_t>(bytes), "secret"),
             "9yPPoUmdtCyxByyiMer3zUe+rctVcdNqIdfoxO9mAyg=");
 }

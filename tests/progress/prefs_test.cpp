@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/log/log.h"
 
 namespace tb {
@@ -25,7 +27,7 @@ TEST_F(PrefsTest, TheTableNamesEveryKeyOnceWithItsDefault) {
   std::set<std::string_view> names;
   for (const PrefKey& key : PrefKeys::All) {
     EXPECT_TRUE(names.insert(key.name).second) << key.name;
-    EXPECT_EQ(key.defaultInt, key.name == "Joytick" ? 2 : 0) << key.name;
+    EXPECT_EQ(key.defaultInt, key.name == "Joytick" || key.name == "StickMode" ? 2 : 0) << key.name;
     EXPECT_EQ(key.type, key.name == "moregame"                ? PrefType::String
                         : key.name == "SHOW_UPDATEPOPUP_TIME" ? PrefType::Any
                                                               : PrefType::Int)
@@ -105,6 +107,9 @@ TEST_F(PrefsTest, ValuesThatIndexTablesAreKeptToTheirRanges) {
       {PrefKeys::Joytick, 3, 3, false},
       {PrefKeys::Joytick, 4, 2, true},
       {PrefKeys::Joytick, -1, 2, true},
+      {PrefKeys::StickMode, 0, 0, false},
+      {PrefKeys::StickMode, 3, 3, false},
+      {PrefKeys::StickMode, 5, 2, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key.name) + " " + (c.stored ? std::to_string(*c.stored) : "absent"));
@@ -113,10 +118,20 @@ TEST_F(PrefsTest, ValuesThatIndexTablesAreKeptToTheirRanges) {
     if (c.stored) _store.SetInt(c.key.name, *c.stored);
     int read = c.key.name == "State"          ? _prefs.GetState()
                : c.key.name == "CurrentLevel" ? _prefs.GetCurrentLevel()
+               : c.key.name == "StickMode"    ? _prefs.GetStickMode()
                                               : _prefs.GetJoytick();
     EXPECT_EQ(read, c.read);
     EXPECT_EQ(Log::Contains(LogLevel::Error, c.key.name), c.logged);
   }
+}
+
+TEST_F(PrefsTest, TheStickStartsInThePlayersPickElseInTheBuildsMode) {
+  EXPECT_EQ(_prefs.GetStickMode(), 2);
+  _prefs.SetJoytick(1);
+  EXPECT_EQ(_prefs.GetStickMode(), 1);
+  _prefs.SetStickMode(0);
+  EXPECT_EQ(_prefs.GetStickMode(), 0);
+  EXPECT_EQ(_prefs.GetJoytick(), 1) << "the pick leaves the build's key alone";
 }
 
 }  // namespace

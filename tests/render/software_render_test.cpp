@@ -11,6 +11,7 @@
 #include "engine/render/sdl/sdl_fonts.h"
 #include "engine/render/sdl/sdl_render_backend.h"
 #include "engine/render/sdl/sdl_software_backend.h"
+#include "engine/render/software_render_backend.h"
 #include "tests/render/render_test_util.h"
 
 namespace tb {
@@ -186,6 +187,59 @@ TEST_F(SoftwareRender, CachedLayerIsRedrawnOnlyWhenItsSpritesChange) {
   EXPECT_EQ(at(0), kRed);
   EXPECT_EQ(at(1), kGreen);
   EXPECT_EQ(at(2), kBlue);
+}
+
+// A board kept scaled between frames comes out as a board drawn afresh every frame: a
+// tank and a score text moving over it, a brick shot away, the view resized.
+TEST_F(SoftwareRender, KeptScaledBoardMatchesTheBoardDrawnAfresh) {
+  std::vector<Picture> pictures = {SolidPicture("brick", 8, 8, kRed), ArrowUp()};
+  std::vector<WorldSprite> bricks;
+  Vector2 tank{-1, 0.5f};
+  // Bricks in a cached layer, or drawn one by one.
+  auto build = [&](Renderer& r, bool asLayer) {
+    r.SetPictures(pictures);
+    if (bricks.empty()) {
+      for (int i = 0; i < 300; ++i) {
+        WorldSprite b = r.MakeSprite(*r.FindPicture("brick"));
+        b.position = {-2.4f + 0.12f * (i % 30), 1.2f - 0.12f * (i / 30)};
+        b.tint = {1, (i % 7) / 7.0f, 1, 1};
+        bricks.push_back(b);
+      }
+    }
+    Renderer::LayerId layer = asLayer ? r.CreateLayer(0) : 0;
+    r.AddWorldSource([&, asLayer](Renderer& self) {
+      if (!asLayer) {
+        for (const WorldSprite& b : bricks) self.Draw(b, 0);
+      }
+      WorldSprite s = self.MakeSprite(*self.FindPicture("arrow"));
+      s.position = tank;
+      s.rotation = 90;
+      self.Draw(s, 1);
+      WorldText text;
+      text.text = "200";
+      text.position = tank + Vector2{0.3f, 0.3f};
+      self.Draw(text, 3);
+    });
+    return layer;
+  };
+  const Renderer::LayerId layer = build(renderer, true);
+  for (int frame = 0; frame < 8; ++frame) {
+    SCOPED_TRACE(frame);
+    tank = {-1.0f + 0.23f * frame, 0.5f - 0.17f * frame};
+    if (frame == 4) bricks.erase(bricks.begin() + 40);
+    if (frame == 6) renderer.SetBackend(CreateSoftwareBackend({1000, 700}));
+    renderer.SetLayerSprites(layer, bricks);
+    const Image kept = Draw();
+    Renderer fresh(CreateSoftwareBackend(renderer.Backend().OutputSize()));
+    build(fresh, false);
+    fresh.DrawFrame();
+    Image afresh;
+    ASSERT_TRUE(fresh.Backend().ReadPixels(afresh));
+    ASSERT_EQ(kept.pixels.size(), afresh.pixels.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < kept.pixels.size(); ++i) differ += kept.pixels[i] != afresh.pixels[i];
+    EXPECT_EQ(differ, 0u);
+  }
 }
 
 TEST_F(SoftwareRender, HeadlessScreenshotMatchesTheDrawnFrame) {
@@ -400,6 +454,42 @@ TEST_F(SoftwareRender, OpaqueBandsHideWhatLiesBeneathWithoutChangingWhatShows) {
   // Under that texel the board's red shows through (over the black background it would
   // stay at half intensity).
   EXPECT_GT(Red(throughGap.At(660, 276)), 160);
+}
+
+// A full-width quad reaches the last column at every screen width: a plain dim, and a
+// two-texel picture stretched across, whose halves must meet at the middle.
+TEST(SoftwareQuads, FullWidthQuadsCoverEveryColumnAtEveryWidth) {
+  for (int width = 1024; width <= 3840; ++width) {
+    SoftwareRenderBackend backend({width, 2});
+    const uint32_t halves[2] = {kRed, kGreen};
+    backend.CreateTexture(1, 2, 1, halves);
+    DrawPass overlay;
+    DrawQuad dim;
+    dim.w = static_cast<float>(width);
+    dim.h = 1;
+    dim.tint = {0, 0, 1, 1};
+    overlay.Add(dim, 0);
+    DrawQuad stretched = dim;
+    stretched.y = 1;
+    stretched.tint = {};
+    stretched.source = {1, 0, 0, 2, 1};
+    overlay.Add(stretched, 0);
+    FrameDraw frame;
+    frame.overlay = &overlay;
+    backend.DrawFrame(frame);
+    const Image& out = backend.Output();
+    ASSERT_EQ(out.At(0, 0), kBlue) << width;
+    ASSERT_EQ(out.At(width - 1, 0), kBlue) << width;
+    // At an odd width the middle pixel's centre lies on the seam itself: either half will do.
+    const int middle = width / 2;
+    ASSERT_EQ(out.At(0, 1), kRed) << width;
+    ASSERT_EQ(out.At(middle - 1, 1), kRed) << width;
+    ASSERT_EQ(out.At(middle + 1, 1), kGreen) << width;
+    if (width % 2 == 0) {
+      ASSERT_EQ(out.At(middle, 1), kGreen) << width;
+    }
+    ASSERT_EQ(out.At(width - 1, 1), kGreen) << width;
+  }
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ TEST(TextureAtlas, PadsEveryPictureWithItsOwnEdgeAndNeverOverlaps) {
   for (int i = 0; i < 300; ++i) {
     const int w = 3 + (i * 7) % 40;
     const int h = 2 + (i * 13) % 30;
-    Picture p = SolidPicture("p" + std::to_string(i), w, h, 0xFF000000u | (i * 2654435761u >> 8));
+    Picture p = SolidPicture(std::string("p").append(std::to_string(i)), w, h,
+                             0xFF000000u | (i * 2654435761u >> 8));
     // A distinct top-left corner so extrusion direction is visible.
     p.pixels[0] = 0xFF123456u;
     pictures.push_back(std::move(p));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input_feed.h"
@@ -47,9 +49,14 @@ TEST(CanvasFollowDevice, FitsAtCreationAndAgainOnEveryResize) {
   CanvasScaler* scaler = f.canvas->Owner().GetComponent<CanvasScaler>();
   f.canvas->Owner().AddComponent<CanvasFollowDevice>();
   EXPECT_NEAR(scaler->matchWidthOrHeight, 7.0f / 9, 1e-5);
+  Screen::SetSize(1250, 1000);
+  EXPECT_NEAR(scaler->matchWidthOrHeight, 0.25f, 1e-5);
+  // A square window is laid out in its 5:4 band, so it fits exactly as a 5:4 one.
+  const Vector2 fiveByFour = f.canvas->Size();
   Screen::SetSize(1000, 1000);
-  EXPECT_NEAR(scaler->matchWidthOrHeight, 0, 1e-5);
-  EXPECT_NEAR(f.canvas->Size().x, 1280, 1e-2);  // a square screen keeps the reference width
+  EXPECT_NEAR(scaler->matchWidthOrHeight, 0.25f, 1e-5);
+  EXPECT_NEAR(f.canvas->Size().x, fiveByFour.x, 1e-2);
+  EXPECT_NEAR(f.canvas->Size().y, fiveByFour.y, 1e-2);
   Screen::SetSize(2400, 1000);
   EXPECT_NEAR(scaler->matchWidthOrHeight, 1.4f, 1e-5);
 }
@@ -83,11 +90,12 @@ TEST(CanvasFollowDevice, AResizedFrameRoutesItsTapsThroughTheNewFit) {
   InputFeed feed(f.engine.GetInput());
   f.engine.Frame();
 
-  // The window becomes square: the match drops to 0 and the canvas keeps 1280 units
-  // across 900 pixels. The button's centre moves to screen (900 - 100·900/1280, 900 - ...).
-  feed.Resize(900, 900);
-  float s = 900.0f / 1280;
-  Vector2 centre{900 - 100 * s, 900 - 100 * s};
+  // The window becomes 1000 x 1000 and is laid out in its 5:4 band, 800 pixels high from
+  // y = 100: the match is 0.25 and a canvas unit spans s pixels, s blending the width's and
+  // the height's ratios to the reference 1280 x 720.
+  feed.Resize(1000, 1000);
+  const float s = std::exp(0.75f * std::log(1000.0f / 1280) + 0.25f * std::log(800.0f / 720));
+  Vector2 centre{1000 - 100 * s, 100 + 800 - 100 * s};
   feed.Push({InputEvent::Kind::Pointer, Key::Up, false, {0, PointerPhase::Down, centre}});
   feed.Push({InputEvent::Kind::Pointer, Key::Up, false, {0, PointerPhase::Up, centre}});
   f.engine.Frame();

@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/log/log.h"
 #include "engine/storage/storage_fault.h"
 #include "tests/support/temp_folder.h"

@@ -58,16 +58,19 @@ class PromoTest : public testing::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
+    net.AttachTo(engine());
     Network::SetEnabled(true);
     HttpClient::SetDefaultPictureDecoder(&DecodePictureWithSdl);
     _original = StoreSettings::Current();
     _settings = _original;
     // The menu's version check asks the loopback server, never the real store.
     _settings.storeWebAddress = server.Origin();
+    _settings.versionCheck = true;
     StoreSettings::SetCurrent(_settings);
     MoreGame::SetTemplateBuilder(BuildMoreGameTemplate);
   }
   void TearDown() override {
+    net.Detach();
     SceneTest::TearDown();
     StoreSettings::SetCurrent(_original);
     HttpClient::SetDefaultPictureDecoder({});
@@ -123,6 +126,7 @@ class PromoTest : public testing::SceneTest {
   }
 
   LoopbackServer server;
+  testing_support::TestNet net;
   std::vector<std::string> requested;
   testing::TempFolder scratch;
 
@@ -136,7 +140,7 @@ TEST_F(PromoTest, FeedOfFiveItemsFillsTheTwoTilesWithFittedPictures) {
   Count();
   Serve("/feed", XmlFeed(5, server.Origin()));
   Serve("/pic0.png", Png(scratch.Path(), 100, 60));    // fits its 140 x 140 slot
-  Serve("/pic1.png", Png(scratch.Path(), 1600, 400));  // would cover the screen
+  Serve("/pic1.png", Png(scratch.Path(), 1024, 256));  // would cover the screen
   for (int i = 2; i < 5; ++i) Serve("/pic" + std::to_string(i) + ".png", "never asked");
   Endpoints(server.Url("/feed"), "");
   Time::SetTimeScale(0);  // a paused game still shows the tiles
@@ -334,6 +338,30 @@ TEST_F(MoreGame2Test, AFailedOrMissingFeedIsTriedAgainAtTheNextShowing) {
   EXPECT_EQ(Hits("/list"), 2);
   EXPECT_EQ(Panel().MoregameInfor.size(), 3u);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(PictureButton(i).onClick.ListenerCount(), 1) << i;
+}
+
+TEST_F(MoreGame2Test, OnlyAFeedThatParsedWithinTheCapIsKept) {
+  prefs().SetMoreGame("earlier");
+  std::string padded = JsonFeed(server.Origin(), 3);
+  padded.insert(padded.size() - 1, kMaxFeedBytes, ' ');  // valid JSON, one cap too long
+  struct Case {
+    std::string body, log;
+  };
+  int n = 0;
+  for (const Case& c :
+       {Case{"<html>not the feed</html>", "feed is not JSON"},
+        Case{std::string(100000, '[') + std::string(100000, ']'), "feed nests deeper than"},
+        Case{padded, "body larger than"}}) {
+    Log::Clear();
+    const std::string path = "/list" + std::to_string(n++);
+    Serve(path, c.body);
+    Endpoints("", server.Url(path));
+    OpenMenu();
+    RunUntil([&] { return !Panel().Loading(); });
+    EXPECT_TRUE(Log::Contains(c.log)) << c.log;
+    EXPECT_TRUE(Panel().MoregameInfor.empty()) << c.log;
+  }
+  EXPECT_EQ(prefs().GetMoreGame(), "earlier");
 }
 
 class MenuVersionCheckTest : public PromoTest {

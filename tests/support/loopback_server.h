@@ -12,7 +12,9 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/engine.h"
 #include "engine/net/http_client.h"
+#include "engine/net/net_service.h"
 
 namespace tb::testing_support {
 
@@ -79,6 +81,39 @@ class SilentServer {
  private:
   int _fd = -1;
   int _port = 0;
+};
+
+// The run's network service as tests want it: loopback allowed (so the servers above can
+// be reached over plain http), installed as the current one for the object's life, and,
+// once attached, polled at the start of every frame of an engine as the app does. Declare
+// it after the servers it talks to, and detach it before that engine goes.
+class TestNet {
+ public:
+  explicit TestNet(NetServiceOptions options = {true, {}}) : _service(std::move(options)) {
+    NetService::SetCurrent(&_service);
+  }
+  ~TestNet() {
+    Detach();
+    NetService::SetCurrent(nullptr);
+  }
+  TestNet(const TestNet&) = delete;
+  TestNet& operator=(const TestNet&) = delete;
+
+  void AttachTo(Engine& engine) {
+    Detach();
+    _engine = &engine;
+    _hook = engine.AddHook(Engine::Hook::Input, [this] { _service.Poll(); });
+  }
+  void Detach() {
+    if (_engine) _engine->RemoveHook(_hook);
+    _engine = nullptr;
+  }
+  NetService& Service() { return _service; }
+
+ private:
+  NetService _service;
+  Engine* _engine = nullptr;
+  int _hook = 0;
 };
 
 // Polls like the frame loop does, a millisecond apart, until `done` or ten seconds of

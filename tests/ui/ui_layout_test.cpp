@@ -32,12 +32,17 @@ TEST(CanvasScale, MatchBlendsWidthAndHeightInLogSpace) {
 }
 
 TEST(CanvasScale, ScreenAndCanvasPointsMapBothWays) {
-  CanvasSpace space{{1920, 1080}, 1.5f};
+  CanvasSpace space{{1920, 1080}, 1.5f, {}};
   EXPECT_EQ(space.CanvasSize(), (Vector2{1280, 720}));
   EXPECT_EQ(space.ScreenToCanvas({0, 1080}), (Vector2{0, 0}));  // bottom-left
   EXPECT_EQ(space.ScreenToCanvas({1920, 0}), (Vector2{1280, 720}));
   EXPECT_EQ(space.ScreenToCanvas({300, 900}), (Vector2{200, 120}));
   EXPECT_EQ(space.CanvasToScreen({200, 120}), (Vector2{300, 900}));
+  // A canvas laid out in a band of a tall window: the band's corners are the canvas's.
+  CanvasSpace band{{720, 540}, 0.75f, {0, 370}};
+  EXPECT_EQ(band.ScreenToCanvas({0, 910}), (Vector2{0, 0}));
+  EXPECT_EQ(band.ScreenToCanvas({720, 370}), (Vector2{960, 720}));
+  EXPECT_EQ(band.CanvasToScreen({960, 720}), (Vector2{720, 370}));
 }
 
 TEST(RectLayout, AnchorsPivotAndScalePlaceRectangles) {

@@ -15,13 +15,34 @@ namespace {
 
 bool gSilenceLogged = false;
 
-std::unique_ptr<AudioBackend> Silent(const std::string& why) {
+void LogSilence(const std::string& why) {
   if (!gSilenceLogged) {
     gSilenceLogged = true;
     Log::Info("audio: no sound device (" + why + "); the game runs silent");
   }
+}
+
+std::unique_ptr<AudioBackend> Silent(const std::string& why) {
+  LogSilence(why);
   return std::make_unique<NullAudioBackend>();
 }
+
+// Silence that keeps SDL's audio subsystem up until it is destroyed: shutting the
+// subsystem down waits for SDL's device hot-plug thread (about 0.1 s), which a failed open
+// in the middle of a run must not cost a frame.
+class SilentWithSubsystem final : public AudioBackend {
+ public:
+  ~SilentWithSubsystem() override { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
+  bool HasDevice() const override { return false; }
+  void ReserveChannels(int count) override { _silence.ReserveChannels(count); }
+  void Play(int channel, const SoundClip& clip, float volume) override {
+    _silence.Play(channel, clip, volume);
+  }
+  void Stop(int channel) override { _silence.Stop(channel); }
+
+ private:
+  NullAudioBackend _silence;
+};
 
 }  // namespace
 
@@ -31,9 +52,8 @@ std::unique_ptr<AudioBackend> SdlAudioBackend::Open() {
   if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr,
                           SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
       0) {
-    const std::string why = Mix_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return Silent(why);
+    LogSilence(Mix_GetError());
+    return std::make_unique<SilentWithSubsystem>();
   }
   int frequency = 0;
   Uint16 format = 0;

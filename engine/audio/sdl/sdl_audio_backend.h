@@ -16,6 +16,8 @@ class SdlAudioBackend final : public AudioBackend {
  public:
   // The mixer on the default device; without a device (none installed, none free, no
   // driver) a silent backend instead, which is logged once per run and is not an error.
+  // Opening a device takes tens of milliseconds: a run opens it once its first frame is on
+  // screen (AudioSystem::SetBackend), not before.
   static std::unique_ptr<AudioBackend> Open();
   ~SdlAudioBackend() override;
 

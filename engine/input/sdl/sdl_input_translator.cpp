@@ -34,6 +34,8 @@ std::optional<Key> KeyOf(SDL_Scancode code) {
     case SDL_SCANCODE_ESCAPE:
     case SDL_SCANCODE_AC_BACK:
       return Key::Escape;
+    case SDL_SCANCODE_PAUSE:
+      return Key::Pause;
     default:
       return std::nullopt;
   }
@@ -51,6 +53,10 @@ std::optional<Key> PadKeyOf(uint8_t button) {
       return Key::Right;
     case SDL_CONTROLLER_BUTTON_A:  // SDL names the south face button A
       return Key::Space;
+    case SDL_CONTROLLER_BUTTON_B:  // the east one
+      return Key::Escape;
+    case SDL_CONTROLLER_BUTTON_START:
+      return Key::Pause;
     default:
       return std::nullopt;
   }

@@ -36,6 +36,9 @@ std::optional<Picture> DecodePictureWithSdl(std::span<const uint8_t> bytes,
 }
 
 void InstallSdlPictureDecoder() {
+  // Loaded here, on the frame thread, rather than lazily by the first decode on the
+  // network's worker.
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   HttpClient::SetDefaultPictureDecoder(&DecodePictureWithSdl);
 }
 

@@ -13,7 +13,8 @@ namespace tb {
 std::optional<Picture> DecodePictureWithSdl(std::span<const uint8_t> bytes,
                                             const PictureInfo& info);
 
-// Makes DecodePictureWithSdl the decoder of every HTTP client created from now on.
+// Makes DecodePictureWithSdl the decoder of every HTTP client created from now on. It runs
+// on the network's worker thread; SDL_image decodes from memory without touching video.
 void InstallSdlPictureDecoder();
 
 }  // namespace tb

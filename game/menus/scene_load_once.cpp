@@ -1,4 +1,4 @@
-#include "game/menus/menu_scene_load.h"
+#include "game/menus/scene_load_once.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -20,7 +20,7 @@ GameObject& RootOf(GameObject& object) {
 
 template <typename Load>
 bool Start(GameObject& requester, Load load) {
-  if (MenuSceneLoad::Busy()) return false;
+  if (SceneLoadOnce::Busy()) return false;
   if (!load(Engine::Current())) return false;
   pendingFrom = &RootOf(requester);
   return true;
@@ -28,19 +28,19 @@ bool Start(GameObject& requester, Load load) {
 
 }  // namespace
 
-bool MenuSceneLoad::Busy() {
+bool SceneLoadOnce::Busy() {
   return static_cast<bool>(pendingFrom);
 }
 
-bool MenuSceneLoad::Now(GameObject& requester, std::string_view scene) {
+bool SceneLoadOnce::Now(GameObject& requester, std::string_view scene) {
   return Start(requester, [&](Engine& e) { return e.LoadScene(scene); });
 }
 
-bool MenuSceneLoad::Async(GameObject& requester, std::string_view scene) {
+bool SceneLoadOnce::Async(GameObject& requester, std::string_view scene) {
   return Start(requester, [&](Engine& e) { return e.LoadSceneAsync(scene); });
 }
 
-bool MenuSceneLoad::Async(GameObject& requester, int sceneIndex) {
+bool SceneLoadOnce::Async(GameObject& requester, int sceneIndex) {
   return Start(requester, [&](Engine& e) { return e.LoadSceneAsync(sceneIndex); });
 }
 

@@ -1,0 +1,27 @@
+#include "game/controls/pause_key.h"
+
+#include "engine/core/game_object.h"
+#include "engine/input/input_state.h"
+#include "engine/ui/button.h"
+#include "game/battle/game_popup.h"
+#include "game/battle/manager_controller.h"
+
+namespace tb {
+
+void PauseKey::Update() {
+  if (!Input::GetKeyDown(Key::Escape) && !Input::GetKeyDown(Key::Pause)) return;
+  ManagerController* c = ManagerController::Instance.Get();
+  if (!c) return;
+  GamePopup* popup = c->GamePopup.Get();
+  if (popup && popup->IsShowing()) {
+    if (popup->CurrentPopup && popup->CurrentPopup == popup->PausePopup) {
+      popup->OnButtonResumeClick();
+    }
+    return;
+  }
+  const Button* button = Owner().GetComponent<Button>();
+  if (button && !button->Interactable()) return;
+  c->ButtonPauseClick(Owner());
+}
+
+}  // namespace tb

@@ -1,0 +1,2 @@
+#define TB_DEFINE_TEST_RESOLVER
+#include "tests/support/test_resolver.h"
