@@ -5,6 +5,8 @@
 #include <functional>
 #include <sstream>
 
+#include "engine/input/input_record.h"
+
 namespace tb {
 namespace {
 
@@ -95,7 +97,9 @@ const std::vector<OptionSpec>& Specs() {
       {"--frames", "F", "stop after F frames of 1/60 s", true,
        [](Options& o, const std::string& v) -> std::optional<std::string> {
          auto f = ParseNumber<int64_t>(v);
-         if (!f || *f < 0) return "--frames takes a whole number of frames, 0 or more";
+         if (!f || *f < 0 || *f > kMaxRunFrames)
+           return "--frames takes a whole number of frames from 0 to " +
+                  std::to_string(kMaxRunFrames);
          o.frames = *f;
          return std::nullopt;
        }},
@@ -103,7 +107,9 @@ const std::vector<OptionSpec>& Specs() {
        true,
        [](Options& o, const std::string& v) -> std::optional<std::string> {
          auto s = ParseDouble(v);
-         if (!s || *s < 0 || *s > 1e7) return "--seconds takes a number of seconds, 0 or more";
+         if (!s || *s < 0 || *s * 60.0 > static_cast<double>(kMaxRunFrames))
+           return "--seconds takes a number of seconds from 0 to " +
+                  std::to_string(kMaxRunFrames / 60);
          o.seconds = *s;
          return std::nullopt;
        }},

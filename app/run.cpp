@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <random>
 
 #include <nlohmann/json.hpp>
 
@@ -134,25 +135,41 @@ StartOptions StartFrom(const std::vector<std::string>& start, bool headless,
   return start_options;
 }
 
-// Everything a run holds while its frames run. It lives on the heap: in the browser the
-// frames are called back by the page after Run has returned.
-class Session {
- public:
-  Session(const Options& options, const RunHooks& hooks) : _options(options), _hooks(hooks) {}
+// Without --seed every launch plays a fresh battle; the seed is logged, summarised and
+// recorded, so any run can be repeated.
+uint64_t EntropySeed() {
+  std::random_device device;
+  return (static_cast<uint64_t>(device()) << 32) | device();
+}
 
-  // Sets the run up; a non-zero status means it cannot start.
-  int Start();
+// One run: Setup builds everything the options ask for, Loop runs the frames, Report
+// writes what the run leaves behind. Members are destroyed in reverse order, so the
+// engine and everything drawing or sounding goes before the store is let go.
+class GameRun {
+ public:
+  GameRun(const Options& options, const RunHooks& hooks) : _options(options), _hooks(hooks) {}
+  ~GameRun();
+  GameRun(const GameRun&) = delete;
+  GameRun& operator=(const GameRun&) = delete;
+
+  // The exit status of a run that could not be set up, else nullopt.
+  std::optional<int> Setup();
   // One frame; false once the run is over.
   bool Step();
-  // Everything after the last frame: screenshot, state, summary, and closing down.
-  int Finish();
+  // After the last frame.
+  void EndLoop();
+  int Report();
   AppWindow* Window() const { return _window.get(); }
 
  private:
-  void CloseDown();
+  std::optional<int> ReadSetup();
+  void OpenStorage();
+  std::optional<int> OpenDevices();
+  std::optional<int> StartInput();
 
-  Options _options;
-  RunHooks _hooks;
+  // Copies: in the browser the frames run after Run has returned.
+  const Options _options;
+  const RunHooks _hooks;
   RunSetup _setup;
   std::optional<std::filesystem::path> _scratchData;
   std::unique_ptr<AppStorage> _storage;
@@ -161,8 +178,9 @@ class Session {
   std::unique_ptr<NetService> _net;
   std::unique_ptr<Engine> _engine;
   std::unique_ptr<AppWindow> _window;
-  std::unique_ptr<Renderer> _renderer;
+  PixelSize _screen{kDefaultWidth, kDefaultHeight};
   int _headlessResize = 0;
+  std::unique_ptr<Renderer> _renderer;
   std::unique_ptr<AudioSystem> _audio;
   SdlAddressOpener _opener;
   std::unique_ptr<InputFeed> _feed;
@@ -171,65 +189,95 @@ class Session {
   std::unique_ptr<AutoPlayer> _bot;
   std::optional<int64_t> _limit;
   std::chrono::steady_clock::time_point _started;
-  int64_t _ran = 0;
   bool _audioOpened = false;
-  int _status = 0;
+  int64_t _ran = 0;
+  double _micros = 0;
 };
 
-int Session::Start() {
-  StartupMark("run");
-  const Options& options = _options;
-  RunSetup& setup = _setup;
-  setup.seed = options.seed.value_or(0);
-  setup.start = options.startArgs;
-  if (options.window) {
-    setup.width = options.window->first;
-    setup.height = options.window->second;
+GameRun::~GameRun() {
+  _bot.reset();
+  _translator.reset();
+  _sceneRenderer.reset();
+  if (_feed) _feed->StopRecording();
+  _feed.reset();
+  Platform::SetOpener(nullptr);
+  if (_headlessResize) Screen::RemoveResizeListener(_headlessResize);
+  _audio.reset();
+  _renderer.reset();
+  _window.reset();
+  _engine.reset();
+  NetService::SetCurrent(nullptr);
+  _net.reset();
+  if (_storage) {
+    _storage->Prefs().Flush();
+    AppStorage::SetCurrent(nullptr);
+    _storage.reset();
   }
-  std::string replayError;
-  if (!options.replayFile.empty() &&
-      !ReadReplaySetup(options.replayFile, options.seed.has_value(), setup, replayError)) {
-    std::fprintf(stderr, "tank-bastion: %s\n", replayError.c_str());
-    return replayError.rfind("--replay", 0) == 0 ? 2 : 1;
+  if (_scratchData) {
+    std::error_code ec;
+    std::filesystem::remove_all(*_scratchData, ec);
   }
+}
 
+std::optional<int> GameRun::ReadSetup() {
+  _setup.start = _options.startArgs;
+  if (_options.window) {
+    _setup.width = _options.window->first;
+    _setup.height = _options.window->second;
+  }
+  if (_options.replayFile.empty()) {
+    _setup.seed = _options.seed ? *_options.seed : EntropySeed();
+    return std::nullopt;
+  }
+  // A hand-written script without a meta line plays with seed 0 unless --seed says.
+  _setup.seed = _options.seed.value_or(0);
+  std::string error;
+  if (!ReadReplaySetup(_options.replayFile, _options.seed.has_value(), _setup, error)) {
+    std::fprintf(stderr, "tank-bastion: %s\n", error.c_str());
+    return error.rfind("--replay", 0) == 0 ? 2 : 1;
+  }
+  return std::nullopt;
+}
+
+void GameRun::OpenStorage() {
   // A replay without --data-dir starts from a fresh folder, so nothing on this machine
   // leaks into the run it reproduces.
-  std::string dataDir = options.dataDir;
-  if (!options.replayFile.empty() && dataDir.empty()) {
+  std::string dataDir = _options.dataDir;
+  if (!_options.replayFile.empty() && dataDir.empty()) {
     _scratchData = std::filesystem::temp_directory_path() /
                    ("tank-bastion-replay-" +
                     std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::filesystem::remove_all(*_scratchData);
     dataDir = _scratchData->string();
   }
-  _storage = std::make_unique<AppStorage>(StorageOptions{dataDir, options.assetsDir});
-  AppStorage& storage = *_storage;
-  AppStorage::SetCurrent(&storage);
-  if (setup.prefs) storage.Prefs().Load(PrefsFromMeta(*setup.prefs));
+  _storage = std::make_unique<AppStorage>(StorageOptions{dataDir, _options.assetsDir});
+  AppStorage::SetCurrent(_storage.get());
+  if (_setup.prefs) _storage->Prefs().Load(PrefsFromMeta(*_setup.prefs));
 
-  NetworkSettings network = storage.DataFolder().empty()
-                                ? DefaultNetworkSettings()
-                                : LoadNetworkSettings(storage.DataFile(NetworkSettings::kFileName));
+  NetworkSettings network =
+      _storage->DataFolder().empty()
+          ? DefaultNetworkSettings()
+          : LoadNetworkSettings(_storage->DataFile(NetworkSettings::kFileName));
   ApplyNetworkSettings(network);
   _net = std::make_unique<NetService>(NetServiceOptions{network.allowLoopback, {}});
-  NetService& net = *_net;
-  NetService::SetCurrent(&net);
+  NetService::SetCurrent(_net.get());
   InstallSdlPictureDecoder();
+}
 
+std::optional<int> GameRun::OpenDevices() {
   _engine = std::make_unique<Engine>();
-  Engine& engine = *_engine;
   // Finished requests hand over their results before any behaviour's Update.
-  engine.AddHook(Engine::Hook::Input, [&net] { net.Poll(); });
+  _engine->AddHook(Engine::Hook::Input, [this] { _net->Poll(); });
   // The store commits what a frame wrote in one transaction at the end of that frame.
-  engine.AddHook(Engine::Hook::EndOfFrame, [&storage] { storage.Prefs().Flush(); });
-  Random::Game().Seed(setup.seed);
+  _engine->AddHook(Engine::Hook::EndOfFrame, [this] { _storage->Prefs().Flush(); });
+  Random::Game().Seed(_setup.seed);
+  Log::Info("seed " + std::to_string(_setup.seed));
 
-  if (!options.headless) {
+  if (!_options.headless) {
     WindowSettings settings;
-    settings.width = setup.width;
-    settings.height = setup.height;
-    settings.fullscreen = options.fullscreen;
+    settings.width = _setup.width;
+    settings.height = _setup.height;
+    settings.fullscreen = _options.fullscreen;
     _window = AppWindow::Open(settings);
     if (!_window) {
       std::fprintf(stderr, "tank-bastion: cannot open a window (try --headless)\n");
@@ -240,92 +288,98 @@ int Session::Start() {
     }
     StartupMark("window-open");
   }
-  AppWindow* window = _window.get();
 
   // Pointer positions are window pixels; headless runs act as a 1280 × 720 window.
-  PixelSize screen{setup.width, setup.height};
-  if (window) screen = window->DrawableSize();
-  Screen::SetSize(screen.width, screen.height);
+  _screen = PixelSize{_setup.width, _setup.height};
+  if (_window) _screen = _window->DrawableSize();
+  Screen::SetSize(_screen.width, _screen.height);
 
   std::unique_ptr<RenderBackend> backend;
-  if (window) {
-    backend = window->CreateBackend();
+  if (_window) {
+    backend = _window->CreateBackend();
   } else {
     // Without a window the screen's size is the output's: a replayed resize must reach
     // the camera and the screenshot as it reaches the layout.
-    auto null = std::make_unique<NullRenderBackend>(screen);
+    auto null = std::make_unique<NullRenderBackend>(_screen);
     _headlessResize = Screen::AddResizeListener([out = null.get()] {
       out->SetOutputSize({Screen::Width(), Screen::Height()});
     });
     backend = std::move(null);
   }
   _renderer = std::make_unique<Renderer>(std::move(backend));
-  Renderer& renderer = *_renderer;
-  UseSoftwareScreenshots(renderer);
-  renderer.SetPictures(AllPictures());
+  UseSoftwareScreenshots(*_renderer);
+  _renderer->SetPictures(AllPictures());
   // Pictures downloaded for the promotion panels join the art in the renderer.
-  WebPictures::KeepUploaded(renderer, AllPictures());
+  WebPictures::KeepUploaded(*_renderer, AllPictures());
   // Silent until the first frame is on screen; then a window's run opens the device.
   _audio = std::make_unique<AudioSystem>(std::make_unique<NullAudioBackend>());
 
-  if (window) Platform::SetOpener(&_opener);
+  if (_window) Platform::SetOpener(&_opener);
   // Feeds stay off for headless runs, recordings and replays, so a run is reproducible.
-  Network::SetEnabled(window && options.replayFile.empty() && options.recordFile.empty());
+  Network::SetEnabled(_window && _options.replayFile.empty() && _options.recordFile.empty());
+  return std::nullopt;
+}
 
-  _feed = std::make_unique<InputFeed>(engine.GetInput());
-  InputFeed& feed = *_feed;
-  if (!options.replayFile.empty() && !feed.StartReplay(options.replayFile, &replayError)) {
-    std::fprintf(stderr, "tank-bastion: %s\n", replayError.c_str());
-    _status = 1;
+std::optional<int> GameRun::StartInput() {
+  _feed = std::make_unique<InputFeed>(_engine->GetInput());
+  std::string error;
+  if (!_options.replayFile.empty() && !_feed->StartReplay(_options.replayFile, &error)) {
+    std::fprintf(stderr, "tank-bastion: %s\n", error.c_str());
+    return 1;
   }
-  if (_status == 0 && !options.recordFile.empty()) {
+  if (!_options.recordFile.empty()) {
     ReplayMeta meta;
     meta.version = build::kVersion;
-    meta.seed = setup.seed;
-    meta.windowWidth = setup.width;
-    meta.windowHeight = setup.height;
-    meta.ads = setup.ads.empty() ? (window ? "config" : "null") : setup.ads;
-    meta.start = setup.start;
-    meta.prefs = PrefsForMeta(storage.Prefs().Dump());
-    std::string error;
-    if (!feed.StartRecording(options.recordFile, meta, &error)) {
+    meta.seed = _setup.seed;
+    meta.windowWidth = _setup.width;
+    meta.windowHeight = _setup.height;
+    meta.ads = _setup.ads.empty() ? (_window ? "config" : "null") : _setup.ads;
+    meta.start = _setup.start;
+    meta.prefs = PrefsForMeta(_storage->Prefs().Dump());
+    if (!_feed->StartRecording(_options.recordFile, meta, &error)) {
       std::fprintf(stderr, "tank-bastion: %s\n", error.c_str());
-      _status = 1;
+      return 1;
     }
   }
+  _limit = FrameLimit(_options);
+  if (!_limit && _feed->Replaying()) _limit = _feed->Replay()->RunFrames();
+  return std::nullopt;
+}
 
-  _limit = FrameLimit(options);
-  if (!_limit && feed.Replaying()) _limit = feed.Replay()->LastFrame() + 1;
+std::optional<int> GameRun::Setup() {
+  if (auto status = ReadSetup()) return status;
+  OpenStorage();
+  if (auto status = OpenDevices()) return status;
+  if (auto status = StartInput()) return status;
 
-  if (_status != 0) return 0;  // Finish reports it, as it always has
-  _sceneRenderer = std::make_unique<SceneRenderer>(engine, renderer);
-  AttachUiToRenderer(renderer);
-  _translator = std::make_unique<SdlInputTranslator>(screen.width, screen.height);
-  if (window) {
-    window->AddEventListener([this, window, &feed](const SDL_Event& event) {
-      if (event.type == SDL_QUIT) window->RequestQuit();
-      _translator->Translate(event, feed);
+  _sceneRenderer = std::make_unique<SceneRenderer>(*_engine, *_renderer);
+  AttachUiToRenderer(*_renderer);
+  _translator = std::make_unique<SdlInputTranslator>(_screen.width, _screen.height);
+  if (_window) {
+    _window->AddEventListener([this](const SDL_Event& event) {
+      if (event.type == SDL_QUIT) _window->RequestQuit();
+      _translator->Translate(event, *_feed);
     });
     // What was saved by then is what survives if the hidden app is never shown again.
-    window->SetHiddenListener([this](bool hidden) {
+    _window->SetHiddenListener([this](bool hidden) {
       _engine->ApplicationPause(hidden);
       _storage->Prefs().Flush();
     });
   }
 
-  RunControl::SetQuitOnRefusedBattle(options.headless);
-  StartRun(StartFrom(setup.start, options.headless, setup.ads));
+  RunControl::SetQuitOnRefusedBattle(_options.headless);
+  StartRun(StartFrom(_setup.start, _options.headless, _setup.ads));
   // Its input goes through the feed like a person's, so a replay needs no bot.
-  if (options.autoplay)
+  if (_options.autoplay)
     _bot = std::make_unique<AutoPlayer>(
-        engine, AutoPlayer::Settings{.seed = setup.seed, .novice = options.novice});
-  if (_hooks.started) _hooks.started(engine);
-  _started = std::chrono::steady_clock::now();
-  return 0;
+        *_engine, AutoPlayer::Settings{.seed = _setup.seed, .novice = _options.novice});
+  if (_hooks.started) _hooks.started(*_engine);
+  return std::nullopt;
 }
 
-bool Session::Step() {
-  if (_status != 0 || (_limit && _ran >= *_limit)) return false;
+bool GameRun::Step() {
+  if (_ran == 0) _started = std::chrono::steady_clock::now();
+  if (_limit && _ran >= *_limit) return false;
   if (_window && !_audioOpened && _renderer->FramesDrawn() > 0) {
     StartupMark("first-frame-drawn");
     _audio->SetBackend(SdlAudioBackend::Open());
@@ -344,87 +398,85 @@ bool Session::Step() {
   return true;
 }
 
-int Session::Finish() {
-  if (_status == 0) {
-    double micros =
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - _started)
-            .count();
-
-    if (auto quit = RunControl::QuitStatus(); quit && *quit != 0) {
-      std::fprintf(stderr, "tank-bastion: %s\n", RunControl::QuitReason().c_str());
-      _status = *quit;
-    }
-    if (!_options.screenshotFile.empty() && !_renderer->SaveScreenshot(_options.screenshotFile)) {
-      std::fprintf(stderr, "tank-bastion: cannot write %s\n", _options.screenshotFile.c_str());
-      _status = 1;
-    }
-
-    nlohmann::ordered_json state = BattleState();
-    state["frames"] = _ran;
-    state["game_time"] = static_cast<double>(Time::GameTime());
-    state["sim_us_per_frame"] = _ran > 0 ? micros / static_cast<double>(_ran) : 0.0;
-    if (!_options.stateOutFile.empty()) {
-      std::ofstream out(_options.stateOutFile, std::ios::trunc);
-      out << state.dump() << "\n";
-      if (!out) {
-        std::fprintf(stderr, "tank-bastion: cannot write %s\n", _options.stateOutFile.c_str());
-        _status = 1;
-      }
-    }
-    if (_options.headless) {
-      nlohmann::ordered_json summary;
-      summary["frames"] = state["frames"];
-      summary["game_time"] = state["game_time"];
-      summary["sim_us_per_frame"] = state["sim_us_per_frame"];
-      std::printf("summary: %s\n", summary.dump().c_str());
-    }
-  }
-  CloseDown();
-  return _status;
+void GameRun::EndLoop() {
+  _micros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - _started)
+                .count();
+  _feed->FinishRecording(_ran);
 }
 
-// In the order the parts depend on each other: what draws and listens first, the store last.
-void Session::CloseDown() {
-  _bot.reset();
-  _translator.reset();
-  _sceneRenderer.reset();
-  if (_feed) _feed->StopRecording();
-  Platform::SetOpener(nullptr);
-  if (_headlessResize) Screen::RemoveResizeListener(_headlessResize);
-  _headlessResize = 0;
-  _feed.reset();
-  _audio.reset();
-  _renderer.reset();
-  _window.reset();
-  _engine.reset();
-  NetService::SetCurrent(nullptr);
-  _net.reset();
-  if (_storage) _storage->Prefs().Flush();
-  AppStorage::SetCurrent(nullptr);
-  _storage.reset();
-  if (_scratchData) std::filesystem::remove_all(*_scratchData);
+int GameRun::Report() {
+  int status = 0;
+  if (auto quit = RunControl::QuitStatus(); quit && *quit != 0) {
+    std::fprintf(stderr, "tank-bastion: %s\n", RunControl::QuitReason().c_str());
+    status = *quit;
+  }
+  if (!_options.screenshotFile.empty() && !_renderer->SaveScreenshot(_options.screenshotFile)) {
+    std::fprintf(stderr, "tank-bastion: cannot write %s\n", _options.screenshotFile.c_str());
+    status = 1;
+  }
+
+  nlohmann::ordered_json state = BattleState();
+  state["frames"] = _ran;
+  state["game_time"] = static_cast<double>(Time::GameTime());
+  state["sim_us_per_frame"] = _ran > 0 ? _micros / static_cast<double>(_ran) : 0.0;
+  if (!_options.stateOutFile.empty()) {
+    std::ofstream out(_options.stateOutFile, std::ios::trunc);
+    out << state.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+    if (!out) {
+      std::fprintf(stderr, "tank-bastion: cannot write %s\n", _options.stateOutFile.c_str());
+      status = 1;
+    }
+  }
+  if (_options.headless) {
+    nlohmann::ordered_json summary;
+    summary["frames"] = state["frames"];
+    summary["game_time"] = state["game_time"];
+    summary["sim_us_per_frame"] = state["sim_us_per_frame"];
+    summary["seed"] = _setup.seed;
+    std::printf("summary: %s\n", summary.dump().c_str());
+  }
+  return status;
 }
 
 }  // namespace
 
 int Run(const Options& options, const RunHooks& hooks) {
-  auto session = std::make_shared<Session>(options, hooks);
-  if (int status = session->Start(); status != 0) {
-    NetService::SetCurrent(nullptr);
-    AppStorage::SetCurrent(nullptr);
-    return status;
-  }
+  StartupMark("run");
+  auto run = std::make_shared<GameRun>(options, hooks);
+  if (auto status = run->Setup()) return *status;
   // A window's frames follow the display; headless frames run back to back.
-  if (AppWindow* window = session->Window()) {
+  if (AppWindow* window = run->Window()) {
     auto status = std::make_shared<std::optional<int>>();
-    window->RunFrames([session] { return session->Step(); },
-                      [session, status] { *status = session->Finish(); });
+    window->RunFrames([run] { return run->Step(); },
+                      [run, status] {
+                        run->EndLoop();
+                        *status = run->Report();
+                      });
     // The browser calls the frames back after this returns; the run goes on there.
     return status->value_or(0);
   }
-  while (session->Step()) {
+  while (run->Step()) {
   }
-  return session->Finish();
+  run->EndLoop();
+  return run->Report();
+}
+
+int RunCommandLine(const std::vector<std::string>& args) {
+  auto parsed = ParseCommandLine(args);
+  if (auto* error = std::get_if<CommandLineError>(&parsed)) {
+    std::fprintf(stderr, "tank-bastion: %s\n", error->message.c_str());
+    return 2;
+  }
+  const auto& options = std::get<Options>(parsed);
+  if (options.help) {
+    std::fputs(HelpText().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("tank-bastion %s\n", build::kVersion);
+    return 0;
+  }
+  return Run(options);
 }
 
 }  // namespace tb

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "app/command_line.h"
 
@@ -19,5 +21,10 @@ struct RunHooks {
 
 // Runs the game as the options say; returns the process exit status.
 int Run(const Options& options, const RunHooks& hooks = {});
+
+// The whole program behind main: parses `args` (without argv[0]), answers --help and
+// --version, else runs. Exit status 0 success, 1 runtime error, 2 bad arguments; the
+// reason for a non-zero status is one line on stderr.
+int RunCommandLine(const std::vector<std::string>& args);
 
 }  // namespace tb

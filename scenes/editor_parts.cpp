@@ -115,6 +115,10 @@ void BuildEditorParts(ManagerController& controller, GameObject& canvas) {
     if (battle && homeObject) battle->ButtonMenuClick(*homeObject);
   });
   controller.goUIDrawMap = panel;
+  // On the battle's canvas, not the panel: it tells of a failed save once the panel is gone.
+  Text& notice = AddText(canvas, "SaveNotice", At({0.5f, 1}, {0, -70}, {540, 32}), "", 22);
+  notice.Owner().SetActive(false);
+  editor.txtSaveNotice = notice;
   // The battle shows the panel at its start when the map editor was chosen.
   panel.SetActive(false);
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 namespace tb {
 namespace {
 
@@ -34,13 +37,23 @@ TEST(CommandLine, RejectsBadArgumentsWithOneLine) {
   }
 }
 
-TEST(CommandLine, HelpListsOnlyHonouredOptions) {
+TEST(CommandLine, HelpListsEveryOptionOfTheInterfaceAndEachOneParses) {
+  // The stable interface as users and tools rely on it.
+  const std::set<std::string> interface = {
+      "--data-dir", "--assets",     "--fullscreen", "--window",  "--headless", "--level",
+      "--editor",   "--seed",       "--frames",     "--seconds", "--autoplay", "--replay",
+      "--record",   "--screenshot", "--state-out",  "--version", "--help"};
+  std::set<std::string> listed;
   std::string help = HelpText();
-  EXPECT_NE(help.find("--headless"), std::string::npos);
-  // Options whose feature is not built yet are unknown, not silently ignored.
-  for (const auto& opt : {"--autoplay", "--replay"}) {
-    if (help.find(opt) == std::string::npos) {
-      EXPECT_TRUE(std::holds_alternative<CommandLineError>(ParseCommandLine({opt})));
+  for (size_t at = help.find("\n  --"); at != std::string::npos; at = help.find("\n  --", at + 1)) {
+    size_t end = help.find_first_of(" \n", at + 3);
+    listed.insert(help.substr(at + 3, end - at - 3));
+  }
+  EXPECT_EQ(listed, interface);
+  for (const std::string& option : listed) {
+    auto parsed = ParseCommandLine({option});
+    if (auto* error = std::get_if<CommandLineError>(&parsed)) {
+      EXPECT_EQ(error->message.find("unknown option"), std::string::npos) << error->message;
     }
   }
 }

@@ -1,8 +1,11 @@
-// Writes the game's icon, drawn by the art code, as a PNG scaled up by a whole factor:
+// Writes the game's icon, drawn by the art code, as a SIZE x SIZE PNG: the pixel art scaled
+// up by the largest whole factor that fits and centred on a clear square, so every
+// installed size stays crisp.
 //   icon_export OUT.png [SIZE]
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -20,13 +23,19 @@ int main(int argc, char** argv) {
     return 1;
   }
   const int wanted = argc > 2 ? std::atoi(argv[2]) : 192;
-  const int factor = wanted >= icon->width ? wanted / icon->width : 1;
-  const int w = icon->width * factor;
-  const int h = icon->height * factor;
-  std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      pixels[static_cast<size_t>(y) * w + x] =
+  if (wanted < icon->width || wanted < icon->height || wanted > 4096) {
+    std::fprintf(stderr, "icon_export: SIZE runs from %d to 4096\n", icon->width);
+    return 2;
+  }
+  const int factor = std::min(wanted / icon->width, wanted / icon->height);
+  const int left = (wanted - icon->width * factor) / 2;
+  const int top = (wanted - icon->height * factor) / 2;
+  const int w = wanted;
+  const int h = wanted;
+  std::vector<uint32_t> pixels(static_cast<size_t>(w) * h, 0);
+  for (int y = 0; y < icon->height * factor; ++y) {
+    for (int x = 0; x < icon->width * factor; ++x) {
+      pixels[static_cast<size_t>(y + top) * w + x + left] =
           icon->pixels[static_cast<size_t>(y / factor) * icon->width + x / factor];
     }
   }

@@ -1028,6 +1028,9 @@ void CastleWorks(Plan& p, int level) {
     const Sq flank = stage < 3 || place < 3 ? Sq::Stone : Sq::Brick;
     Defend(p, 26, 19, flank);
     Defend(p, 27, 19, flank);
+    // On the left the player's start leaves the two rows above the bottom open to the
+    // castle's ring; the bastion covers them too.
+    Defend(p, 26, 8, flank);
     Defend(p, 27, 8, flank);
   }
   // Nothing fired straight down from the middle gate reaches the castle unopposed: a

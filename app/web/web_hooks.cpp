@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "art/art_library.h"
 #include "engine/core/engine.h"
 #include "engine/time/time.h"

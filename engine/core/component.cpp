@@ -19,6 +19,7 @@ bool Component::CompareTag(std::string_view tag) const {
 void Component::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;
   _enabled = enabled;
+  if (_owner && _owner->_hasRect) Engine::Current().NoteLayoutChanged();
   if (_owner && !_marked) Engine::Current().RefreshComponent(*this);
 }
 

@@ -157,6 +157,7 @@ bool Engine::UpdateActiveFlags(GameObject& o) {
   bool now = o._activeSelf && parentLive;
   if (now == o._activeInHierarchy) return false;
   o._activeInHierarchy = now;
+  if (o._hasRect) NoteLayoutChanged();
   for (GameObject* c = o._firstChild; c; c = c->_next) UpdateActiveFlags(*c);
   return true;
 }
@@ -223,6 +224,7 @@ GameObject& Engine::CopyTree(const GameObject& src, GameObject* parent, Scene* s
     }
     Component* k = c->_clone(*c);
     k->_owner = &o;
+    if (k->Kind() == ComponentKind::RectTransform) o._hasRect = true;
     k->_clone = c->_clone;
     Register(*k);
     o._components.push_back(k);
@@ -289,6 +291,7 @@ void Engine::Destroy(GameObject& object) {
 void Engine::Destroy(Component& component) {
   if (component._marked || component._owner->_marked) return;
   component._marked = true;
+  if (component._owner->_hasRect) NoteLayoutChanged();
   _slots[static_cast<uint32_t>(component.Id())].generation = 0;
   component.Refresh();
   _componentDestroyQueue.push_back(&component);
@@ -296,6 +299,7 @@ void Engine::Destroy(Component& component) {
 
 void Engine::MarkTree(GameObject& o) {
   o._marked = true;
+  if (o._hasRect) NoteLayoutChanged();
   _slots[static_cast<uint32_t>(o.Id())].generation = 0;
   for (Component* c : o._components) {
     _slots[static_cast<uint32_t>(c->Id())].generation = 0;

@@ -136,6 +136,11 @@ class Engine {
   void ReleaseComponent(Component& component);
   // Ids of objects whose transform changed since the last call, each once.
   void TakeDirtyTransforms(std::vector<ObjectId>& out);
+  // Grows with every change that can move an interface rectangle: a rectangle's own values,
+  // a move, scale, parent, activation, destruction or component change of an object that
+  // has one. The interface lays itself out again only when it has grown.
+  void NoteLayoutChanged() { ++_layoutSerial; }
+  uint64_t LayoutSerial() const { return _layoutSerial; }
 
  private:
   friend class GameObject;
@@ -203,6 +208,7 @@ class Engine {
   std::vector<std::pair<int, std::function<void(const std::string&)>>> _unloadHooks;
   int _nextHookId = 1;
   uint64_t _phaseSerial = 1;
+  uint64_t _layoutSerial = 1;
   Clock _clock;
   InputState _input;
   std::unique_ptr<TimerQueue> _timers;

@@ -168,6 +168,7 @@ Vector3 GameObject::LossyScale() const {
 }
 
 void GameObject::TransformChanged() {
+  if (_hasRect) Engine::Current().NoteLayoutChanged();
   if (_activeInHierarchy && !_transformDirty) {
     _transformDirty = true;
     Engine::Current().NoteTransformChanged(*this);
@@ -185,6 +186,8 @@ void GameObject::Attach(Component* component, Component::CloneFn clone) {
   component->_owner = this;
   component->_clone = clone;
   Engine& engine = Engine::Current();
+  if (component->Kind() == ComponentKind::RectTransform) _hasRect = true;
+  if (_hasRect) engine.NoteLayoutChanged();
   engine.Register(*component);
   _components.push_back(component);
   if (_marked) {

@@ -170,6 +170,7 @@ class GameObject : public EngineObject {
  private:
   friend class Engine;
   friend class Scene;
+  friend class Component;
   GameObject() = default;
   void Attach(Component* component, Component::CloneFn clone);
   void Reparent(GameObject* parent, Scene* scene, bool keepWorldPosition);
@@ -181,6 +182,7 @@ class GameObject : public EngineObject {
   bool _activeInHierarchy = false;
   bool _marked = false;
   bool _transformDirty = false;
+  bool _hasRect = false;  // has (or had) a RectTransform: its changes can move the interface
   Scene* _scene = nullptr;
   GameObject* _parent = nullptr;
   GameObject* _firstChild = nullptr;

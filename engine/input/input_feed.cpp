@@ -35,10 +35,17 @@ bool InputFeed::StartReplay(const std::string& path, std::string* error) {
   return true;
 }
 
-void InputFeed::StartReplayText(std::string_view text) {
-  _replay = std::make_unique<InputReplayer>();
-  _replay->LoadText(text);
+bool InputFeed::StartReplayText(std::string_view text, std::string* error) {
+  auto replay = std::make_unique<InputReplayer>();
+  if (!replay->LoadText(text, "replay", error)) return false;
+  _replay = std::move(replay);
   _pendingResizes.clear();
+  return true;
+}
+
+void InputFeed::FinishRecording(int64_t frames) {
+  _recorder.WriteEnd(frames);
+  _recorder.Close();
 }
 
 void InputFeed::SetResizeHandler(std::function<void(int, int)> handler) {

@@ -34,10 +34,12 @@ class InputFeed : public InputSink {
   bool StartRecording(const std::string& path, const ReplayMeta& meta, std::string* error);
   bool StartReplay(const std::string& path, std::string* error);
   // A replay from text (tests, hand-written scripts).
-  void StartReplayText(std::string_view text);
+  bool StartReplayText(std::string_view text, std::string* error = nullptr);
   bool Replaying() const { return _replay != nullptr; }
   // The replay in progress, or nullptr.
   const InputReplayer* Replay() const { return _replay.get(); }
+  // Ends the recording with its end line: the run lasted `frames` frames.
+  void FinishRecording(int64_t frames);
   void StopRecording() { _recorder.Close(); }
 
   void SetResizeHandler(std::function<void(int width, int height)> handler);

@@ -23,7 +23,7 @@ void DumpSpaced(const Json& value, std::string& out) {
     for (const auto& [key, item] : value.items()) {
       if (!first) out += ", ";
       first = false;
-      out += Json(key).dump();
+      out += Json(key).dump(-1, ' ', false, Json::error_handler_t::replace);
       out += ": ";
       DumpSpaced(item, out);
     }
@@ -36,7 +36,9 @@ void DumpSpaced(const Json& value, std::string& out) {
     }
     out += ']';
   } else {
-    out += value.dump();
+    // A stored string from an old store may not be UTF-8; a recording must still be
+    // written, so such bytes become U+FFFD instead of throwing.
+    out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
   }
 }
 
@@ -50,6 +52,27 @@ std::string Dump(const Json& value) {
 Json Coordinate(float v) {
   if (std::nearbyint(v) == v && std::fabs(v) < 1e9f) return static_cast<int64_t>(v);
   return v;
+}
+
+LineError Err(std::string reason) {
+  return LineError{std::move(reason), false};
+}
+
+// A frame number of a run: a whole number from 0 to `max`. "1e15" parses as a float.
+std::optional<int64_t> ReadFrame(const Json& value, int64_t max) {
+  if (value.is_number_unsigned()) {
+    auto u = value.get<uint64_t>();
+    if (u > static_cast<uint64_t>(max)) return std::nullopt;
+    return static_cast<int64_t>(u);
+  }
+  if (!value.is_number_integer()) return std::nullopt;
+  auto i = value.get<int64_t>();
+  if (i < 0 || i > max) return std::nullopt;
+  return i;
+}
+
+std::string FrameText(const Json& value) {
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 std::optional<int> ReadInt(const Json& value) {
@@ -76,39 +99,39 @@ std::optional<std::pair<int, int>> ReadWindow(const Json& value) {
 DecodedLine DecodeMeta(const Json& j) {
   ReplayMeta meta;
   if (auto it = j.find("version"); it != j.end()) {
-    if (!it->is_string()) return std::string("meta: \"version\" is not a string");
+    if (!it->is_string()) return Err("meta: \"version\" is not a string");
     meta.version = it->get<std::string>();
   }
   if (auto it = j.find("seed"); it != j.end()) {
-    if (!it->is_number_unsigned()) return std::string("meta: \"seed\" is not a whole number");
+    if (!it->is_number_unsigned()) return Err("meta: \"seed\" is not a whole number");
     meta.seed = it->get<uint64_t>();
   }
   if (auto it = j.find("window"); it != j.end()) {
     auto window = ReadWindow(*it);
-    if (!window) return std::string("meta: \"window\" is not [width, height] in 1..16384");
+    if (!window) return Err("meta: \"window\" is not [width, height] in 1..16384");
     meta.windowWidth = window->first;
     meta.windowHeight = window->second;
   }
   if (auto it = j.find("ads"); it != j.end()) {
-    if (!it->is_string()) return std::string("meta: \"ads\" is not a string");
+    if (!it->is_string()) return Err("meta: \"ads\" is not a string");
     meta.ads = it->get<std::string>();
   }
   if (auto it = j.find("start"); it != j.end()) {
-    if (!it->is_array()) return std::string("meta: \"start\" is not a list of arguments");
+    if (!it->is_array()) return Err("meta: \"start\" is not a list of arguments");
     for (const Json& arg : *it) {
-      if (!arg.is_string()) return std::string("meta: \"start\" holds a non-string");
+      if (!arg.is_string()) return Err("meta: \"start\" holds a non-string");
       meta.start.push_back(arg.get<std::string>());
     }
   }
   if (auto it = j.find("prefs"); it != j.end()) {
-    if (!it->is_object()) return std::string("meta: \"prefs\" is not an object");
+    if (!it->is_object()) return Err("meta: \"prefs\" is not an object");
     for (const auto& [key, value] : it->items()) {
       if (value.is_string()) {
         meta.prefs.push_back({key, value.get<std::string>()});
       } else if (auto i = ReadInt(value)) {
         meta.prefs.push_back({key, *i});
       } else {
-        return "meta: preference \"" + key + "\" is neither a 32-bit integer nor a string";
+        return Err("meta: preference \"" + key + "\" is neither a 32-bit integer nor a string");
       }
     }
   }
@@ -116,20 +139,28 @@ DecodedLine DecodeMeta(const Json& j) {
 }
 
 DecodedLine DecodeEvent(const Json& j, std::string_view kind) {
-  RecordedEvent event;
   auto frame = j.find("frame");
-  if (frame == j.end() || !frame->is_number_integer() || frame->get<int64_t>() < 0)
-    return std::string("event without a frame number of 0 or more");
-  event.frame = frame->get<int64_t>();
+  if (frame == j.end()) return LineError{"event without a \"frame\"", true};
+  // An event happens in a frame the run reaches; the end line counts the frames run.
+  const int64_t max = kind == "end" ? kMaxRunFrames : kMaxRunFrames - 1;
+  auto number = ReadFrame(*frame, max);
+  if (!number) {
+    return LineError{
+        "frame " + FrameText(*frame) + " is not a whole number from 0 to " + std::to_string(max),
+        true};
+  }
+  if (kind == "end") return ReplayEnd{*number};
+  RecordedEvent event;
+  event.frame = *number;
 
   if (kind == "key") {
     auto key = j.find("key");
     auto down = j.find("down");
-    if (key == j.end() || !key->is_string()) return std::string("key event without \"key\"");
+    if (key == j.end() || !key->is_string()) return Err("key event without \"key\"");
     auto parsed = KeyFromName(key->get<std::string>());
-    if (!parsed) return "unknown key \"" + key->get<std::string>() + "\"";
+    if (!parsed) return Err("unknown key \"" + key->get<std::string>() + "\"");
     if (down == j.end() || !down->is_boolean())
-      return std::string("key event without \"down\": true or false");
+      return Err("key event without \"down\": true or false");
     event.input.kind = InputEvent::Kind::Key;
     event.input.key = *parsed;
     event.input.down = down->get<bool>();
@@ -140,20 +171,19 @@ DecodedLine DecodeEvent(const Json& j, std::string_view kind) {
     auto id = j.find("id");
     auto x = j.find("x");
     auto y = j.find("y");
-    if (phase == j.end() || !phase->is_string())
-      return std::string("pointer event without \"phase\"");
+    if (phase == j.end() || !phase->is_string()) return Err("pointer event without \"phase\"");
     int phaseIndex = -1;
     for (size_t i = 0; i < kPhaseNames.size(); ++i) {
       if (phase->get<std::string>() == kPhaseNames[i]) phaseIndex = static_cast<int>(i);
     }
-    if (phaseIndex < 0) return "unknown pointer phase \"" + phase->get<std::string>() + "\"";
+    if (phaseIndex < 0) return Err("unknown pointer phase \"" + phase->get<std::string>() + "\"");
     std::optional<int> pointerId = id == j.end() ? std::nullopt : ReadInt(*id);
-    if (!pointerId) return std::string("pointer event without a whole-number \"id\"");
+    if (!pointerId) return Err("pointer event without a whole-number \"id\"");
     if (x == j.end() || y == j.end() || !x->is_number() || !y->is_number())
-      return std::string("pointer event without numbers \"x\" and \"y\"");
+      return Err("pointer event without numbers \"x\" and \"y\"");
     double px = x->get<double>(), py = y->get<double>();
     if (!std::isfinite(px) || !std::isfinite(py) || std::fabs(px) > 1e6 || std::fabs(py) > 1e6)
-      return std::string("pointer position out of range");
+      return Err("pointer position out of range");
     event.input.kind = InputEvent::Kind::Pointer;
     event.input.pointer.id = *pointerId;
     event.input.pointer.phase = static_cast<PointerPhase>(phaseIndex);
@@ -163,13 +193,13 @@ DecodedLine DecodeEvent(const Json& j, std::string_view kind) {
   if (kind == "resize") {
     auto window = j.find("window");
     auto size = window == j.end() ? std::nullopt : ReadWindow(*window);
-    if (!size) return std::string("resize event without \"window\": [width, height] in 1..16384");
+    if (!size) return Err("resize event without \"window\": [width, height] in 1..16384");
     event.kind = RecordedEvent::Kind::Resize;
     event.width = size->first;
     event.height = size->second;
     return event;
   }
-  return "unknown event \"" + std::string(kind) + "\"";
+  return Err("unknown event \"" + std::string(kind) + "\"");
 }
 
 }  // namespace
@@ -221,12 +251,19 @@ std::string EncodeEvent(const RecordedEvent& event) {
   return Dump(j);
 }
 
+std::string EncodeEnd(const ReplayEnd& end) {
+  Json j;
+  j["event"] = "end";
+  j["frame"] = end.frame;
+  return Dump(j);
+}
+
 DecodedLine DecodeLine(std::string_view line) {
   Json j = Json::parse(line.begin(), line.end(), nullptr, false);
-  if (j.is_discarded()) return std::string("not a JSON line");
-  if (!j.is_object()) return std::string("not a JSON object");
+  if (j.is_discarded()) return Err("not a JSON line");
+  if (!j.is_object()) return Err("not a JSON object");
   auto kind = j.find("event");
-  if (kind == j.end() || !kind->is_string()) return std::string("no \"event\" name");
+  if (kind == j.end() || !kind->is_string()) return Err("no \"event\" name");
   std::string name = kind->get<std::string>();
   if (name == "meta") return DecodeMeta(j);
   return DecodeEvent(j, name);

@@ -42,15 +42,33 @@ struct RecordedEvent {
   int height = 0;
 };
 
+// The last line of a recording: how many frames the recorded run ran.
+struct ReplayEnd {
+  int64_t frame = 0;
+  bool operator==(const ReplayEnd&) const = default;
+};
+
+// The longest run a recording may describe (about 116 days of 1/60 s frames, the
+// command line's own cap): frames past it are damage, not a run to sit through.
+inline constexpr int64_t kMaxRunFrames = 600'000'000;
+
+// Why a line was not read. A fatal one refuses the whole file: a frame number that is
+// not a whole number within a run's range would make a replay end nowhere near its run.
+struct LineError {
+  std::string reason;
+  bool fatal = false;
+};
+
 std::string_view KeyName(Key key);
 std::optional<Key> KeyFromName(std::string_view name);
 
 // One JSON line each, without the newline, keys in the order the format lists them.
 std::string EncodeMeta(const ReplayMeta& meta);
 std::string EncodeEvent(const RecordedEvent& event);
+std::string EncodeEnd(const ReplayEnd& end);
 
 // Reads one line. An error is a one-line reason, without the line number.
-using DecodedLine = std::variant<ReplayMeta, RecordedEvent, std::string>;
+using DecodedLine = std::variant<ReplayMeta, RecordedEvent, ReplayEnd, LineError>;
 DecodedLine DecodeLine(std::string_view line);
 
 }  // namespace tb

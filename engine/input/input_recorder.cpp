@@ -24,6 +24,10 @@ void InputRecorder::Write(const RecordedEvent& event) {
   if (_out.is_open()) WriteLine(EncodeEvent(event));
 }
 
+void InputRecorder::WriteEnd(int64_t frames) {
+  if (_out.is_open()) WriteLine(EncodeEnd(ReplayEnd{frames}));
+}
+
 void InputRecorder::WriteLine(const std::string& line) {
   _out << line << '\n';
   _out.flush();

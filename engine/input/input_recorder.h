@@ -14,6 +14,8 @@ class InputRecorder {
   // Creates (or empties) the file and writes the meta line; false with a reason if not.
   bool Open(const std::string& path, const ReplayMeta& meta, std::string* error);
   void Write(const RecordedEvent& event);
+  // The end line: the recorded run ran `frames` frames.
+  void WriteEnd(int64_t frames);
   void Close();
   bool IsOpen() const { return _out.is_open(); }
 

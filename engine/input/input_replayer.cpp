@@ -1,27 +1,26 @@
 #include "engine/input/input_replayer.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "engine/log/log.h"
+#include "engine/storage/files.h"
 
 namespace tb {
 
 bool InputReplayer::Load(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot read the recording " + path;
+  // Read whole through the size cap: a device such as /dev/zero or a folder is no file.
+  std::string reason;
+  auto text = ReadWholeFile(path, &reason);
+  if (!text) {
+    if (error) *error = "replay " + reason;
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  LoadText(text.str(), path);
-  return true;
+  return LoadText(*text, path, error);
 }
 
-void InputReplayer::LoadText(std::string_view text, std::string_view name) {
+bool InputReplayer::LoadText(std::string_view text, std::string_view name, std::string* error) {
   _meta.reset();
+  _end.reset();
   _events.clear();
   _next = 0;
   bool sorted = true;
@@ -37,8 +36,18 @@ void InputReplayer::LoadText(std::string_view text, std::string_view name) {
 
     auto where = [&] { return std::string(name) + " line " + std::to_string(lineNumber) + ": "; };
     DecodedLine decoded = DecodeLine(line);
-    if (auto* reason = std::get_if<std::string>(&decoded)) {
-      Log::Error(where() + *reason + "; line skipped");
+    if (auto* failed = std::get_if<LineError>(&decoded)) {
+      if (failed->fatal) {
+        _meta.reset();
+        _end.reset();
+        _events.clear();
+        if (error) *error = where() + failed->reason;
+        return false;
+      }
+      Log::Error(where() + failed->reason + "; line skipped");
+    } else if (auto* end = std::get_if<ReplayEnd>(&decoded)) {
+      if (_end) Log::Error(where() + "a second end line; the first one holds");
+      if (!_end) _end = end->frame;
     } else if (auto* meta = std::get_if<ReplayMeta>(&decoded)) {
       if (seenContent) {
         Log::Error(where() + "a meta line belongs first; line skipped");
@@ -58,6 +67,7 @@ void InputReplayer::LoadText(std::string_view text, std::string_view name) {
         _events.begin(), _events.end(),
         [](const RecordedEvent& a, const RecordedEvent& b) { return a.frame < b.frame; });
   }
+  return true;
 }
 
 std::vector<RecordedEvent> InputReplayer::Take(int64_t frame) {

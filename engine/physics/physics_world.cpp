@@ -155,6 +155,8 @@ struct PhysicsWorld::Impl {
     // Changed since the last step other than by a sweep (created, moved by hand, switched on,
     // given another body), so its new touches must be looked for.
     bool dirty = false;
+    // Switched on or off or moved by hand since the grid last filed it (see FlushGrid).
+    bool gridStale = false;
     int32_t cx0 = 0, cy0 = 0, cx1 = -1, cy1 = -1;
     // For a range of at most kKnownCells cells: the cells themselves, row by row, so
     // filing it again under the same range, refreshing or removing it needs no cell
@@ -236,6 +238,8 @@ struct PhysicsWorld::Impl {
 
   // The proxies marked dirty, by id and slot (a slot may have been reused since).
   std::vector<Link> dirtyList;
+  // The proxies whose filing in the grid waits for the next look at it, by id and slot.
+  std::vector<Link> staleGrid;
 
   // Bumped by every change a sweep's list of touches may depend on, so a sweep that went
   // through its handlers without any of them changing the world goes on with its list.
@@ -553,11 +557,40 @@ struct PhysicsWorld::Impl {
     GridInsert(slot);
   }
 
+  // Hand-made changes (switching a proxy on or off, setting its box) reach the grid at the
+  // next look at it, in one batch: a pooled object that is handed out and taken back
+  // between two looks, or moved several times, is filed once or not at all.
+  void MarkGridStale(uint32_t slot) {
+    Proxy& p = proxies[slot];
+    if (p.gridStale) return;
+    p.gridStale = true;
+    staleGrid.push_back({p.id, slot, false});
+  }
+  void FlushGrid() {
+    for (const Link& s : staleGrid) {
+      if (s.slot >= proxies.size()) continue;
+      Proxy& p = proxies[s.slot];
+      if (p.id != s.id || !p.alive || !p.gridStale) continue;
+      p.gridStale = false;
+      if (!p.enabled) {
+        GridRemove(s.slot);
+      } else if (p.inGrid) {
+        GridUpdate(s.slot);
+      } else {
+        GridInsert(s.slot);
+      }
+    }
+    staleGrid.clear();
+  }
+
   // Calls f(entry) once for every filed proxy whose box overlaps `region` (boxes sharing
   // only an edge with it included), or only for those with a body; f must not change the
   // grid.
   template <bool kBodiesOnly = false, class F>
   void ForEachNear(const Aabb& region, F&& f) const {
+    // The grid is a filing of the proxies' own state: bringing it up to date changes
+    // nothing a caller can see.
+    if (!staleGrid.empty()) const_cast<Impl*>(this)->FlushGrid();
     auto near = [&](const Aabb& b) {
       return b.min.x <= region.max.x && region.min.x <= b.max.x && b.min.y <= region.max.y &&
              region.min.y <= b.max.y;
@@ -746,11 +779,10 @@ struct PhysicsWorld::Impl {
     if (slot == kNone || proxies[slot].enabled == enabled) return;
     proxies[slot].enabled = enabled;
     ++revision;
+    MarkGridStale(slot);
     if (enabled) {
-      GridInsert(slot);
       MarkDirty(slot);
     } else {
-      GridRemove(slot);
       DropContactsOf(slot);
     }
   }
@@ -761,7 +793,7 @@ struct PhysicsWorld::Impl {
     Aabb checked = CheckedBox(box, "SetBox");
     if (checked == proxies[slot].box) return;
     proxies[slot].box = checked;
-    GridUpdate(slot);
+    MarkGridStale(slot);
     MarkDirty(slot);
     ++revision;
   }
@@ -1091,6 +1123,7 @@ struct PhysicsWorld::Impl {
     }
     stepping = true;
     stepDt = dt;
+    FlushGrid();
 
     stepBodies = bodyOrder;
     stepBodySlots = bodyOrderSlots;

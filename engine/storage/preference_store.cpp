@@ -11,6 +11,7 @@
 #include "engine/storage/data_writes.h"
 #include "engine/storage/files.h"
 #include "engine/storage/sqlite_fault_vfs.h"
+#include "engine/text/utf8.h"
 
 namespace tb {
 namespace {
@@ -91,7 +92,9 @@ void PreferenceStore::SetInt(std::string_view key, int value) {
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
-  Set(key, Value(std::string(value)));
+  // Stored strings come from outside (a downloaded feed); whatever reads them back, a
+  // JSON recording or a label, can count on UTF-8.
+  Set(key, Value(ValidUtf8(value)));
 }
 
 void PreferenceStore::Set(std::string_view key, Value value) {

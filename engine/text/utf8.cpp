@@ -92,6 +92,10 @@ std::string EncodeUtf8(std::u32string_view text) {
   return out;
 }
 
+std::string ValidUtf8(std::string_view text) {
+  return EncodeUtf8(DecodeUtf8(text));
+}
+
 std::string StripControlCharacters(std::string_view text) {
   std::string out;
   out.reserve(text.size());

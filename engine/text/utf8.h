@@ -10,6 +10,9 @@ namespace tb {
 std::u32string DecodeUtf8(std::string_view text);
 std::string EncodeUtf8(std::u32string_view text);
 
+// `text` as valid UTF-8: malformed sequences become U+FFFD as DecodeUtf8 reads them.
+std::string ValidUtf8(std::string_view text);
+
 // Text from outside (a feed, an address) made safe for one log line: C0 and C1 controls,
 // DEL, line and paragraph separators and the bidirectional overrides are removed, so no
 // feed can break a line or disguise what the log says. Malformed UTF-8 becomes U+FFFD.

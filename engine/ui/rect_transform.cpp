@@ -1,5 +1,6 @@
 #include "engine/ui/rect_transform.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
 
@@ -77,14 +78,21 @@ Vector2 RectTransform::AnchoredPosition() const {
   return _layout.anchoredPosition;
 }
 
+// Each setter first reads back any move made from outside; a value set to what it already
+// is changes nothing, so the interface is not laid out again for it (the stick sets its
+// knob every frame).
 void RectTransform::SetAnchoredPosition(Vector2 position) {
   Sync();
+  if (_layout.anchoredPosition == position) return;
+  Engine::Current().NoteLayoutChanged();
   _layout.anchoredPosition = position;
   Sync();
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
   Sync();
+  if (_layout.anchorMin == min && _layout.anchorMax == max) return;
+  Engine::Current().NoteLayoutChanged();
   _layout.anchorMin = min;
   _layout.anchorMax = max;
   Sync();
@@ -92,18 +100,23 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
 
 void RectTransform::SetPivot(Vector2 pivot) {
   Sync();
+  if (_layout.pivot == pivot) return;
+  Engine::Current().NoteLayoutChanged();
   _layout.pivot = pivot;
   Sync();
 }
 
 void RectTransform::SetSizeDelta(Vector2 sizeDelta) {
   Sync();
+  if (_layout.sizeDelta == sizeDelta) return;
+  Engine::Current().NoteLayoutChanged();
   _layout.sizeDelta = sizeDelta;
   Sync();
 }
 
 void RectTransform::SetLayout(const RectLayout& layout) {
   Sync();
+  Engine::Current().NoteLayoutChanged();
   _layout.anchorMin = layout.anchorMin;
   _layout.anchorMax = layout.anchorMax;
   _layout.pivot = layout.pivot;

@@ -223,9 +223,22 @@ std::vector<int> UiSystem::GamePointers() const {
 }
 
 void UiSystem::Layout() {
-  for (Canvas* canvas : Canvas::LiveCanvases()) {
+  // Nothing to do unless a rectangle may have moved, or a canvas came, went or changed
+  // size (the screen, or its scaler's match).
+  std::vector<Canvas*> canvases = Canvas::LiveCanvases();
+  _canvasKey.clear();
+  for (Canvas* canvas : canvases) {
+    const Vector2 size = canvas->Size();
+    _canvasKey.push_back({canvas->Id(), size.x, size.y});
+  }
+  if (_engine.LayoutSerial() == _laidOutSerial && _canvasKey == _laidOutCanvases) return;
+  ++_layoutPasses;
+  for (Canvas* canvas : canvases) {
     SyncTree(canvas->Owner(), canvas->Owner(), UiFrame{});
   }
+  // What the walk wrote itself is in step already.
+  _laidOutSerial = _engine.LayoutSerial();
+  _laidOutCanvases.swap(_canvasKey);
 }
 
 void UiSystem::Dispatch() {

@@ -47,6 +47,8 @@ class UiSystem {
   // Brings every live rectangle into step (done at the start of every frame's input
   // phase; call it after layout changes whose world positions are needed at once).
   void Layout();
+  // How many times Layout found something to do (for tests and benchmarks).
+  int64_t LayoutPasses() const { return _layoutPasses; }
 
   // The scene object behind a pointer event's node, or nullptr once it is gone.
   static GameObject* ObjectOf(UiNode node);
@@ -70,6 +72,16 @@ class UiSystem {
   std::map<int, bool> _taken;
   int _hook = 0;
   int64_t _dispatchedFrame = -1;
+  // The layout serial and the live canvases with their sizes when last laid out.
+  struct CanvasState {
+    uint64_t id;
+    float width, height;
+    bool operator==(const CanvasState&) const = default;
+  };
+  uint64_t _laidOutSerial = 0;
+  int64_t _layoutPasses = 0;
+  std::vector<CanvasState> _laidOutCanvases;
+  std::vector<CanvasState> _canvasKey;  // scratch, kept for its capacity
 };
 
 }  // namespace tb

@@ -1,6 +1,8 @@
 #include "game/ads/ad_mediation.h"
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <memory>
 
 #include "engine/log/log.h"
@@ -63,6 +65,17 @@ void AdMediation::Set(const PrefKey& key, int value) {
   if (AppStorage* storage = AppStorage::CurrentOrNull()) storage->Prefs().SetInt(key.name, value);
 }
 
+int AdMediation::Count(const PrefKey& key) const {
+  return std::max(Get(key), 0);
+}
+
+int AdMediation::Bump(const PrefKey& key) {
+  const int count = Count(key);
+  const int next = count < std::numeric_limits<int>::max() ? count + 1 : count;
+  Set(key, next);
+  return next;
+}
+
 void AdMediation::RollDay() {
   const int today = _today();
   if (Get(AdKeys::CounterDay) == today) return;
@@ -92,17 +105,16 @@ void AdMediation::ShowInterstitial(std::function<void()> onClosed) {
     return;
   }
   RollDay();
-  const int request = Get(AdKeys::InterstitialRequests) + 1;
-  Set(AdKeys::InterstitialRequests, request);
+  const int request = Bump(AdKeys::InterstitialRequests);
   const float now = Time::RealtimeSinceStartup();
   const bool turn = request % _config.interstitialEvery == 0;
   const bool rested = !_lastInterstitial || now - *_lastInterstitial >= _config.interstitialMinGap;
-  const bool underCap = Get(AdKeys::InterstitialsToday) < _config.interstitialDailyCap;
+  const bool underCap = Count(AdKeys::InterstitialsToday) < _config.interstitialDailyCap;
   if (!turn || !rested || !underCap) {
     done();
     return;
   }
-  Set(AdKeys::InterstitialsToday, Get(AdKeys::InterstitialsToday) + 1);
+  Bump(AdKeys::InterstitialsToday);
   _lastInterstitial = now;
   provider->ShowInterstitial(done);
 }
@@ -110,7 +122,7 @@ void AdMediation::ShowInterstitial(std::function<void()> onClosed) {
 bool AdMediation::IsRewardVideoAvailable() {
   if (IsShowing() || !First(&AdProvider::HasRewardedVideo)) return false;
   RollDay();
-  return Get(AdKeys::RewardedToday) < _config.rewardedDailyCap;
+  return Count(AdKeys::RewardedToday) < _config.rewardedDailyCap;
 }
 
 void AdMediation::ShowRewardedVideo(std::function<void(bool)> onDone) {
@@ -119,7 +131,7 @@ void AdMediation::ShowRewardedVideo(std::function<void(bool)> onDone) {
     done(false);
     return;
   }
-  Set(AdKeys::RewardedToday, Get(AdKeys::RewardedToday) + 1);
+  Bump(AdKeys::RewardedToday);
   First(&AdProvider::HasRewardedVideo)->ShowRewardedVideo(done);
 }
 

@@ -44,6 +44,10 @@ class AdMediation {
   AdProvider* First(bool (AdProvider::*has)() const) const;
   int Get(const PrefKey& key) const;
   void Set(const PrefKey& key, int value);
+  // A stored counter, 0 or more whatever the store holds; Bump adds one and stops at the
+  // largest int rather than wrapping.
+  int Count(const PrefKey& key) const;
+  int Bump(const PrefKey& key);
   void RollDay();
 
   AdConfig _config;

@@ -18,6 +18,7 @@ class GamePopup;
 class Player;
 class Text;
 struct MapLoad;
+struct TitleMap;
 
 // The hub of the battle scene: the board, the battle state and score, the battle's
 // buttons, and the templates other battle objects spawn.
@@ -104,6 +105,8 @@ class ManagerController : public Behaviour {
   // Board operations.
   void CreateMap(int map);
   void LoadMapPlayer();
+  // The player's map as the editor holds it, whether or not it could be saved.
+  void LoadMapPlayer(const TitleMap& map);
   void CreateBrick(const std::vector<int>& brick);
   void CreateTree(const std::vector<int>& tree);
   void CreateStone(const std::vector<int>& stone);

@@ -97,6 +97,11 @@ void ManagerController::CreateMap(int map) {
   BuildBoard(LoadBoardMap(text, source));
 }
 
+void ManagerController::LoadMapPlayer(const TitleMap& map) {
+  // Through the same gate as a file, so a record of another size is refused alike.
+  BuildBoard(LoadBoardMap(WriteTitleMap(map), kPlayerMapFile));
+}
+
 void ManagerController::LoadMapPlayer() {
   std::optional<std::string> text;
   std::string source = kPlayerMapFile;

@@ -140,7 +140,7 @@ Sequence Player::KillPlayer() {
   combat::PlaySound(2);
   Owner().SetActive(false);
   _collitions.clear();
-  if (c) combat::SpawnAt(c->InitTankTemplate, Vector3(c->PlayerPos));
+  if (c) _startFlash = combat::SpawnAt(c->InitTankTemplate, Vector3(c->PlayerPos));
   Owner().SetLocalRotation(_directScale[0].z);
   // A battle decided in the meantime keeps the tank off under its closing panel.
   Invoke("RevivalPlayer", 1, [this] {
@@ -159,10 +159,29 @@ void Player::RevivalPlayer() {
   moving = true;
   KillTweens(Owner());
   TankClaims::Release(Owner());  // the step the tank died in never ends
+  ManagerController* c = Controller();
+  // As at a gate, the tank comes back only onto a clear start: put down on an enemy driving
+  // over it, the two would sit inside each other. It waits off the board, the start flashing.
+  if (c && StartTaken(*c)) {
+    CanAttack = false;
+    Owner().SetActive(false);
+    const GameObject* flash = _startFlash.Get();
+    if (!flash || !flash->ActiveInHierarchy()) {
+      _startFlash = combat::SpawnAt(c->InitTankTemplate, Vector3(c->PlayerPos));
+    }
+    Invoke("RevivalPlayer", kStartRetry, [this] { RevivalPlayer(); });
+    return;
+  }
   CanAttack = true;
-  if (ManagerController* c = Controller()) Owner().SetPosition(Vector3(c->PlayerPos));
+  if (c) Owner().SetPosition(Vector3(c->PlayerPos));
   Owner().SetActive(true);
   EnableProtect(5);
+}
+
+bool Player::StartTaken(const ManagerController& c) {
+  const BoxCollider* body = Owner().GetComponent<BoxCollider>();
+  const Vector2 size = body ? body->Size() : Vector2{2 * c.BlockSize, 2 * c.BlockSize};
+  return TankClaims::Occupied(Aabb::FromCenter(c.PlayerPos, size), &Owner());
 }
 
 void Player::CompleteVideo(bool completed) {
@@ -269,6 +288,7 @@ void Player::VisitRefs(RefVisitor& v) {
   v(_ani);
   v(_collitions);
   v(_rigid);
+  v(_startFlash);
 }
 
 }  // namespace tb

@@ -15,6 +15,7 @@ class AxisJoystick;
 class BoxCollider;
 class Gift;
 class JoytickControl;
+class ManagerController;
 class Rigidbody;
 
 // The player's tank: lives, upgrade level, bullets, shield, firing, hits and revival,
@@ -22,6 +23,8 @@ class Rigidbody;
 class Player : public BasicPlayerMove {
  public:
   static constexpr float kHoldRepeat = 0.4f;
+  // How often a revival whose start is taken looks again, in game time.
+  static constexpr float kStartRetry = 0.1f;
 
   bool CanAttack = true;
   bool IsProtecting = true;
@@ -90,7 +93,10 @@ class Player : public BasicPlayerMove {
 
  private:
   void CollectGift(Gift& gift);
+  // Whether another tank stands on the start or is driving onto it.
+  bool StartTaken(const ManagerController& c);
   std::string _aniState;
+  Handle<GameObject> _startFlash;  // the spawn flash at the start of the revival under way
 };
 
 }  // namespace tb

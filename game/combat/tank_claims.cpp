@@ -58,15 +58,16 @@ bool TankClaims::Claimed(const Aabb& box, const GameObject* except) {
   return false;
 }
 
-bool TankClaims::Occupied(const Aabb& box) {
-  if (Claimed(box, nullptr)) return true;
+bool TankClaims::Occupied(const Aabb& box, const GameObject* except) {
+  if (Claimed(box, except)) return true;
+  auto bodyIn = [&](const GameObject& tank) { return &tank != except && BodyIn(tank, box); };
   ManagerController* c = ManagerController::Instance.Get();
   if (const Player* player = c ? c->Player1.Get() : nullptr) {
-    if (BodyIn(player->Owner(), box)) return true;
+    if (bodyIn(player->Owner())) return true;
   }
   if (const EnemyManager* waves = EnemyManager::Instance.Get()) {
     for (const Handle<Enemy>& h : waves->Enemys) {
-      if (const Enemy* e = h.Get(); e && BodyIn(e->Owner(), box)) return true;
+      if (const Enemy* e = h.Get(); e && bodyIn(e->Owner())) return true;
     }
   }
   return false;

@@ -22,9 +22,9 @@ class TankClaims {
   // Whether a live claim of a tank other than `except` overlaps `box` (boxes that only
   // meet at an edge do not).
   static bool Claimed(const Aabb& box, const GameObject* except);
-  // Whether a live tank's body stands in `box` or a live claim reaches into it: the
-  // player's tank and the wave manager's enemies.
-  static bool Occupied(const Aabb& box);
+  // Whether the body of a live tank other than `except` stands in `box` or its live claim
+  // reaches into it: the player's tank and the wave manager's enemies.
+  static bool Occupied(const Aabb& box, const GameObject* except = nullptr);
   // What the tank's body passes over in a step of `step` (world units) from where it is.
   static Aabb StepBox(const GameObject& tank, Vector3 step);
 };

@@ -8,6 +8,7 @@
 #include "engine/input/input_state.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "game/battle/game_popup.h"
 #include "game/battle/manager_controller.h"
@@ -187,6 +188,12 @@ void UIDrawMap::OnClickEase() {
 }
 
 TitleMap UIDrawMap::GenMap() {
+  TitleMap map = PaintedMap();
+  SaveMap(map);
+  return map;
+}
+
+TitleMap UIDrawMap::PaintedMap() const {
   std::vector<Layer> layers;
   for (const char* name : {kLayerTerrain, kLayerTree, kLayerRockProtect}) {
     layers.emplace_back(name, std::vector<int32_t>(kMapTiles, 0));
@@ -221,15 +228,31 @@ TitleMap UIDrawMap::GenMap() {
       ++r;
     }
   }
-  TitleMap map(kMapSize, kMapSize, std::move(layers));
+  return TitleMap(kMapSize, kMapSize, std::move(layers));
+}
+
+bool UIDrawMap::SaveMap(const TitleMap& map) {
   // The map writer's own field order, kept through an ordered document.
-  extension::Utils::SaveData(FILE_MAP, nlohmann::ordered_json::parse(WriteTitleMap(map)), false,
-                             AES::Settings().plainPassword);
-  return map;
+  return extension::Utils::SaveData(FILE_MAP, nlohmann::ordered_json::parse(WriteTitleMap(map)),
+                                    false, AES::Settings().plainPassword);
+}
+
+void UIDrawMap::ShowSaveNotice() {
+  Text* notice = txtSaveNotice.Get();
+  if (!notice) return;
+  notice->text = std::string(kSaveNotice);
+  notice->Owner().SetActive(true);
+  Handle<Text> shown(*notice);
+  // Timers run on while the panel is switched off, as it is from here on.
+  CancelInvoke("HideSaveNotice");
+  Invoke("HideSaveNotice", kSaveNoticeSeconds, [shown] {
+    if (Text* t = shown.Get()) t->Owner().SetActive(false);
+  });
 }
 
 void UIDrawMap::OnClickPlay() {
-  GenMap();
+  const TitleMap map = PaintedMap();
+  const bool saved = SaveMap(map);
   ManagerController* controller = ManagerController::Instance.Get();
   if (!controller) {
     Owner().SetActive(false);
@@ -240,9 +263,10 @@ void UIDrawMap::OnClickPlay() {
   } else {
     Owner().SetActive(false);
   }
-  controller->LoadMapPlayer();
+  controller->LoadMapPlayer(map);
   controller->canSpawnEnemy = true;
   ReleaseBattleControls();
+  if (!saved) ShowSaveNotice();
 }
 
 void UIDrawMap::CreateMap() {

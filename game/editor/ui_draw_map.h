@@ -14,6 +14,7 @@ namespace tb {
 class Button;
 class Canvas;
 class GameObject;
+class Text;
 
 // The map editor panel of the battle scene. While it is up the player paints the board's
 // cells with the selected palette entry; Play saves the painting as the player's map and
@@ -42,17 +43,26 @@ class UIDrawMap : public Behaviour {
   Handle<Canvas> m_Raycaster;
   // The pointer as of the latest hit test.
   PointerEventData m_PointerEventData;
+  // A line over the battle, shown for a few seconds when the map could not be saved.
+  Handle<Text> txtSaveNotice;
+  static constexpr std::string_view kSaveNotice = "Your map could not be saved; playing it anyway";
+  static constexpr float kSaveNoticeSeconds = 4;
 
   void OnClickBtnDraw(int i) { idSelect = i; }
   // The picture of the first palette entry whose id is idSelect; empty when none is.
   std::string FindIcon() const;
   // Every paintable cell back to palette entry 0's picture.
   void OnClickEase();
-  // Saves the painting, hides the panel, builds the board from the file and lets the
-  // waves come.
+  // Saves the painting, hides the panel, builds the board from the painting and lets the
+  // waves come. The battle is the painting's even when the save fails (a full or
+  // read-only data folder): the player is told, and plays what they painted.
   void OnClickPlay();
   // The painting as a map record, saved as FILE_MAP in plain JSON. Returns the record.
   TitleMap GenMap();
+  // The painting as a map record.
+  TitleMap PaintedMap() const;
+  // Writes `map` as FILE_MAP; false (and logged) when it could not be saved.
+  static bool SaveMap(const TitleMap& map);
   // A layout aid the editor never calls: shows titleObj and adds heigh - 1 copies of it
   // to boardMid through the object pool.
   void CreateMap();
@@ -72,6 +82,7 @@ class UIDrawMap : public Behaviour {
  private:
   std::string PaletteImage(int position) const;
   bool PopupOpen() const;
+  void ShowSaveNotice();
   // Steering, fire and the tank itself wait while the panel is up.
   void HoldBattleControls();
   void ReleaseBattleControls();

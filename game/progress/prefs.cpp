@@ -1,5 +1,7 @@
 #include "game/progress/prefs.h"
 
+#include <limits>
+
 #include "engine/log/log.h"
 #include "engine/storage/app_storage.h"
 
@@ -52,6 +54,14 @@ void Prefs::SetUnlockLevel(int n, int value) {
 
 int Prefs::GetCurrentLevel() const {
   return GetInRange(PrefKeys::CurrentLevel, kMinTankLevel, kMaxTankLevel);
+}
+
+int Prefs::GetCurrentLift() const {
+  return GetInRange(PrefKeys::CurrentLift, kMinLift, kMaxLift);
+}
+
+int Prefs::GetScore(const PrefKey& key) const {
+  return GetInRange(key, 0, std::numeric_limits<int>::max());
 }
 
 int Prefs::GetJoytick() const {

@@ -21,6 +21,9 @@ class Prefs {
   static constexpr int kMaxTankLevel = 4;
   static constexpr int kMinJoytick = 0;
   static constexpr int kMaxJoytick = 3;
+  // Carried lives: a won battle leaves at least one; no battle gathers more than this.
+  static constexpr int kMinLift = 1;
+  static constexpr int kMaxLift = 99;
 
   explicit Prefs(PreferenceStore& store) : _store(&store) {}
   // Over the running app's store.
@@ -36,7 +39,8 @@ class Prefs {
 
   int GetSave() const { return Get(PrefKeys::Save); }
   void SetSave(int value) { Set(PrefKeys::Save, value); }
-  int GetCurrentLift() const { return Get(PrefKeys::CurrentLift); }
+  // The carried lives, 1 to 99.
+  int GetCurrentLift() const;
   void SetCurrentLift(int lives) { Set(PrefKeys::CurrentLift, lives); }
   // The carried tank level, 1 to 4.
   int GetCurrentLevel() const;
@@ -44,11 +48,12 @@ class Prefs {
   int GetHasGun() const { return Get(PrefKeys::HasGun); }
   void SetHasGun(int value) { Set(PrefKeys::HasGun, value); }
 
-  int GetHighScore() const { return Get(PrefKeys::HighScore); }
+  // Scores are never negative.
+  int GetHighScore() const { return GetScore(PrefKeys::HighScore); }
   void SetHighScore(int score) { Set(PrefKeys::HighScore, score); }
-  int GetHighScorePlayer() const { return Get(PrefKeys::HighScorePlayer); }
+  int GetHighScorePlayer() const { return GetScore(PrefKeys::HighScorePlayer); }
   void SetHighScorePlayer(int score) { Set(PrefKeys::HighScorePlayer, score); }
-  int GetHiScore() const { return Get(PrefKeys::HiScore); }
+  int GetHiScore() const { return GetScore(PrefKeys::HiScore); }
   void SetHiScore(int score) { Set(PrefKeys::HiScore, score); }
 
   int GetOnSound() const { return Get(PrefKeys::OnSound); }
@@ -81,6 +86,7 @@ class Prefs {
   int Get(const PrefKey& key) const;
   void Set(const PrefKey& key, int value);
   int GetInRange(const PrefKey& key, int lo, int hi) const;
+  int GetScore(const PrefKey& key) const;
 
   PreferenceStore* _store;
 };

@@ -1,5 +1,6 @@
 #include "engine/audio/audio_source.h"
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/null_audio_backend.h"
 #include "engine/audio/sdl/sdl_audio_backend.h"
+#include "engine/log/log.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace tb {
@@ -151,12 +153,34 @@ TEST(SdlAudioBackend, PlaysOnTheDummyDevice) {
     unsetenv("SDL_AUDIODRIVER");
   }
   if (!backend->HasDevice()) GTEST_SKIP() << "no dummy audio driver in this SDL";
-  const SoundClip clip = Tone("beep", 0.1);
+  Log::SetEcho(false);
+  Log::Clear();
+  // Long enough that it is still sounding when asked: the dummy device plays in real time.
+  const SoundClip clip = Tone("beep", 2.0);
   backend->ReserveChannels(3);
+  EXPECT_GE(Mix_AllocateChannels(-1), 3);
+  EXPECT_EQ(Mix_Playing(-1), 0);
   backend->Play(2, clip, 0.5f);
-  backend->Play(2, clip, 1.0f);  // cuts and restarts on the same channel
+  EXPECT_EQ(Mix_Playing(2), 1);
+  EXPECT_EQ(Mix_Volume(2, -1), MIX_MAX_VOLUME / 2);
+  const Mix_Chunk* first = Mix_GetChunk(2);
+  ASSERT_NE(first, nullptr);
+  EXPECT_GT(first->alen, 0u);
+  backend->Play(2, clip, 1.0f);  // cuts and restarts on the same channel, the clip loaded once
+  EXPECT_EQ(Mix_Playing(2), 1);
+  EXPECT_EQ(Mix_Volume(2, -1), MIX_MAX_VOLUME);
+  EXPECT_EQ(Mix_GetChunk(2), first);
+  EXPECT_EQ(Mix_Playing(-1), 1) << "one channel sounds";
+  backend->Play(5, clip, 1.0f);  // beyond the reserve: the mixer grows
+  EXPECT_EQ(Mix_Playing(5), 1);
   backend->Stop(2);
-  backend->Stop(7);  // a channel never reserved is ignored
+  EXPECT_EQ(Mix_Playing(2), 0);
+  EXPECT_EQ(Mix_Playing(5), 1);
+  backend->Stop(70);  // a channel never reserved is ignored
+  backend->Stop(-1);
+  EXPECT_EQ(Mix_Playing(5), 1);
+  EXPECT_FALSE(Log::Contains(LogLevel::Error, "audio:"));
+  Log::SetEcho(true);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/input/input_state.h"
 #include "engine/log/log.h"
 #include "engine/time/time.h"
@@ -255,6 +257,31 @@ TEST_F(AdsTest, InterstitialsKeepTheirTurnGapAndDailyCap) {
   EXPECT_EQ(Get(AdKeys::InterstitialRequests), 10);
   EXPECT_EQ(Get(AdKeys::InterstitialsToday), 1);
   EXPECT_EQ(Get(AdKeys::CounterDay), 101);
+}
+
+// Edited or very old counters: a full one stays full instead of wrapping to a negative
+// count, and a negative one counts from 0.
+TEST_F(AdsTest, StoredCountersSaturateAndNeverGoNegative) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  Ads().Setup(Config(
+      R"({"enabled":true,"providers":["sponsor_card"],)"
+      R"("interstitial":{"every":1,"min_gap_seconds":0,"daily_cap":5,"close_delay_seconds":0}})"));
+  Ads().Mediation().SetDayClock([] { return 7; });
+  _storage->Prefs().SetInt(AdKeys::CounterDay.name, 7);
+  _storage->Prefs().SetInt(AdKeys::InterstitialRequests.name, kMax);
+  _storage->Prefs().SetInt(AdKeys::InterstitialsToday.name, -40);
+  Ads().ShowInterstitial([] {});
+  ASSERT_NE(Shown<SponsorCard>(), nullptr) << "a negative count is no count";
+  Shown<SponsorCard>()->Close();
+  Frames(1);
+  EXPECT_EQ(Get(AdKeys::InterstitialRequests), kMax);
+  EXPECT_EQ(Get(AdKeys::InterstitialsToday), 1);
+
+  _storage->Prefs().SetInt(AdKeys::InterstitialsToday.name, kMax);
+  bool skipped = false;
+  Ads().ShowInterstitial([&] { skipped = true; });
+  EXPECT_TRUE(skipped) << "a full count is over any cap";
+  EXPECT_EQ(Get(AdKeys::InterstitialsToday), kMax);
 }
 
 TEST_F(AdsTest, TheHouseBannerIsAStripShownAndHiddenAsAsked) {

@@ -106,10 +106,10 @@ TEST_F(BattleFlowTest, ACarriedTankIsRestoredOnceAndOnlyFromSaveOne) {
     int wantBullets, wantSaveAfter;
   };
   const Case cases[] = {
-      {1, 2, 3, 1, 2, 3, true, 2, 0},
-      {1, 5, 2, 0, 5, 2, false, 1, 0},
-      {1, 4, 9, 1, 4, 4, true, 2, 0},  // an edited store: the tank level is kept to 1..4
-      {2, 7, 3, 1, 3, 1, false, 1, 2},
+      {1, 2, 3, 1, 2, 3, true, 2, 0},      {1, 5, 2, 0, 5, 2, false, 1, 0},
+      {1, 4, 9, 1, 4, 4, true, 2, 0},    // an edited store: the tank level is kept to 1..4
+      {1, -3, 2, 0, 1, 2, false, 1, 0},  // and the lives to 1..99
+      {1, 1000, 2, 0, 99, 2, false, 1, 0}, {2, 7, 3, 1, 3, 1, false, 1, 2},
   };
   WriteSmallMap(1);
   for (const Case& k : cases) {

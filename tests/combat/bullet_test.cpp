@@ -50,17 +50,45 @@ class BulletTest : public CombatTest {
 struct Pair {
   const char* target;
   const char* bullet;
+  bool passes;    // flies on past the target
+  int shotsBack;  // the player's shots given back (the tank starts with none of two)
+  int after;      // the hit tank's Life (Player) or Level (Enemy, from 2); -1 for others
 };
 void PrintTo(const Pair& p, std::ostream* os) {
   *os << p.bullet << " meets " << p.target;
 }
 
+// What each side's bullet does to each tag, written out by hand.
+constexpr Pair kPairs[] = {
+    {"Untagged", "PlayerBullet", true, 0, -1},
+    {"Untagged", "EnemyBullet", true, 0, -1},
+    {"Water", "PlayerBullet", true, 0, -1},
+    {"Water", "EnemyBullet", true, 0, -1},
+    {"Gift", "PlayerBullet", true, 0, -1},
+    {"Gift", "EnemyBullet", true, 0, -1},
+    // Own bullets pass their own side; a hit on the tank costs a life and leaves one shot.
+    {"Player", "PlayerBullet", true, 0, 3},
+    {"Player", "EnemyBullet", false, 1, 2},
+    {"Enemy", "PlayerBullet", false, 1, 1},
+    {"Enemy", "EnemyBullet", true, 0, 2},
+    // Bullets end each other, each side's shot coming back to its tank.
+    {"PlayerBullet", "PlayerBullet", false, 2, -1},
+    {"PlayerBullet", "EnemyBullet", false, 1, -1},
+    {"EnemyBullet", "PlayerBullet", false, 1, -1},
+    {"EnemyBullet", "EnemyBullet", false, 0, -1},
+    {"Brick", "PlayerBullet", false, 1, -1},
+    {"Brick", "EnemyBullet", false, 0, -1},
+    {"Stone", "PlayerBullet", false, 1, -1},
+    {"Stone", "EnemyBullet", false, 0, -1},
+    {"Border", "PlayerBullet", false, 1, -1},
+    {"Border", "EnemyBullet", false, 0, -1},
+};
+
 class BulletPairTest : public BulletTest, public ::testing::WithParamInterface<Pair> {};
 
 TEST_P(BulletPairTest, OutcomeByPair) {
-  const std::string t = GetParam().target;
-  const std::string b = GetParam().bullet;
-  const bool isPlayerBullet = b == "PlayerBullet";
+  const Pair& want = GetParam();
+  const std::string t = want.target;
   Player& p = OutOfTheWay();
   const Vector3 from = Meet(20, 20);
   const Vector3 there = Meet(20, 25);  // 0.6 to the right
@@ -79,45 +107,28 @@ TEST_P(BulletPairTest, OutcomeByPair) {
   } else {
     Quarter(t, 20, 25);
   }
-  Bullet& shot = Shoot(b, from, MoveDirection::Right, 4);
+  Bullet& shot = Shoot(want.bullet, from, MoveDirection::Right, 4);
   Seconds(0.5);
 
-  const bool passes = t == "Untagged" || t == "Water" || t == "Gift" ||
-                      (isPlayerBullet && t == "Player") || (!isPlayerBullet && t == "Enemy");
-  EXPECT_EQ(shot.InFlight(), passes);
-  if (passes) {
+  EXPECT_EQ(shot.InFlight(), want.passes);
+  if (want.passes) {
     EXPECT_GT(shot.Owner().Position().x, there.x + 0.5f);
   }
-  // Shots come back once per player bullet that ended.
-  int shotsBack = isPlayerBullet && !passes ? 1 : 0;
-  if (t == "PlayerBullet") shotsBack += 1;
-  // A hit that costs a life also resets the tank to one shot.
-  if (t == "Player" && !isPlayerBullet) shotsBack = 1;
-  EXPECT_EQ(p.NumBullet, shotsBack);
+  EXPECT_EQ(p.NumBullet, want.shotsBack);
   if (other) {
     EXPECT_FALSE(other->InFlight()) << "bullets end each other";
   }
   if (enemy) {
-    EXPECT_EQ(enemy->Level, isPlayerBullet ? 1 : 2);
+    EXPECT_EQ(enemy->Level, want.after);
   }
   if (t == "Player") {
-    EXPECT_EQ(p.Life, isPlayerBullet ? 3 : 2);
+    EXPECT_EQ(p.Life, want.after);
   }
 }
 
-std::vector<Pair> AllPairs() {
-  std::vector<Pair> pairs;
-  for (const char* t : {"Untagged", "Water", "Gift", "Player", "Enemy", "PlayerBullet",
-                        "EnemyBullet", "Brick", "Stone", "Border"}) {
-    for (const char* b : {"PlayerBullet", "EnemyBullet"}) pairs.push_back({t, b});
-  }
-  return pairs;
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, BulletPairTest, ::testing::ValuesIn(AllPairs()),
-                         [](const auto& info) {
-                           return std::string(info.param.target) + "_" + info.param.bullet;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, BulletPairTest, ::testing::ValuesIn(kPairs), [](const auto& info) {
+  return std::string(info.param.target) + "_" + info.param.bullet;
+});
 
 TEST_F(BulletTest, ABlastBreaksTheFourQuartersOfARowThatTheTankWouldMeet) {
   OutOfTheWay();

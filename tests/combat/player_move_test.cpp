@@ -8,6 +8,7 @@
 #include "engine/input/input_state.h"
 #include "game/combat/draw_raycast.h"
 #include "game/combat/player.h"
+#include "game/combat/tank_claims.h"
 #include "game/combat/tank_grid.h"
 #include "tests/combat/combat_fixture.h"
 
@@ -111,6 +112,11 @@ class WallTest : public PlayerMoveTest {
     for (int r = row0; r <= row1; ++r)
       if (std::find(gaps.begin(), gaps.end(), r) == gaps.end()) Quarter("Brick", r, col);
   }
+  // Claims the square at a meeting point for a tank that is not there yet.
+  void ClaimSquare(Vector3 at) {
+    GameObject& other = engine.CreateObject("Claimant", gameMap);
+    TankClaims::Claim(other, Aabb::FromCenter(at.XY(), {0.24f, 0.24f}));
+  }
   // Takes the tank and every wall away, for the next case.
   void Clear(Player& p) {
     engine.Destroy(p.Owner());
@@ -209,6 +215,11 @@ TEST_F(WallTest, NoSlideWithoutARealGapOrPastATank) {
       {"both halves walled",
        [](WallTest& t) {
          t.Row(29, 16, 39, {29, 30});
+       }},
+      {"a tank driving in beside the tank",
+       [](WallTest& t) {
+         t.Row(29, 16, 39, {28, 29});
+         t.ClaimSquare(testing::Meet(30, 29));  // a tank on its way in
        }},
   };
   for (const Case& c : cases) {

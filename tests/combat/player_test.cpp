@@ -10,6 +10,7 @@
 #include "game/board/block.h"
 #include "game/combat/enemy.h"
 #include "game/combat/player.h"
+#include "game/combat/tank_claims.h"
 #include "game/combat/tank_grid.h"
 #include "tests/combat/combat_fixture.h"
 
@@ -228,6 +229,25 @@ TEST_F(PlayerTest, ARevivalNeverBringsTheTankBackOnceTheBattleIsDecided) {
   Seconds(3);
   EXPECT_FALSE(p.Owner().ActiveSelf());
   EXPECT_FALSE(p.CanAttack);
+}
+
+TEST_F(PlayerTest, ARevivalWaitsWhileAnotherTankIsOnTheStart) {
+  Player& p = AddPlayer(kAt);
+  p.DisableProtect();
+  // An enemy driving over the start square when the revival is due.
+  GameObject& enemy = engine.CreateObject("Enemy", gameMap);
+  TankClaims::Claim(enemy, Aabb::FromCenter(controller->PlayerPos, {0.24f, 0.24f}));
+  EnemyShotFromRight(p);
+  Until([&] { return !p.Owner().ActiveSelf(); }, 1);
+  Seconds(1.5);
+  EXPECT_FALSE(p.Owner().ActiveSelf()) << "not put down inside the other tank";
+  EXPECT_FALSE(p.CanAttack);
+  TankClaims::Release(enemy);
+  const double back = Until([&] { return p.Owner().ActiveSelf(); }, 1);
+  EXPECT_LE(back, Player::kStartRetry + 0.02);
+  EXPECT_EQ(p.Owner().Position(), Vector3(controller->PlayerPos));
+  EXPECT_TRUE(p.CanAttack);
+  EXPECT_TRUE(p.IsProtecting);
 }
 
 TEST_F(PlayerTest, TheLastLifeWithoutAVideoEndsTheGame) {

@@ -4,20 +4,27 @@
 
 #include "art/art_names.h"
 #include "engine/random/random.h"
+#include "engine/storage/storage_fault.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "game/battle/game_popup.h"
 #include "game/battle/manager_controller.h"
 #include "game/board/block.h"
+#include "game/board/title_map.h"
 #include "game/combat/enemy_manager.h"
 #include "game/combat/player.h"
 #include "game/editor/ui_draw_map.h"
 #include "game/menus/ui_main.h"
 #include "scenes/scene_list.h"
 #include "tests/menus/scene_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace tb {
 namespace {
+
+using testing::ReadText;
+using testing::WriteText;
 
 // The whole game's scene list, entered through the map editor choice.
 class EditorBattleTest : public testing::SceneTest {
@@ -120,6 +127,45 @@ TEST_F(EditorBattleTest, PaintPlayAndFightOnThePaintedBoard) {
   Frames(240);
   EXPECT_GT(EnemyManager::Instance->Count, 0);
   EXPECT_FALSE(EnemyManager::Instance->Enemys.empty());
+}
+
+// A full or read-only data folder: Play still starts the battle on what was painted (not on
+// the last map that was saved), and the player is told the map was not kept.
+TEST_F(EditorBattleTest, AMapThatCannotBeSavedIsPlayedAsPaintedAndThePlayerIsTold) {
+  // An older map of the player's: stone in the top-left square.
+  std::vector<int32_t> terrain(56 * 56, 0);
+  terrain[0] = 11;
+  WriteText(DataFile("MapCreate.json"),
+            WriteTitleMap(TitleMap(56, 56, {Layer("Terrain", terrain)})));
+  const std::string before = ReadText(DataFile("MapCreate.json"));
+  Frames(200);
+  Stroke(1, 10, 2, 4);  // bricks
+  {
+    ScopedStorageFault readOnly(StorageFault::ReadOnly);
+    Tap(&editor->btnPlay->Owner());
+  }
+  EXPECT_TRUE(controller->BoardBuilt()) << controller->BoardError();
+  EXPECT_TRUE(controller->canSpawnEnemy);
+  Block* brick = controller->BlockAt(20, 4);
+  EXPECT_TRUE(brick && brick->Owner().ActiveSelf() && brick->Owner().CompareTag("Brick"));
+  Block* old = controller->BlockAt(0, 0);
+  EXPECT_FALSE(old && old->Owner().ActiveSelf()) << "the old file was played";
+  EXPECT_EQ(ReadText(DataFile("MapCreate.json")), before);
+
+  Text* notice = editor->txtSaveNotice.Get();
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->Owner().ActiveInHierarchy());
+  EXPECT_EQ(notice->text, UIDrawMap::kSaveNotice);
+  Frames(static_cast<int>(UIDrawMap::kSaveNoticeSeconds * 60) + 5);
+  EXPECT_FALSE(notice->Owner().ActiveInHierarchy()) << "a short notice";
+}
+
+TEST_F(EditorBattleTest, ASavedMapShowsNoNotice) {
+  Frames(200);
+  Tap(&editor->btnPlay->Owner());
+  ASSERT_TRUE(editor->txtSaveNotice);
+  EXPECT_FALSE(editor->txtSaveNotice->Owner().ActiveInHierarchy());
+  EXPECT_TRUE(std::filesystem::exists(DataFile("MapCreate.json")));
 }
 
 TEST_F(EditorBattleTest, TheHomeButtonGoesBackToTheMenu) {

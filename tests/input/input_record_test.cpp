@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -11,6 +13,7 @@
 #include "engine/input/input_replayer.h"
 #include "engine/input/screen.h"
 #include "engine/log/log.h"
+#include "engine/storage/files.h"
 #include "tests/support/temp_folder.h"
 
 namespace tb {
@@ -66,19 +69,19 @@ TEST(InputRecord, BrokenLinesAreLoggedAndSkipped) {
   Log::SetEcho(false);
   Log::Clear();
   InputReplayer replay;
-  replay.LoadText(
+  EXPECT_TRUE(replay.LoadText(
       "{\"frame\": 5, \"event\": \"key\", \"key\": \"Space\", \"down\": true}\n"
-      "{\"event\": \"meta\", \"seed\": 3}\n"                                    // 2: not first
-      "not json\n"                                                              // 3
-      "{\"frame\": 6, \"event\": \"key\", \"key\": \"F1\", \"down\": true}\n"   // 4
-      "{\"frame\": -1, \"event\": \"key\", \"key\": \"Up\", \"down\": true}\n"  // 5
+      "{\"event\": \"meta\", \"seed\": 3}\n"                                   // 2: not first
+      "not json\n"                                                             // 3
+      "{\"frame\": 6, \"event\": \"key\", \"key\": \"F1\", \"down\": true}\n"  // 4
+      "{\"frame\": 6, \"event\": \"key\", \"key\": \"Up\"}\n"                  // 5
       "{\"frame\": 7, \"event\": \"pointer\", \"phase\": \"hover\", \"id\": 0, \"x\": 1, "
       "\"y\": 1}\n"                                                             // 6
       "{\"frame\": 7, \"event\": \"pointer\", \"phase\": \"up\", \"id\": 0}\n"  // 7
       "{\"frame\": 8, \"event\": \"jump\"}\n"                                   // 8
       "\r\n"
       "{\"frame\": 2, \"event\": \"key\", \"key\": \"Space\", \"down\": false}\r\n",
-      "script");
+      "script", nullptr));
   EXPECT_FALSE(replay.Meta().has_value());
   for (int line : {2, 3, 4, 5, 6, 7, 8})
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "script line " + std::to_string(line) + ": "))
@@ -90,6 +93,89 @@ TEST(InputRecord, BrokenLinesAreLoggedAndSkipped) {
   EXPECT_EQ(events[1].frame, 5);
   EXPECT_TRUE(replay.Finished());
   Log::SetEcho(true);
+}
+
+TEST(InputRecord, AFrameThatIsNoWholeNumberOfTheRunRefusesTheFileNamingTheLine) {
+  const std::string good = "{\"frame\": 1, \"event\": \"key\", \"key\": \"Up\", \"down\": true}\n";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {R"({"frame": 1e15, "event": "key", "key": "Up", "down": true})", "frame 1e+15"},
+      {R"({"frame": 9223372036854775807, "event": "key", "key": "Up", "down": true})",
+       "frame 9223372036854775807"},
+      {R"({"frame": 18446744073709551615, "event": "key", "key": "Up", "down": true})",
+       "frame 18446744073709551615"},
+      {R"({"frame": 2.5, "event": "key", "key": "Up", "down": true})", "frame 2.5"},
+      {R"({"frame": "3", "event": "key", "key": "Up", "down": true})", "frame \"3\""},
+      {R"({"frame": -1, "event": "key", "key": "Up", "down": true})", "frame -1"},
+      {R"({"frame": 600000000, "event": "key", "key": "Up", "down": true})", "frame 600000000"},
+      {R"({"event": "key", "key": "Up", "down": true})", "event without a \"frame\""},
+      {R"({"event": "end", "frame": 600000001})", "frame 600000001"},
+      {R"({"event": "end"})", "event without a \"frame\""},
+  };
+  for (const auto& [line, says] : cases) {
+    SCOPED_TRACE(line);
+    InputReplayer replay;
+    std::string error;
+    EXPECT_FALSE(replay.LoadText(good + line + "\n" + good, "run.jsonl", &error));
+    EXPECT_NE(error.find("run.jsonl line 2: " + says), std::string::npos) << error;
+    EXPECT_TRUE(replay.Finished()) << "nothing of a refused file is replayed";
+  }
+  // The largest frames a run can have are still read.
+  InputReplayer replay;
+  std::string error;
+  EXPECT_TRUE(replay.LoadText(R"({"frame": 599999999, "event": "key", "key": "Up", "down": true})"
+                              "\n{\"event\": \"end\", \"frame\": 600000000}\n",
+                              "run.jsonl", &error))
+      << error;
+  EXPECT_EQ(replay.EndFrame(), 600000000);
+}
+
+TEST(InputRecord, OnlyARegularFileUnderTheReadCapIsAReplay) {
+  testing::TempFolder dir;
+  std::filesystem::create_directories(dir / "folder.jsonl");
+  { std::ofstream(dir / "huge.jsonl") << ""; }
+  // Sparse: the size is what is refused, before anything is read.
+  std::filesystem::resize_file(dir / "huge.jsonl", kMaxReadBytes + 1);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"/dev/zero", "not a regular file"},
+      {(dir / "folder.jsonl").string(), "not a regular file"},
+      {(dir / "huge.jsonl").string(), "more than any file the game keeps"},
+      {(dir / "missing.jsonl").string(), "no such file"},
+  };
+  for (const auto& [path, says] : cases) {
+    SCOPED_TRACE(path);
+    InputReplayer replay;
+    std::string error;
+    EXPECT_FALSE(replay.Load(path, &error));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_NE(error.find(says), std::string::npos) << error;
+  }
+}
+
+TEST(InputRecord, TheEndLineGivesTheRunsLengthAndOldFilesKeepTheLastEvent) {
+  InputReplayer replay;
+  const std::string event = R"({"frame": 40, "event": "key", "key": "Up", "down": true})";
+  ASSERT_TRUE(replay.LoadText(event + "\n" + EncodeEnd({300}) + "\n", "a", nullptr));
+  EXPECT_EQ(EncodeEnd({300}), R"({"event": "end", "frame": 300})");
+  EXPECT_EQ(replay.RunFrames(), 300);
+  ASSERT_TRUE(replay.LoadText(event + "\n", "b", nullptr));
+  EXPECT_EQ(replay.EndFrame(), std::nullopt);
+  EXPECT_EQ(replay.RunFrames(), 41);
+  ASSERT_TRUE(replay.LoadText(EncodeEnd({0}), "c", nullptr));
+  EXPECT_EQ(replay.RunFrames(), 0);
+}
+
+TEST(InputRecord, AStoredStringThatIsNotUtf8IsRecordedReplaced) {
+  ReplayMeta meta;
+  meta.prefs = {{"moregame", std::string("caf\xe9 \xff\xfe list")}, {"bad\xc3", 1}};
+  std::string line;
+  ASSERT_NO_THROW(line = EncodeMeta(meta));
+  auto decoded = DecodeLine(line);
+  ASSERT_TRUE(std::holds_alternative<ReplayMeta>(decoded)) << line;
+  const auto& prefs = std::get<ReplayMeta>(decoded).prefs;
+  ASSERT_EQ(prefs.size(), 2u);
+  EXPECT_EQ(prefs[0].value,
+            PrefValue(std::string("caf\xef\xbf\xbd \xef\xbf\xbd\xef\xbf\xbd list")));
+  EXPECT_EQ(prefs[1].key, "bad\xef\xbf\xbd");
 }
 
 // What one frame of input looks like from the game's side.

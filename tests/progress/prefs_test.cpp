@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
+#include "app/command_line.h"
+#include "app/run.h"
 #include "engine/log/log.h"
+#include "engine/storage/app_storage.h"
+#include "game/ads/ad_keys.h"
+#include "tests/support/temp_folder.h"
 
 namespace tb {
 namespace {
@@ -23,19 +30,32 @@ class PrefsTest : public ::testing::Test {
   Prefs _prefs{_store};
 };
 
-TEST_F(PrefsTest, TheTableNamesEveryKeyOnceWithItsDefault) {
+// A battle won by the bot and the next one begun write the progress keys; every key found
+// in the store afterwards is one the table names (or the advertising layer's own).
+TEST_F(PrefsTest, EveryKeyAPlayedSessionWritesIsInTheTable) {
   std::set<std::string_view> names;
-  for (const PrefKey& key : PrefKeys::All) {
+  for (const PrefKey& key : PrefKeys::All) EXPECT_TRUE(names.insert(key.name).second) << key.name;
+  for (const PrefKey& key : {AdKeys::InterstitialRequests, AdKeys::InterstitialsToday,
+                             AdKeys::RewardedToday, AdKeys::CounterDay})
     EXPECT_TRUE(names.insert(key.name).second) << key.name;
-    EXPECT_EQ(key.defaultInt, key.name == "Joytick" || key.name == "StickMode" ? 2 : 0) << key.name;
-    EXPECT_EQ(key.type, key.name == "moregame"                ? PrefType::String
-                        : key.name == "SHOW_UPDATEPOPUP_TIME" ? PrefType::Any
-                                                              : PrefType::Int)
-        << key.name;
+
+  testing::TempFolder dir;
+  auto parsed = ParseCommandLine(
+      {"--headless", "--autoplay", "--level", "1", "--seed", "2", "--frames", "7200", "--assets",
+       std::string(TB_SOURCE_DIR) + "/assets", "--data-dir", (dir / "data").string()});
+  ASSERT_TRUE(std::holds_alternative<Options>(parsed));
+  ASSERT_EQ(tb::Run(std::get<Options>(parsed)), 0);
+  PreferenceStore played(dir / "data" / AppStorage::kPreferenceFile);
+  const nlohmann::ordered_json stored = played.Dump();
+  EXPECT_EQ(stored.value("UnlockLevel2", 0), 1) << "the first level was won";
+  EXPECT_EQ(stored.value("Save", -1), 0) << "and its carry-over taken by the second";
+  for (const auto& [key, value] : stored.items()) {
+    const bool unlock =
+        key.rfind(PrefKeys::UnlockLevel.name, 0) == 0 &&
+        key.size() > PrefKeys::UnlockLevel.name.size() &&
+        key.find_first_not_of("0123456789", PrefKeys::UnlockLevel.name.size()) == std::string::npos;
+    EXPECT_TRUE(unlock || names.count(key)) << key << " is in no table";
   }
-  EXPECT_EQ(PrefKeys::UnlockLevelKey(1), "UnlockLevel1");
-  EXPECT_EQ(PrefKeys::UnlockLevelKey(10), "UnlockLevel10");
-  EXPECT_EQ(PrefKeys::UnlockLevelKey(0), "UnlockLevel0");
 }
 
 TEST_F(PrefsTest, AFreshStoreReadsTheDefaults) {
@@ -110,16 +130,34 @@ TEST_F(PrefsTest, ValuesThatIndexTablesAreKeptToTheirRanges) {
       {PrefKeys::StickMode, 0, 0, false},
       {PrefKeys::StickMode, 3, 3, false},
       {PrefKeys::StickMode, 5, 2, true},
+      // Numbers the game counts with: lives and scores.
+      {PrefKeys::CurrentLift, std::nullopt, 1, false},
+      {PrefKeys::CurrentLift, 1, 1, false},
+      {PrefKeys::CurrentLift, 99, 99, false},
+      {PrefKeys::CurrentLift, 0, 1, true},
+      {PrefKeys::CurrentLift, -3, 1, true},
+      {PrefKeys::CurrentLift, std::numeric_limits<int>::min(), 1, true},
+      {PrefKeys::CurrentLift, 100, 99, true},
+      {PrefKeys::HighScore, std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
+       false},
+      {PrefKeys::HighScore, -5, 0, true},
+      {PrefKeys::HighScorePlayer, -1, 0, true},
+      {PrefKeys::HiScore, std::numeric_limits<int>::min(), 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key.name) + " " + (c.stored ? std::to_string(*c.stored) : "absent"));
     Log::Clear();
     _store.DeleteAll();
     if (c.stored) _store.SetInt(c.key.name, *c.stored);
-    int read = c.key.name == "State"          ? _prefs.GetState()
-               : c.key.name == "CurrentLevel" ? _prefs.GetCurrentLevel()
-               : c.key.name == "StickMode"    ? _prefs.GetStickMode()
-                                              : _prefs.GetJoytick();
+    const std::string_view name = c.key.name;
+    int read = name == "State"             ? _prefs.GetState()
+               : name == "CurrentLevel"    ? _prefs.GetCurrentLevel()
+               : name == "CurrentLift"     ? _prefs.GetCurrentLift()
+               : name == "HighScore"       ? _prefs.GetHighScore()
+               : name == "HighScorePlayer" ? _prefs.GetHighScorePlayer()
+               : name == "HiScore"         ? _prefs.GetHiScore()
+               : name == "StickMode"       ? _prefs.GetStickMode()
+                                           : _prefs.GetJoytick();
     EXPECT_EQ(read, c.read);
     EXPECT_EQ(Log::Contains(LogLevel::Error, c.key.name), c.logged);
   }

@@ -75,6 +75,24 @@ TEST_F(PreferenceStoreTest, KeysTypesDefaultsAndDeletes) {
   EXPECT_TRUE(store.Flush());
 }
 
+// A downloaded list may hold any bytes; what the store keeps reads back as UTF-8, so a
+// recording or a label can use it as text.
+TEST_F(PreferenceStoreTest, StringsAreKeptAsValidUtf8) {
+  PreferenceStore store;
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain \xc3\xa9t\xc3\xa9", "plain \xc3\xa9t\xc3\xa9"},
+      {"caf\xe9", "caf\xef\xbf\xbd"},
+      {"\xff\xfe", "\xef\xbf\xbd\xef\xbf\xbd"},
+      {"cut \xe2\x82", "cut \xef\xbf\xbd"},
+      {std::string("nul\0inside", 11), std::string("nul\0inside", 11)},
+  };
+  for (const auto& [stored, read] : cases) {
+    store.SetString("moregame", stored);
+    EXPECT_EQ(store.GetString("moregame"), read);
+    EXPECT_NO_THROW((void)store.Dump().dump());
+  }
+}
+
 TEST_F(PreferenceStoreTest, WritesReachTheFileOnlyAtFlush) {
   PreferenceStore store(File());
   ASSERT_TRUE(store.IsPersistent());

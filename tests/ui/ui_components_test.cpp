@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,63 @@ TEST_F(UiTest, RectanglesFollowTheirAnchorsAndKeepOutsideMoves) {
   engine.RunFrames(10);
   EXPECT_NEAR(corner.AnchoredPosition().y, 200, 1e-3);
   EXPECT_NEAR(corner.AnchoredPosition().x, -150, 1e-3);
+}
+
+// The interface is laid out again only after something that can move a rectangle, and
+// then every rectangle follows.
+TEST_F(UiTest, LayoutRunsOnlyAfterAChangeAndThenCatchesUp) {
+  RectTransform& panel =
+      CreateUiObject("Panel", canvas->Owner(), At({0.5f, 0.5f}, {0, 0}, {400, 200}));
+  RectTransform& corner = CreateUiObject("Corner", panel.Owner(), At({1, 1}, {-10, -10}, {20, 20}));
+  UiSystem& ui = UiSystem::Current();
+  engine.RunFrames(2);
+  const int64_t settled = ui.LayoutPasses();
+  engine.RunFrames(5);
+  EXPECT_EQ(ui.LayoutPasses(), settled) << "nothing changed";
+  corner.SetAnchoredPosition({-10, -10});  // the value it has
+  engine.Frame();
+  EXPECT_EQ(ui.LayoutPasses(), settled);
+
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    Vector2 cornerWorld;  // where the corner's pivot then is, in canvas units
+  };
+  const std::vector<Change> changes = {
+      {"the parent grows",
+       [&] {
+         panel.SetSizeDelta({600, 200});
+       },
+       {930, 450}},
+      {"the parent is moved from outside",
+       [&] {
+         panel.Owner().SetLocalPosition(panel.Owner().LocalPosition() + Vector3{0, 20, 0});
+       },
+       {930, 470}},
+      {"the parent is switched off and on",
+       [&] {
+         panel.Owner().SetActive(false);
+         engine.Frame();
+         panel.SetSizeDelta({400, 200});  // while off
+         panel.Owner().SetActive(true);
+       },
+       {830, 470}},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    const int64_t before = ui.LayoutPasses();
+    c.make();
+    engine.Frame();
+    EXPECT_GT(ui.LayoutPasses(), before);
+    EXPECT_NEAR(corner.Owner().Position().x, c.cornerWorld.x, 1e-3);
+    EXPECT_NEAR(corner.Owner().Position().y, c.cornerWorld.y, 1e-3);
+  }
+  // A new screen size changes the canvas's size: everything is placed again.
+  const int64_t before = ui.LayoutPasses();
+  Screen::SetSize(2560, 1080);
+  engine.Frame();
+  EXPECT_GT(ui.LayoutPasses(), before);
+  EXPECT_NEAR(panel.Owner().Position().x, canvas->Size().x / 2, 1e-3);
 }
 
 TEST_F(UiTest, ClickThatDestroysItsOwnButtonEndsCleanly) {

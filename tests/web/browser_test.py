@@ -115,7 +115,8 @@ class Page:
     def wait(self, script, seconds=60, what="condition"):
         end = time.time() + seconds
         while time.time() < end:
-            value = self.js("return " + script)
+            # While the page loads, the game's hooks are not there yet.
+            value = self.js("try { return " + script + "; } catch (e) { return null; }")
             if value:
                 return value
             time.sleep(0.05)
