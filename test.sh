@@ -26,5 +26,15 @@ if [ "${1:-}" != "--sanitize" ]; then
 fi
 
 jobs=$(nproc)
-cd "$build"
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j "$jobs"
+(cd "$build" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j "$jobs")
+
+# The browser build and its tests in headless chromium, wherever their Debian packages can
+# be installed; the libraries built from source stay cached in ~/.cache between runs.
+if [ "${1:-}" != "--sanitize" ]; then
+  if scripts/web/build.sh --check; then
+    scripts/web/build.sh
+    tests/web/browser_test.py --page build-web --native "$build/tank-bastion"
+  else
+    echo "test: the browser build is skipped: its packages cannot be installed here"
+  fi
+fi

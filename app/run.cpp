@@ -155,8 +155,12 @@ class GameRun {
 
   // The exit status of a run that could not be set up, else nullopt.
   std::optional<int> Setup();
-  void Loop();
+  // One frame; false once the run is over.
+  bool Step();
+  // After the last frame.
+  void EndLoop();
   int Report();
+  AppWindow* Window() const { return _window.get(); }
 
  private:
   std::optional<int> ReadSetup();
@@ -164,8 +168,9 @@ class GameRun {
   std::optional<int> OpenDevices();
   std::optional<int> StartInput();
 
-  const Options& _options;
-  const RunHooks& _hooks;
+  // Copies: in the browser the frames run after Run has returned.
+  const Options _options;
+  const RunHooks _hooks;
   RunSetup _setup;
   std::optional<std::filesystem::path> _scratchData;
   std::unique_ptr<AppStorage> _storage;
@@ -184,6 +189,8 @@ class GameRun {
   std::unique_ptr<SdlInputTranslator> _translator;
   std::unique_ptr<AutoPlayer> _bot;
   std::optional<int64_t> _limit;
+  std::chrono::steady_clock::time_point _started;
+  bool _audioOpened = false;
   int64_t _ran = 0;
   double _micros = 0;
 };
@@ -357,6 +364,11 @@ std::optional<int> GameRun::Setup() {
       if (event.type == SDL_QUIT) _window->RequestQuit();
       _translator->Translate(event, *_feed);
     });
+    // What was saved by then is what survives if the hidden app is never shown again.
+    _window->SetHiddenListener([this](bool hidden) {
+      _engine->ApplicationPause(hidden);
+      _storage->Prefs().Flush();
+    });
   }
 
   RunControl::SetQuitOnRefusedBattle(_options.headless);
@@ -369,29 +381,30 @@ std::optional<int> GameRun::Setup() {
   return std::nullopt;
 }
 
-void GameRun::Loop() {
-  auto started = std::chrono::steady_clock::now();
-  bool audioOpened = false;
-  while (!_limit || _ran < *_limit) {
-    if (_window) {
-      _window->PumpEvents();
-      if (_window->QuitRequested()) break;
-    }
-    _engine->Frame();
-    ++_ran;
-    if (_ran == 1) StartupMark("first-frame-run");
-    if (RunControl::QuitStatus()) break;
-    if (_hooks.frame && !_hooks.frame(_ran)) break;
-    if (_window) _window->PaceFrame();
-    if (_window && !audioOpened && _renderer->FramesDrawn() > 0) {
-      StartupMark("first-frame-drawn");
-      _audio->SetBackend(SdlAudioBackend::Open());
-      audioOpened = true;
-      StartupMark("audio-open");
-    }
+bool GameRun::Step() {
+  if (_ran == 0) _started = std::chrono::steady_clock::now();
+  if (_limit && _ran >= *_limit) return false;
+  if (_window && !_audioOpened && _renderer->FramesDrawn() > 0) {
+    StartupMark("first-frame-drawn");
+    _audio->SetBackend(SdlAudioBackend::Open());
+    _audioOpened = true;
+    StartupMark("audio-open");
   }
-  _micros =
-      std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
+  if (_window) {
+    _window->PumpEvents();
+    if (_window->QuitRequested()) return false;
+  }
+  _engine->Frame();
+  ++_ran;
+  if (_ran == 1) StartupMark("first-frame-run");
+  if (RunControl::QuitStatus()) return false;
+  if (_hooks.frame && !_hooks.frame(_ran)) return false;
+  return true;
+}
+
+void GameRun::EndLoop() {
+  _micros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - _started)
+                .count();
   _feed->FinishRecording(_ran);
 }
 
@@ -433,10 +446,23 @@ int GameRun::Report() {
 
 int Run(const Options& options, const RunHooks& hooks) {
   StartupMark("run");
-  GameRun run(options, hooks);
-  if (auto status = run.Setup()) return *status;
-  run.Loop();
-  return run.Report();
+  auto run = std::make_shared<GameRun>(options, hooks);
+  if (auto status = run->Setup()) return *status;
+  // A window's frames follow the display; headless frames run back to back.
+  if (AppWindow* window = run->Window()) {
+    auto status = std::make_shared<std::optional<int>>();
+    window->RunFrames([run] { return run->Step(); },
+                      [run, status] {
+                        run->EndLoop();
+                        *status = run->Report();
+                      });
+    // The browser calls the frames back after this returns; the run goes on there.
+    return status->value_or(0);
+  }
+  while (run->Step()) {
+  }
+  run->EndLoop();
+  return run->Report();
 }
 
 int RunCommandLine(const std::vector<std::string>& args) {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/storage/data_writes.h"
 #include "engine/storage/durable_file.h"
 #include "engine/storage/storage_fault.h"
 
@@ -88,6 +89,7 @@ bool WriteFileAtomic(const fs::path& path, std::string_view data, std::string* e
     fs::remove(temp, ec);
     return Fail(error, reason);
   }
+  DataWrites::Note();
   return true;
 }
 
@@ -100,6 +102,7 @@ bool DeleteFile(const fs::path& path, std::string* error) {
   std::error_code ec;
   fs::remove(path, ec);
   if (ec) return Fail(error, "cannot delete " + path.string() + ": " + ec.message());
+  DataWrites::Note();
   return true;
 }
 
@@ -134,6 +137,7 @@ std::optional<fs::path> MoveAside(const fs::path& path, std::string_view suffix,
     Fail(error, "cannot move " + path.string() + " aside: " + ec.message());
     return std::nullopt;
   }
+  DataWrites::Note();
   return target;
 }
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log/log.h"
+#include "engine/storage/data_writes.h"
 #include "engine/storage/files.h"
 #include "engine/storage/sqlite_fault_vfs.h"
 #include "engine/text/utf8.h"
@@ -196,6 +197,7 @@ bool PreferenceStore::Flush() {
     }
   }
   if (Primary(rc) == SQLITE_OK) {
+    DataWrites::Note();
     _pending.clear();
     _pendingDeleteAll = false;
     _savedGeneration = _generation;

@@ -275,6 +275,13 @@ void ManagerController::ButtonPauseClick(GameObject& /*button*/) {
   });
 }
 
+void ManagerController::OnApplicationPause(bool paused) {
+  if (!paused || GameState != 0 || Time::TimeScale() == 0) return;
+  Time::SetTimeScale(0);
+  if (tb::GamePopup* popup = GamePopup.Get()) popup->ShowPause();
+  ChangeSoundImg();
+}
+
 void ManagerController::ChangeSoundImg() {
   if (Prefs::Current().GetOnSound() != 0) {
     ui::SetPicture(ButtonSound.Get(), SoundOff);

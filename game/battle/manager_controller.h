@@ -163,6 +163,9 @@ class ManagerController : public Behaviour {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+  // A battle in play when the app is sent away (a phone app to the background, a browser
+  // tab hidden) comes back to its pause panel instead of running on unseen.
+  void OnApplicationPause(bool paused) override;
 
  private:
   // Builds a map that LoadBoardMap accepted; a refused one changes nothing and ends the

@@ -25,6 +25,7 @@ struct WindowSettings {
 // toggles full screen, and frames are paced at 60 a second by vsync plus a limiter.
 //
 // A frame of the game loop:   window.PumpEvents(); engine.Frame(); window.PaceFrame();
+// (RunFrames runs such frames the way the platform wants them driven).
 // where the engine's draw hook draws and presents through the backend this window made.
 //
 // Mouse and touch events arrive in window points; multiply by PixelScale() for drawable
@@ -66,6 +67,15 @@ class AppWindow {
 
   // Call after the frame is presented: waits until the next frame is due.
   void PaceFrame();
+
+  // Runs `frame` once a frame, paced at 60 a second, until it returns false; then `done`.
+  // On the desktop this returns after `done`. In a browser it returns at once and the
+  // page's animation frames call back, so both must hold what they use.
+  void RunFrames(std::function<bool()> frame, std::function<void()> done);
+  // Called with true when the platform hides the running game from the player (a
+  // browser's background tab, where frames stop), false when it shows it again; called at
+  // once, between frames. A desktop window never calls it.
+  void SetHiddenListener(std::function<void(bool hidden)> listener);
 
  private:
   explicit AppWindow(SDL_Window* window, bool vsync);

@@ -1,0 +1,63 @@
+# The browser build's libraries and page. scripts/web/build.sh builds every library from
+# Debian source into TB_WEB_PREFIX and then configures this project with Emscripten.
+set(TB_WEB_PREFIX "$ENV{HOME}/.cache/tank-bastion/web/prefix" CACHE PATH
+    "Where scripts/web/build.sh installed the browser build's libraries")
+set(web_lib ${TB_WEB_PREFIX}/lib)
+foreach(lib SDL2 SDL2_ttf SDL2_mixer SDL2_image freetype sqlite3 crypto pugixml curl)
+  if(NOT EXISTS ${web_lib}/lib${lib}.a)
+    message(FATAL_ERROR "${web_lib}/lib${lib}.a is missing: build with scripts/web/build.sh")
+  endif()
+endforeach()
+
+include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/cmake/web-include)
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+
+# C++ exceptions in WebAssembly's own form: the JavaScript form costs a call out of the
+# module around every call that unwinds through a destructor.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
+
+function(tb_web_library name)
+  add_library(${name} INTERFACE IMPORTED)
+  set_target_properties(${name} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES
+                        "${TB_WEB_PREFIX}/include;${TB_WEB_PREFIX}/include/SDL2")
+  set(files)
+  foreach(lib ${ARGN})
+    list(APPEND files ${web_lib}/lib${lib}.a)
+  endforeach()
+  if(files)
+    set_target_properties(${name} PROPERTIES INTERFACE_LINK_LIBRARIES "${files}")
+  endif()
+endfunction()
+tb_web_library(PkgConfig::SDL2 SDL2_ttf freetype SDL2_mixer SDL2_image SDL2)
+tb_web_library(nlohmann_json::nlohmann_json)
+tb_web_library(pugixml::pugixml pugixml)
+tb_web_library(OpenSSL::Crypto crypto)
+tb_web_library(SQLite::SQLite3 sqlite3)
+# Only libcurl's address parser: transfers go through the browser (engine/net/web).
+tb_web_library(CURL::libcurl curl)
+set(tb_net_libs CURL::libcurl)
+
+# The page: index.html (our own, from app/web/shell.html), index.js, index.wasm and
+# index.data, which holds the text resources and the font with its licence.
+function(tb_web_page target)
+  set(page ${CMAKE_SOURCE_DIR}/app/web)
+  target_sources(${target} PRIVATE ${page}/web_hooks.cpp)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX .html)
+  set(fonts /usr/share/fonts/truetype/dejavu)
+  target_link_options(${target} PRIVATE
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
+    -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
+    -sFETCH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js -sMINIFY_HTML=0 -sLZ4=1
+    # What SDL's browser code calls in Emscripten's own script library.
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${page}/library_funcs.json
+    -sEXIT_RUNTIME=0 -sENVIRONMENT=web
+    -sEXPORTED_RUNTIME_METHODS=FS,callMain,UTF8ToString,stringToUTF8,lengthBytesUTF8 -sINVOKE_RUN=0
+    "SHELL:--shell-file ${page}/shell.html" "SHELL:--pre-js ${page}/page.js"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
+    "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf"
+    "SHELL:--preload-file /usr/share/doc/fonts-dejavu-core/copyright@/fonts/LICENSE")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+               ${page}/shell.html ${page}/page.js)
+endfunction()

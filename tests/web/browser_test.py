@@ -1,0 +1,394 @@
+#!/usr/bin/python3
+"""Plays the browser build in headless chromium and checks it as a player would: the home
+screen draws as the desktop's does, taps open the menu and a battle, two fingers steer and
+fire at once, a won level stays won over a reload, a desktop recording replays to the same
+state, and phone-shaped pages lay out right. Prints the page's figures at the end.
+
+    tests/web/browser_test.py --page build-web --native build-test/tank-bastion
+
+Runs the server, the driver and the browser in a network namespace of their own (loopback
+only) when it can make one."""
+import argparse
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+failures = []
+figures = {}
+
+
+def check(ok, what):
+    print(("ok   " if ok else "FAIL ") + what, flush=True)
+    if not ok:
+        failures.append(what)
+    return ok
+
+
+def read_png(data):
+    """RGB rows of an 8-bit, non-interlaced PNG (what chromium and SDL_image write)."""
+    assert data[:8] == b"\x89PNG\r\n\x1a\n"
+    pos, idat, width, height, ctype = 8, b"", 0, 0, 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, ctype = struct.unpack(">IIBB", body[:10])
+            assert depth == 8 and ctype in (2, 6)
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    bpp = 3 if ctype == 2 else 4
+    raw = zlib.decompress(idat)
+    stride = width * bpp
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        f = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b = prev[i]
+            c = prev[i - bpp] if i >= bpp else 0
+            if f == 1:
+                line[i] = (line[i] + a) & 255
+            elif f == 2:
+                line[i] = (line[i] + b) & 255
+            elif f == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[x * bpp:x * bpp + 3]) for x in range(width)])
+        prev = line
+    return rows
+
+
+def mean_difference(a, b, step=4):
+    """Mean per-channel difference of two same-sized pictures, sampled every few pixels."""
+    total, n = 0, 0
+    for y in range(0, min(len(a), len(b)), step):
+        for x in range(0, min(len(a[0]), len(b[0])), step):
+            total += sum(abs(p - q) for p, q in zip(a[y][x], b[y][x]))
+            n += 3
+    return total / max(n, 1)
+
+
+class Page:
+    def __init__(self, base, width=1280, height=720, dpr=1.0, mobile=False, profile=None,
+                 flags=()):
+        opts = webdriver.ChromeOptions()
+        opts.binary_location = "/usr/bin/chromium"
+        for flag in ("--headless=new", "--no-sandbox", "--disable-dev-shm-usage",
+                     "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+                     "--ignore-gpu-blocklist", "--disable-background-networking",
+                     "--disable-component-update", "--no-first-run", "--disable-sync",
+                     "--autoplay-policy=user-gesture-required",
+                     f"--window-size={width},{height}", *flags):
+            opts.add_argument(flag)
+        self.profile = profile or tempfile.mkdtemp(prefix="tb-web-profile-")
+        opts.add_argument(f"--user-data-dir={self.profile}")
+        self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=opts)
+        self.base = base
+        self.cdp("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                 deviceScaleFactor=dpr, mobile=mobile)
+        self.cdp("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+
+    def cdp(self, cmd, **params):
+        return self.driver.execute_cdp_cmd(cmd, params)
+
+    def open(self, query=""):
+        self.driver.get(self.base + "index.html" + query)
+
+    def js(self, script):
+        return self.driver.execute_script(script)
+
+    def wait(self, script, seconds=60, what="condition"):
+        end = time.time() + seconds
+        while time.time() < end:
+            # While the page loads, the game's hooks are not there yet.
+            value = self.js("try { return " + script + "; } catch (e) { return null; }")
+            if value:
+                return value
+            time.sleep(0.05)
+        check(False, f"waited {seconds} s for {what}")
+        return None
+
+    def state(self):
+        return json.loads(self.js("return UTF8ToString(Module._tb_web_state())"))
+
+    def _point(self, fn, arg):
+        """CSS pixels of a UI object's centre from the game's drawable pixels."""
+        return self.js(f"""
+          var out = Module._malloc(16);
+          var found = Module.{fn}({arg}, out);
+          var v = [HEAPF32[out >> 2], HEAPF32[(out >> 2) + 1], HEAPF32[(out >> 2) + 2],
+                   HEAPF32[(out >> 2) + 3]];
+          Module._free(out);
+          if (!found) return null;
+          var c = Module.canvas, s = c.clientWidth / c.width;
+          return [v[0] * s, v[1] * s, v[2], v[3]];""")
+
+    def find(self, path):
+        arg = ("(function () { var n = lengthBytesUTF8(%s) + 1, p = Module._malloc(n);"
+               " stringToUTF8(%s, p, n); return p; })()") % (json.dumps(path), json.dumps(path))
+        return self._point("_tb_web_find", arg)
+
+    def level(self, n):
+        return self._point("_tb_web_level", str(n))
+
+    def touch(self, kind, points):
+        self.cdp("Input.dispatchTouchEvent", type=kind,
+                 touchPoints=[{"x": x, "y": y, "id": i} for i, (x, y) in points])
+
+    def tap(self, at):
+        self.touch("touchStart", [(0, at[:2])])
+        time.sleep(0.1)
+        self.touch("touchEnd", [])
+        time.sleep(0.2)
+
+    def screenshot(self):
+        return read_png(self.driver.get_screenshot_as_png())
+
+    def close(self):
+        self.driver.quit()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+def test_home_and_menus(base, native, work):
+    page = Page(base)
+    try:
+        page.open("?seed=1")
+        page.wait("tbTest.firstFrameMs !== null", what="the first frame")
+        load_ms = page.js("return tbTest.firstFrameMs")
+        figures["load to first home frame (ms)"] = round(load_ms)
+        check(page.state().get("scene") == "Home", "the page opens on the home screen")
+        time.sleep(1.0)
+        # The desktop's software renderer draws the same home screen at the same size.
+        shot = os.path.join(work, "home.png")
+        subprocess.run([native, "--headless", "--seed", "1", "--frames", "60",
+                        "--data-dir", os.path.join(work, "native-home"),
+                        "--screenshot", shot], check=True, capture_output=True)
+        with open(shot, "rb") as f:
+            want = read_png(f.read())
+        got = page.screenshot()
+        diff = mean_difference(got, want)
+        figures["home screen vs desktop, mean channel difference (0-255)"] = round(diff, 1)
+        check(len(got) == 720 and len(got[0]) == 1280, "the canvas fills a 1280 x 720 page")
+        check(diff < 12, f"the home screen draws as the desktop's ({diff:.1f} mean difference)")
+
+        play = page.find("Canvas/Play")
+        check(play is not None and play[2] == 1, "the home screen's PLAY is there")
+        page.tap(play)
+        page.wait("JSON.parse(UTF8ToString(Module._tb_web_state())).scene === 'State'",
+                  what="the menus after PLAY")
+        page.tap(page.find("Canvas/MainMenu/Play"))
+        time.sleep(0.5)
+        one, two = page.level(1), page.level(2)
+        check(one is not None and one[3] == 1, "level 1 is open on a fresh start")
+        check(two is not None and two[3] == 0, "level 2 is locked on a fresh start")
+        page.tap(one)
+        page.wait("JSON.parse(UTF8ToString(Module._tb_web_state())).GameState === 0", 90,
+                  "the curtain to open on level 1")
+        check(page.state().get("scene") == "GameScene", "a tap on level 1 starts its battle")
+
+        # Two fingers: one drags the stick up and holds it, the other taps fire.
+        before = page.state()["player"]
+        stick = (120, 600)
+        fire = (1180, 620)
+        page.touch("touchStart", [(0, stick)])
+        for k in range(1, 8):
+            page.touch("touchMove", [(0, (stick[0], stick[1] - 10 * k))])
+            time.sleep(0.03)
+        time.sleep(0.8)
+        page.touch("touchStart", [(0, (stick[0], stick[1] - 70)), (1, fire)])
+        time.sleep(0.1)
+        fired = page.state()["player"]
+        page.touch("touchEnd", [(0, (stick[0], stick[1] - 70))])
+        time.sleep(0.6)
+        moved = page.state()["player"]
+        page.touch("touchEnd", [])
+        check(moved["y"] > before["y"], f"the stick drives the tank up ({before['y']} -> {moved['y']})")
+        check(fired["NumBullet"] != before["NumBullet"],
+              f"a second finger fires while the first holds the stick "
+              f"(bullets {before['NumBullet']} -> {fired['NumBullet']})")
+
+        # Frame time with drawing, as the page runs it.
+        t = page.js("""return new Promise(function (done) {
+            var n = 0, start = performance.now();
+            function f() { if (++n < 120) requestAnimationFrame(f);
+                           else done((performance.now() - start) / n); }
+            requestAnimationFrame(f); })""")
+        figures["animation frame interval in a battle at 1280x720 (ms)"] = round(t, 2)
+
+        # A won level leaves level 2 open after a reload.
+        check(page.js("return Module._tb_web_complete_level()") == 1, "the battle can be won")
+        page.wait("tbTest.saves > 0", 10, "the win to be saved")
+        time.sleep(1.5)
+        page.open("?seed=2")
+        page.wait("tbTest.firstFrameMs !== null", what="the first frame after reload")
+        page.tap(page.find("Canvas/Play"))
+        page.wait("JSON.parse(UTF8ToString(Module._tb_web_state())).scene === 'State'",
+                  what="the menus after reload")
+        page.tap(page.find("Canvas/MainMenu/Play"))
+        time.sleep(0.5)
+        two = page.level(2)
+        check(two is not None and two[3] == 1, "level 2 is open after the win and a reload")
+        check(not page.js("return tbTest.errors.length"), "no errors on the page")
+    finally:
+        page.close()
+
+
+def test_replay(base, native, work):
+    record = os.path.join(work, "run.jsonl")
+    want_file = os.path.join(work, "native.json")
+    subprocess.run([native, "--headless", "--level", "1", "--autoplay", "--seed", "7",
+                    "--seconds", "30", "--record", record], check=True, capture_output=True)
+    subprocess.run([native, "--headless", "--replay", record, "--state-out", want_file],
+                   check=True, capture_output=True)
+    with open(want_file) as f:
+        want = json.load(f)
+    page = Page(base)
+    try:
+        page.open("?replay=run.jsonl")
+        page.wait("tbTest.finished", 60, "the replay to end")
+        got = page.js("return tbTest.finalState") or {}
+        for key in ("sim_us_per_frame",):
+            got.pop(key, None)
+            want.pop(key, None)
+        same = got == want
+        if not same:
+            for k in sorted(set(got) | set(want)):
+                if got.get(k) != want.get(k):
+                    print(f"     {k}: browser {got.get(k)} desktop {want.get(k)}")
+        check(same, "a desktop recording replays in the page to the same state")
+    finally:
+        page.close()
+
+
+def test_busy_battle_cost(base, native, work):
+    """The simulation of a busy battle without drawing, the same run on both: the page's
+    headless mode and the desktop's. The browser figure is given twice: as a fresh page
+    runs it (its code still partly from the browser's quick first compiler) and with all of
+    it optimised, as a page some seconds into play runs."""
+    args = ["--headless", "--level", "5", "--seed", "11", "--autoplay", "--seconds", "60"]
+    out = subprocess.run([native, *args, "--data-dir", os.path.join(work, "native-bench")],
+                         check=True, capture_output=True, text=True).stdout
+    native_us = json.loads(out.strip().splitlines()[-1].split("summary: ", 1)[1])["sim_us_per_frame"]
+    figures["simulation per busy battle frame, desktop (us)"] = round(native_us, 1)
+    for label, flags in (("fresh page", ()),
+                         ("optimised", ("--js-flags=--no-liftoff --no-wasm-lazy-compilation",))):
+        page = Page(base, flags=flags)
+        try:
+            page.open("?headless&level=5&seed=11&autoplay&seconds=60")
+            page.wait("tbTest.finished", 180, "the headless battle to end")
+            line = page.js("return tbTest.log.filter(function (l) {"
+                           " return l.indexOf('summary: ') === 0; })[0]")
+        finally:
+            page.close()
+        if check(bool(line), f"the page runs a headless battle and prints its summary ({label})"):
+            web_us = json.loads(line.split("summary: ", 1)[1])["sim_us_per_frame"]
+            figures[f"simulation per busy battle frame, browser, {label} (us)"] = round(web_us, 1)
+            figures[f"browser / desktop, {label}"] = round(web_us / native_us, 2)
+
+
+def test_phone_shapes(base):
+    page = Page(base, 780, 360, 3.0, mobile=True)  # 2340 x 1080 device pixels
+    try:
+        page.open("?seed=3")
+        page.wait("tbTest.firstFrameMs !== null", what="the first frame on a phone")
+        size = page.js("return [Module.canvas.width, Module.canvas.height]")
+        check(size == [2340, 1080], f"a 2340 x 1080 phone draws every device pixel ({size})")
+        play = page.find("Canvas/Play")
+        check(play is not None and 0 < play[0] < 780 and 0 < play[1] < 360,
+              "PLAY sits on the phone's screen")
+        check(not page.js("return getComputedStyle(document.getElementById('turn')).display !== 'none'"),
+              "a landscape phone shows no turn card")
+        page.cdp("Emulation.setDeviceMetricsOverride", width=360, height=780, deviceScaleFactor=3,
+                 mobile=True)
+        time.sleep(0.5)
+        check(page.js("return getComputedStyle(document.getElementById('turn')).display !== 'none'"),
+              "a portrait phone shows the turn-your-phone card")
+        page.cdp("Emulation.setDeviceMetricsOverride", width=780, height=360, deviceScaleFactor=3,
+                 mobile=True)
+        page.open("?level=1&seed=3")
+        page.wait("JSON.parse(UTF8ToString(Module._tb_web_state())).GameState === 0", 90,
+                  "the curtain to open on level 1")
+        # A hidden tab pauses the battle and saves; showing it again leaves it paused.
+        page.js("""Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
+                   Object.defineProperty(document, 'hidden', {value: true, configurable: true});
+                   document.dispatchEvent(new Event('visibilitychange'));""")
+        check(page.state()["time_scale"] == 0, "hiding the tab pauses the battle at once")
+        page.js("""Object.defineProperty(document, 'visibilityState', {value: 'visible', configurable: true});
+                   Object.defineProperty(document, 'hidden', {value: false, configurable: true});
+                   document.dispatchEvent(new Event('visibilitychange'));""")
+        time.sleep(0.3)
+        check(page.state()["time_scale"] == 0, "the battle is still paused when the tab comes back")
+
+    finally:
+        page.close()
+
+
+def sizes(folder):
+    total, packed = 0, 0
+    for name in ("index.js", "index.wasm", "index.data"):
+        with open(os.path.join(folder, name), "rb") as f:
+            data = f.read()
+        total += len(data)
+        packed += len(zlib.compress(data, 9))
+        figures[f"{name} (bytes)"] = len(data)
+    figures["download (MB)"] = round(total / 1e6, 2)
+    figures["download compressed (MB)"] = round(packed / 1e6, 2)
+    check(total < 8e6, "the download is under 8 MB")
+    check(packed < 3e6, "the compressed download is under 3 MB")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--page", default=os.path.join(ROOT, "build-web"))
+    parser.add_argument("--native", default=os.path.join(ROOT, "build-test", "tank-bastion"))
+    parser.add_argument("--in-namespace", action="store_true", help=argparse.SUPPRESS)
+    args = parser.parse_args()
+    if not args.in_namespace and shutil.which("unshare") and os.geteuid() == 0:
+        # Everything below runs where only loopback exists.
+        return subprocess.call(["unshare", "-n", "sh", "-c",
+                                'ip link set lo up && exec "$0" "$@"', sys.executable,
+                                os.path.abspath(__file__), "--in-namespace",
+                                "--page", os.path.abspath(args.page),
+                                "--native", os.path.abspath(args.native)])
+    work = tempfile.mkdtemp(prefix="tb-web-test-")
+    site = os.path.join(work, "site")
+    os.mkdir(site)
+    for name in os.listdir(args.page):
+        if name.startswith("index."):
+            os.symlink(os.path.join(os.path.abspath(args.page), name), os.path.join(site, name))
+    server = subprocess.Popen([sys.executable, os.path.join(ROOT, "scripts/web/serve.py"), site,
+                               "--quiet"], stdout=subprocess.PIPE, text=True)
+    try:
+        base = server.stdout.readline().split(" at ", 1)[1].strip()
+        sizes(args.page)
+        test_home_and_menus(base, args.native, work)
+        test_phone_shapes(base)
+        # The replay's recording is served beside the page.
+        test_replay(base, args.native, site)
+        test_busy_battle_cost(base, args.native, work)
+    finally:
+        server.terminate()
+        server.wait()
+        shutil.rmtree(work, ignore_errors=True)
+    print("figures: " + json.dumps(figures))
+    print(f"{len(failures)} failed" if failures else "all passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
