@@ -3,6 +3,7 @@
 #include "art/art_names.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/listen_while_alive.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_image.h"
@@ -109,11 +110,10 @@ void BuildEditorParts(ManagerController& controller, GameObject& canvas) {
   editor.btnEase = AddTool(panel, "Clear", 0, art::kButtonClear, "CLEAR");
   Button& home = AddTool(panel, "Home", -150, art::kButtonHome, "MENU");
   editor.btnHome = home;
-  Handle<ManagerController> battle(controller);
-  Handle<GameObject> homeObject(home.Owner());
-  home.onClick.AddListener([battle, homeObject] {
-    if (battle && homeObject) battle->ButtonMenuClick(*homeObject);
-  });
+  ui::ListenWhileAlive(home.onClick, controller,
+                       [homeObject = Handle<GameObject>(home.Owner())](ManagerController& battle) {
+                         if (homeObject) battle.ButtonMenuClick(*homeObject);
+                       });
   controller.goUIDrawMap = panel;
   // On the battle's canvas, not the panel: it tells of a failed save once the panel is gone.
   Text& notice = AddText(canvas, "SaveNotice", At({0.5f, 1}, {0, -70}, {540, 32}), "", 22);

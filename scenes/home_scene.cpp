@@ -2,6 +2,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/listen_while_alive.h"
 #include "engine/ui/ui_factory.h"
 #include "game/menus/home_menu.h"
 #include "game/screen/canvas_follow_device.h"
@@ -21,10 +22,7 @@ void BuildHomeScene() {
   AddImage(root, "Logo", At({0.5f, 0.5f}, {0, 130}, {640, 240}), art::kTitleLogo);
   Button& play = AddButton(root, "Play", At({0.5f, 0.5f}, {0, -120}, {336, 96}), art::kButtonWide,
                            art::kButtonWidePressed, "PLAY", 40);
-  Handle<HomeMenu> self(home);
-  play.onClick.AddListener([self] {
-    if (self) self->ButtonPlayClick();
-  });
+  ui::ListenWhileAlive(play.onClick, home, &HomeMenu::ButtonPlayClick);
 }
 
 }  // namespace tb

@@ -10,6 +10,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/text_mesh.h"
 #include "engine/ui/button.h"
+#include "engine/ui/listen_while_alive.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
@@ -52,24 +53,18 @@ GameObject& AddPanel(std::string name, GameObject& contain) {
 
 using Handler = void (GamePopup::*)();
 
-std::function<void()> Call(GamePopup& popup, Handler handler) {
-  return [target = Handle<GamePopup>(popup), handler] {
-    if (GamePopup* p = target.Get()) (p->*handler)();
-  };
-}
-
 Button& AddPopupButton(std::string name, GameObject& panel, Vector2 at, std::string label,
                        GamePopup& popup, Handler handler) {
   Button& button =
       panel_widgets::AddWideButton(std::move(name), panel, At(at, kWide), std::move(label));
-  button.onClick.AddListener(Call(popup, handler));
+  ui::ListenWhileAlive(button.onClick, popup, handler);
   return button;
 }
 
 Button& AddRateButton(GameObject& panel, Vector2 at, GamePopup& popup) {
   Button& button =
       panel_widgets::AddIconButton("ButtonRate", panel, At(at, kIcon), art::kButtonRate);
-  button.onClick.AddListener(Call(popup, &GamePopup::ButtonRateClick));
+  ui::ListenWhileAlive(button.onClick, popup, &GamePopup::ButtonRateClick);
   return button;
 }
 
@@ -158,7 +153,7 @@ void BuildVideoPanel(GamePopup& popup, GameObject& contain) {
   AddLabel("Offer", panel, At({0, 80}, {560, 40}), "Watch a video to go on", 26).color = kPale;
   Button& video = panel_widgets::AddIconButton("ButtonVideo", panel, At({-120, -40}, {96, 96}),
                                                art::kButtonVideo);
-  video.onClick.AddListener(Call(popup, &GamePopup::OnButtonVideoClick));
+  ui::ListenWhileAlive(video.onClick, popup, &GamePopup::OnButtonVideoClick);
   AddLabel("Watch", panel, At({-120, -115}, {200, 36}), "WATCH", 24).color = kPale;
   AddPopupButton("ButtonCancel", panel, {120, -40}, "NO THANKS", popup,
                  &GamePopup::OnButtonCancelClick);
@@ -201,18 +196,15 @@ void BuildResultBoard(GameObject& canvas) {
   AddLabel("TotalLabel", panel, At({-80, -210}, {200, 44}), "TOTAL", 30);
   board.Total = AddLabel("Total", panel, At({80, -210}, {120, 44}), "", 30);
 
-  Handle<GameBoard> target(board);
-  auto on = [target](void (GameBoard::*handler)()) {
-    return [target, handler] {
-      if (GameBoard* b = target.Get()) (b->*handler)();
-    };
+  auto on = [&board](Button& button, void (GameBoard::*handler)()) {
+    ui::ListenWhileAlive(button.onClick, board, handler);
   };
-  panel_widgets::AddWideButton("ButtonReplay", panel, At({-250, -280}, kWide), "REPLAY")
-      .onClick.AddListener(on(&GameBoard::ButtonReplay));
-  panel_widgets::AddWideButton("ButtonMenu", panel, At({0, -280}, kWide), "MENU")
-      .onClick.AddListener(on(&GameBoard::ButtonMenu));
-  panel_widgets::AddWideButton("ButtonNext", panel, At({250, -280}, kWide), "NEXT")
-      .onClick.AddListener(on(&GameBoard::ButtonNext));
+  on(panel_widgets::AddWideButton("ButtonReplay", panel, At({-250, -280}, kWide), "REPLAY"),
+     &GameBoard::ButtonReplay);
+  on(panel_widgets::AddWideButton("ButtonMenu", panel, At({0, -280}, kWide), "MENU"),
+     &GameBoard::ButtonMenu);
+  on(panel_widgets::AddWideButton("ButtonNext", panel, At({250, -280}, kWide), "NEXT"),
+     &GameBoard::ButtonNext);
   panel.SetActive(false);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/listen_while_alive.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
@@ -43,14 +44,6 @@ constexpr Vector2 kIconSize{80, 80};
 constexpr Vector2 kWideSize{336, 96};
 constexpr Color kDim{0, 0, 0, 0.6f};
 constexpr Color kClear{1, 1, 1, 0};
-
-// Adds `fn` as a click listener that runs only while `target` lives.
-template <typename T, typename Fn>
-void OnClick(Button& button, T& target, Fn fn) {
-  button.onClick.AddListener([self = Handle<T>(target), fn] {
-    if (T* t = self.Get()) fn(*t);
-  });
-}
 
 // A modal panel: a dim layer over everything that takes the taps, with a framed panel on
 // it and `title` in the panel's header band. Starts hidden.
@@ -99,7 +92,7 @@ void BuildMainMenu(GameObject& canvas, UIMain*& mainMenu) {
   UiImage& frame = AddImage(strip.Owner(), "Decor", Fill(), art::kPromoPanel);
   Button& close =
       AddButton(frame.Owner(), "Close", At({1, 1}, {-10, -10}, {56, 56}), art::kButtonClose);
-  OnClick(close, promo, [](MoreGame2& m) { m.OnButtonQuitClick(); });
+  ui::ListenWhileAlive(close.onClick, promo, [](MoreGame2& m) { m.OnButtonQuitClick(); });
   frame.Owner().SetActive(false);
   promo.Decor = frame.Owner();
   for (int i = 0; i < 3; ++i) {
@@ -140,7 +133,7 @@ Button& BuildMenuBar(GameObject& canvas, UIMain& mainMenu, SettingLevel& pages, 
   for (const Entry& entry : entries) {
     Button& button =
         AddButton(bar.Owner(), entry.name, At({1, 1}, {x, -70}, kIconSize), entry.picture);
-    if (entry.click) OnClick(button, menu, entry.click);
+    if (entry.click) ui::ListenWhileAlive(button.onClick, menu, entry.click);
     const std::string_view name = entry.name;
     if (name == "Sound") menu.ImgSound = button.Owner().GetComponent<UiImage>();
     if (name == "Settings") settings = &button;
@@ -178,14 +171,14 @@ GameObject& BuildSettings(GameObject& canvas, StateMenu& menu) {
                             art::kButtonWidePressed, "CLEAR DATA", 30);
   Button& close = AddButton(*panel, "Close", At(kCentre, {0, -145}, kRowSize), art::kButtonWide,
                             art::kButtonWidePressed, "CLOSE", 30);
-  OnClick(close, settings, [](GameObject& o) { o.SetActive(false); });
-  OnClick(unlock, menu, [](StateMenu& m) { m.UnlockLevel(); });
+  ui::ListenWhileAlive(close.onClick, settings, [](GameObject& o) { o.SetActive(false); });
+  ui::ListenWhileAlive(unlock.onClick, menu, [](StateMenu& m) { m.UnlockLevel(); });
 
   ConfirmPanel& ask = AddQuestion(canvas, "Confirm", "CLEAR DATA");
   menu.Panels.push_back(settings);
   menu.Panels.push_back(ask.Owner());
   Handle<StateMenu> wiper(menu);
-  OnClick(clear, ask, [wiper](ConfirmPanel& question) {
+  ui::ListenWhileAlive(clear.onClick, ask, [wiper](ConfirmPanel& question) {
     question.Show("ERASE ALL PROGRESS?", [wiper] {
       if (wiper) wiper->Clear();
     });
@@ -290,7 +283,7 @@ void BuildStateScene() {
   StateMenu* menu = nullptr;
   Button& openSettings = BuildMenuBar(root, *mainMenu, *pages.pages, menu);
   GameObject& settings = BuildSettings(root, *menu);
-  OnClick(openSettings, settings, [](GameObject& o) { o.SetActive(true); });
+  ui::ListenWhileAlive(openSettings.onClick, settings, [](GameObject& o) { o.SetActive(true); });
   BuildUpdatePopup(root, *menu);
   ConfirmPanel& quit = AddQuestion(root, "Quit", "QUIT");
   menu->QuitQuestion = quit;

@@ -8,6 +8,7 @@
 #include "engine/input/input_state.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/listen_while_alive.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "game/battle/game_popup.h"
@@ -65,28 +66,19 @@ bool UIDrawMap::IsEditing() {
 }
 
 void UIDrawMap::Awake() {
-  Handle<UIDrawMap> self(this);
   if (GameObject* palette = gridButtonDraw.Get()) {
     int position = 0;
     for (GameObject& entry : palette->Children()) {
       const int i = position++;
       TitleUIInfo* info = entry.GetComponent<TitleUIInfo>();
       if (!info || !info->btn) continue;
-      info->btn->onClick.AddListener([self, i] {
-        if (self) self->OnClickBtnDraw(i);
-      });
+      ui::ListenWhileAlive(info->btn->onClick, *this, [i](UIDrawMap& m) { m.OnClickBtnDraw(i); });
     }
   }
-  if (Button* ease = btnEase.Get()) {
-    ease->onClick.AddListener([self] {
-      if (self) self->OnClickEase();
-    });
-  }
-  if (Button* play = btnPlay.Get()) {
-    play->onClick.AddListener([self] {
-      if (self) self->OnClickPlay();
-    });
-  }
+  if (Button* ease = btnEase.Get())
+    ui::ListenWhileAlive(ease->onClick, *this, &UIDrawMap::OnClickEase);
+  if (Button* play = btnPlay.Get())
+    ui::ListenWhileAlive(play->onClick, *this, &UIDrawMap::OnClickPlay);
 }
 
 void UIDrawMap::OnEnable() {

@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/listen_while_alive.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "game/battle/manager_controller.h"
@@ -30,10 +31,7 @@ void ItemLevel::SetLevel(int n) {
   Button* button = OwnButton();
   if (!button || _wired) return;
   _wired = true;
-  Handle<ItemLevel> self(this);
-  button->onClick.AddListener([self] {
-    if (self) self->LevelClick();
-  });
+  ui::ListenWhileAlive(button->onClick, *this, &ItemLevel::LevelClick);
 }
 
 void ItemLevel::SetOpen(bool open) {

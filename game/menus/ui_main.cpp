@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
+#include "engine/ui/listen_while_alive.h"
 #include "game/menus/scene_load_once.h"
 
 namespace tb {
@@ -13,16 +14,10 @@ ClassWideReset reset{[] { UIMain::gameMode = GameMode::level; }};
 }  // namespace
 
 void UIMain::Awake() {
-  Handle<UIMain> self(this);
-  if (Button* play = btnPlay.Get()) {
-    play->onClick.AddListener([self] {
-      if (self) self->OnClickPlay();
-    });
-  }
+  if (Button* play = btnPlay.Get())
+    ui::ListenWhileAlive(play->onClick, *this, &UIMain::OnClickPlay);
   if (Button* construction = btnConstruction.Get()) {
-    construction->onClick.AddListener([self] {
-      if (self) self->OnClickConstruction();
-    });
+    ui::ListenWhileAlive(construction->onClick, *this, &UIMain::OnClickConstruction);
   }
 }
 

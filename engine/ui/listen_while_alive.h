@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/core/handle.h"
+#include "engine/ui/ui_event.h"
+
+namespace tb::ui {
+
+// Adds a listener to `event` that runs `fn` on `target` only while the target lives: once
+// the target is destroyed the listener does nothing. `fn` is a member function of the
+// target or anything callable with the target first; the event's arguments follow.
+// Returns the listener's id.
+template <class T, class Fn, class... Args>
+int ListenWhileAlive(UiEvent<Args...>& event, T& target, Fn fn) {
+  return event.AddListener([self = Handle<T>(target), fn](Args... args) {
+    if (T* t = self.Get()) std::invoke(fn, *t, args...);
+  });
+}
+
+}  // namespace tb::ui
