@@ -14,15 +14,10 @@
 #include "game/controls/joytick_mode_control.h"
 #include "game/controls/steering.h"
 #include "scenes/battle_parts.h"
-#include "scenes/panel_widgets.h"
+#include "scenes/menu_widgets.h"
 
 namespace tb {
 namespace {
-
-using panel_widgets::AddImage;
-using panel_widgets::From;
-using panel_widgets::Place;
-using panel_widgets::Stretch;
 
 // The joystick's touch area covers the lower-left of the screen, from the corner to the
 // board's edge, clear of the popup panels; it reaches above the 400-unit cap so that a
@@ -49,7 +44,7 @@ Player* Tank(const Handle<ManagerController>& controller) {
 UiImage& AddPicture(std::string name, GameObject& parent, Vector2 at, Vector2 size,
                     std::string_view picture) {
   UiImage& image =
-      AddImage(std::move(name), parent, Place({0, 0}, {0.5f, 0.5f}, at, size), picture);
+      ui::AddImage(parent, std::move(name), ui::At({0, 0}, at, size, {0.5f, 0.5f}), picture);
   image.raycastTarget = false;
   return image;
 }
@@ -61,7 +56,7 @@ GameObject& BuildDpad(GameObject& area) {
   DPadControl& dpad = pad.Owner().AddComponent<DPadControl>();
   for (int d = 0; d < 4; ++d) {
     UiImage& highlight =
-        AddImage(art::DPadHighlightName(d), pad.Owner(), Stretch(), art::DPadHighlightName(d));
+        ui::AddImage(pad.Owner(), art::DPadHighlightName(d), ui::Fill(), art::DPadHighlightName(d));
     highlight.raycastTarget = false;
     highlight.Owner().SetActive(false);
     dpad.Directs.push_back(highlight.Owner());
@@ -70,7 +65,8 @@ GameObject& BuildDpad(GameObject& area) {
 }
 
 JoytickControl& BuildJoystick(ManagerController& controller, GameObject& canvas) {
-  RectTransform& area = CreateUiObject("ButtonJoytick", canvas, From({0, 0}, {0, 0}, kTouchArea));
+  RectTransform& area =
+      CreateUiObject("ButtonJoytick", canvas, ui::At({0, 0}, {0, 0}, kTouchArea, {0, 0}));
   // Invisible, but it takes the pointer over the whole area.
   area.Owner().AddComponent<UiImage>().color = {1, 1, 1, 0};
   JoytickControl& joytick = area.Owner().AddComponent<JoytickControl>();
@@ -104,10 +100,10 @@ JoytickControl& BuildJoystick(ManagerController& controller, GameObject& canvas)
 }
 
 void BuildFireButton(ManagerController& controller, GameObject& canvas) {
-  RectTransform& rect =
-      CreateUiObject("ButtonFire", canvas, Place({1, 0}, {0.5f, 0.5f}, kFireFromCorner, kFireSize));
+  RectTransform& rect = CreateUiObject("ButtonFire", canvas,
+                                       ui::At({1, 0}, kFireFromCorner, kFireSize, {0.5f, 0.5f}));
   GameObject& button = rect.Owner();
-  AddImage("Animation", button, Stretch(), art::kButtonFire);
+  ui::AddImage(button, "Animation", ui::Fill(), art::kButtonFire);
   ButtonControl& look = button.AddComponent<ButtonControl>();
   look.NormalSprite = std::string(art::kButtonFire);
   look.PressSprite = std::string(art::kButtonFirePressed);

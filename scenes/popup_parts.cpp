@@ -23,16 +23,10 @@
 #include "game/board/object_pool.h"
 #include "game/controls/joytick_mode_control.h"
 #include "scenes/battle_parts.h"
-#include "scenes/panel_widgets.h"
+#include "scenes/menu_widgets.h"
 
 namespace tb {
 namespace {
-
-using panel_widgets::AddImage;
-using panel_widgets::AddLabel;
-using panel_widgets::At;
-using panel_widgets::NativeSize;
-using panel_widgets::Stretch;
 
 constexpr Vector2 kWide{224, 64};
 constexpr Vector2 kModeButton{200, 52};
@@ -45,7 +39,7 @@ constexpr Color kGold{1.0f, 0.84f, 0.3f, 1};
 // A panel inside the pop-in container, hidden until the layer shows it. Its picture takes
 // the pointer, so a tap on the panel never reaches a control behind it.
 GameObject& AddPanel(std::string name, GameObject& contain) {
-  RectTransform& panel = CreateUiObject(std::move(name), contain, Stretch());
+  RectTransform& panel = CreateUiObject(std::move(name), contain, ui::Fill());
   panel.Owner().AddComponent<UiImage>().picture = std::string(art::kPopupPanel);
   panel.Owner().SetActive(false);
   return panel.Owner();
@@ -55,30 +49,33 @@ using Handler = void (GamePopup::*)();
 
 Button& AddPopupButton(std::string name, GameObject& panel, Vector2 at, std::string label,
                        GamePopup& popup, Handler handler) {
-  Button& button =
-      panel_widgets::AddWideButton(std::move(name), panel, At(at, kWide), std::move(label));
+  Button& button = widgets::AddWideButton(panel, std::move(name), ui::At({0.5f, 0.5f}, at, kWide),
+                                          std::move(label));
   ui::ListenWhileAlive(button.onClick, popup, handler);
   return button;
 }
 
 Button& AddRateButton(GameObject& panel, Vector2 at, GamePopup& popup) {
-  Button& button =
-      panel_widgets::AddIconButton("ButtonRate", panel, At(at, kIcon), art::kButtonRate);
+  Button& button = widgets::AddIconButton(panel, "ButtonRate", ui::At({0.5f, 0.5f}, at, kIcon),
+                                          art::kButtonRate);
   ui::ListenWhileAlive(button.onClick, popup, &GamePopup::ButtonRateClick);
   return button;
 }
 
 void AddHeading(GameObject& panel, std::string_view picture, float y) {
-  AddImage(std::string(picture), panel, At({0, y}, NativeSize(picture, 0.6f)), picture)
+  ui::AddImage(panel, std::string(picture),
+               ui::At({0.5f, 0.5f}, {0, y}, widgets::NativeSize(picture, 0.6f)), picture)
       .raycastTarget = false;
 }
 
 // The joystick-mode selector of the pause panel; its joystick is wired in with the
 // controls.
 void AddModeSelector(GameObject& panel) {
-  RectTransform& box = CreateUiObject("JoytickModeControl", panel, At({150, -20}, {280, 300}));
+  RectTransform& box =
+      CreateUiObject("JoytickModeControl", panel, ui::At({0.5f, 0.5f}, {150, -20}, {280, 300}));
   JoytickModeControl& selector = box.Owner().AddComponent<JoytickModeControl>();
-  AddLabel("Title", box.Owner(), At({20, 130}, {240, 40}), "STICK", 26).color = kPale;
+  ui::AddText(box.Owner(), "Title", ui::At({0.5f, 0.5f}, {20, 130}, {240, 40}), "STICK", 26).color =
+      kPale;
   // In JoytickMode order: the base stays home; it is pulled after the thumb; it appears
   // under the thumb where it lands and stays there; it appears there and then follows.
   static constexpr std::array<std::string_view, 4> kNames = {"FIXED", "FOLLOWS THUMB",
@@ -86,23 +83,26 @@ void AddModeSelector(GameObject& panel) {
   Handle<JoytickModeControl> target(selector);
   for (size_t i = 0; i < kNames.size(); ++i) {
     float y = 70 - 60.0f * static_cast<float>(i);
-    Button& button =
-        panel_widgets::AddWideButton("Mode" + std::to_string(i), box.Owner(),
-                                     At({30, y}, kModeButton), std::string(kNames[i]), 19);
+    Button& button = widgets::AddWideButton(box.Owner(), "Mode" + std::to_string(i),
+                                            ui::At({0.5f, 0.5f}, {30, y}, kModeButton),
+                                            std::string(kNames[i]), 19);
     Handle<RectTransform> rect(button.Owner().GetComponent<RectTransform>());
     selector.ListModes.push_back(rect);
     button.onClick.AddListener([target, rect] {
       if (target && rect) target->ModeClick(*rect);
     });
   }
-  UiImage& marker = AddImage("Select", box.Owner(), At({-105, 70}, {56, 56}), art::kModeSelect);
+  UiImage& marker = ui::AddImage(box.Owner(), "Select", ui::At({0.5f, 0.5f}, {-105, 70}, {56, 56}),
+                                 art::kModeSelect);
   marker.raycastTarget = false;
   selector.SelectObject = marker.Owner().GetComponent<RectTransform>();
 }
 
 void BuildPausePanel(GamePopup& popup, GameObject& contain) {
   GameObject& panel = AddPanel("PausePopup", contain);
-  AddLabel("Title", panel, At({0, art::kPopupPanelTitleY}, {400, 56}), "PAUSED", 40).color = kPale;
+  ui::AddText(panel, "Title", ui::At({0.5f, 0.5f}, {0, art::kPopupPanelTitleY}, {400, 56}),
+              "PAUSED", 40)
+      .color = kPale;
   AddPopupButton("ButtonResume", panel, {-150, 80}, "RESUME", popup,
                  &GamePopup::OnButtonResumeClick);
   AddPopupButton("ButtonRestart", panel, {-150, -10}, "RESTART", popup,
@@ -115,7 +115,8 @@ void BuildPausePanel(GamePopup& popup, GameObject& contain) {
 
 // The score line of an end panel, filled when the panel opens.
 Text& AddResultLine(std::string name, GameObject& panel, float y, int fontSize, Color color) {
-  Text& text = AddLabel(std::move(name), panel, At({0, y}, {560, 40}), "", fontSize);
+  Text& text =
+      ui::AddText(panel, std::move(name), ui::At({0.5f, 0.5f}, {0, y}, {560, 40}), "", fontSize);
   text.color = color;
   return text;
 }
@@ -148,62 +149,76 @@ void BuildWinPanel(GamePopup& popup, GameObject& contain) {
 
 void BuildVideoPanel(GamePopup& popup, GameObject& contain) {
   GameObject& panel = AddPanel("VideoAdsPopup", contain);
-  AddLabel("Title", panel, At({0, art::kPopupPanelTitleY}, {560, 56}), "ONE MORE LIFE?", 40).color =
-      kPale;
-  AddLabel("Offer", panel, At({0, 80}, {560, 40}), "Watch a video to go on", 26).color = kPale;
-  Button& video = panel_widgets::AddIconButton("ButtonVideo", panel, At({-120, -40}, {96, 96}),
-                                               art::kButtonVideo);
+  ui::AddText(panel, "Title", ui::At({0.5f, 0.5f}, {0, art::kPopupPanelTitleY}, {560, 56}),
+              "ONE MORE LIFE?", 40)
+      .color = kPale;
+  ui::AddText(panel, "Offer", ui::At({0.5f, 0.5f}, {0, 80}, {560, 40}), "Watch a video to go on",
+              26)
+      .color = kPale;
+  Button& video = widgets::AddIconButton(
+      panel, "ButtonVideo", ui::At({0.5f, 0.5f}, {-120, -40}, {96, 96}), art::kButtonVideo);
   ui::ListenWhileAlive(video.onClick, popup, &GamePopup::OnButtonVideoClick);
-  AddLabel("Watch", panel, At({-120, -115}, {200, 36}), "WATCH", 24).color = kPale;
+  ui::AddText(panel, "Watch", ui::At({0.5f, 0.5f}, {-120, -115}, {200, 36}), "WATCH", 24).color =
+      kPale;
   AddPopupButton("ButtonCancel", panel, {120, -40}, "NO THANKS", popup,
                  &GamePopup::OnButtonCancelClick);
   popup.VideoAdsPopup = panel;
 }
 
 void BuildResultBoard(GameObject& canvas) {
-  RectTransform& holder = CreateUiObject("GameBoard", canvas, Stretch());
+  RectTransform& holder = CreateUiObject("GameBoard", canvas, ui::Fill());
   GameBoard& board = holder.Owner().AddComponent<GameBoard>();
-  UiImage& frame = AddImage("Panel", holder.Owner(), At({0, 0}, NativeSize(art::kResultBoard)),
-                            art::kResultBoard);
+  UiImage& frame = ui::AddImage(
+      holder.Owner(), "Panel", ui::At({0.5f, 0.5f}, {0, 0}, widgets::NativeSize(art::kResultBoard)),
+      art::kResultBoard);
   GameObject& panel = frame.Owner();
   board.Panel = panel;
 
-  UiImage& win = AddImage("Win", panel, At({0, 250}, NativeSize(art::kHeadingVictory, 0.6f)),
-                          art::kHeadingVictory);
+  UiImage& win = ui::AddImage(
+      panel, "Win", ui::At({0.5f, 0.5f}, {0, 250}, widgets::NativeSize(art::kHeadingVictory, 0.6f)),
+      art::kHeadingVictory);
   win.raycastTarget = false;
-  UiImage& lost = AddImage("GameOver", panel, At({0, 250}, NativeSize(art::kHeadingGameOver, 0.6f)),
-                           art::kHeadingGameOver);
+  UiImage& lost =
+      ui::AddImage(panel, "GameOver",
+                   ui::At({0.5f, 0.5f}, {0, 250}, widgets::NativeSize(art::kHeadingGameOver, 0.6f)),
+                   art::kHeadingGameOver);
   lost.raycastTarget = false;
   win.Owner().SetActive(false);
   lost.Owner().SetActive(false);
   board.Win = win.Owner();
   board.GameOver = lost.Owner();
 
-  board.State = AddLabel("State", panel, At({-250, 180}, {300, 40}), "STATE 0", 28);
-  AddLabel("HiScoreLabel", panel, At({160, 180}, {200, 40}), "HI", 28);
-  board.HiScore = AddLabel("HiScore", panel, At({300, 180}, {200, 40}), "0", 28);
-  board.PScore = AddLabel("PScore", panel, At({0, 120}, {400, 48}), "0", 36);
+  board.State =
+      ui::AddText(panel, "State", ui::At({0.5f, 0.5f}, {-250, 180}, {300, 40}), "STATE 0", 28);
+  ui::AddText(panel, "HiScoreLabel", ui::At({0.5f, 0.5f}, {160, 180}, {200, 40}), "HI", 28);
+  board.HiScore =
+      ui::AddText(panel, "HiScore", ui::At({0.5f, 0.5f}, {300, 180}, {200, 40}), "0", 28);
+  board.PScore = ui::AddText(panel, "PScore", ui::At({0.5f, 0.5f}, {0, 120}, {400, 48}), "0", 36);
   for (int kind = 0; kind < GameBoard::kKinds; ++kind) {
     float y = 50 - 64.0f * static_cast<float>(kind);
-    RectTransform& row =
-        CreateUiObject("Tank" + std::to_string(kind + 1), panel, At({0, y}, {720, 56}));
+    RectTransform& row = CreateUiObject("Tank" + std::to_string(kind + 1), panel,
+                                        ui::At({0.5f, 0.5f}, {0, y}, {720, 56}));
     auto& infor = row.Owner().AddComponent<TankScoreInfor>();
-    infor.Score = AddLabel("Score", row.Owner(), At({-220, 0}, {240, 48}), "0", 28);
-    AddImage("Icon", row.Owner(), At({0, 0}, {48, 48}), art::kIconEnemy).raycastTarget = false;
-    infor.Tank = AddLabel("Tank", row.Owner(), At({120, 0}, {120, 48}), "0", 28);
+    infor.Score =
+        ui::AddText(row.Owner(), "Score", ui::At({0.5f, 0.5f}, {-220, 0}, {240, 48}), "0", 28);
+    ui::AddImage(row.Owner(), "Icon", ui::At({0.5f, 0.5f}, {0, 0}, {48, 48}), art::kIconEnemy)
+        .raycastTarget = false;
+    infor.Tank =
+        ui::AddText(row.Owner(), "Tank", ui::At({0.5f, 0.5f}, {120, 0}, {120, 48}), "0", 28);
     board.Tanks.push_back(infor);
   }
-  AddLabel("TotalLabel", panel, At({-80, -210}, {200, 44}), "TOTAL", 30);
-  board.Total = AddLabel("Total", panel, At({80, -210}, {120, 44}), "", 30);
+  ui::AddText(panel, "TotalLabel", ui::At({0.5f, 0.5f}, {-80, -210}, {200, 44}), "TOTAL", 30);
+  board.Total = ui::AddText(panel, "Total", ui::At({0.5f, 0.5f}, {80, -210}, {120, 44}), "", 30);
 
   auto on = [&board](Button& button, void (GameBoard::*handler)()) {
     ui::ListenWhileAlive(button.onClick, board, handler);
   };
-  on(panel_widgets::AddWideButton("ButtonReplay", panel, At({-250, -280}, kWide), "REPLAY"),
+  on(widgets::AddWideButton(panel, "ButtonReplay", ui::At({0.5f, 0.5f}, {-250, -280}, kWide),
+                            "REPLAY"),
      &GameBoard::ButtonReplay);
-  on(panel_widgets::AddWideButton("ButtonMenu", panel, At({0, -280}, kWide), "MENU"),
+  on(widgets::AddWideButton(panel, "ButtonMenu", ui::At({0.5f, 0.5f}, {0, -280}, kWide), "MENU"),
      &GameBoard::ButtonMenu);
-  on(panel_widgets::AddWideButton("ButtonNext", panel, At({250, -280}, kWide), "NEXT"),
+  on(widgets::AddWideButton(panel, "ButtonNext", ui::At({0.5f, 0.5f}, {250, -280}, kWide), "NEXT"),
      &GameBoard::ButtonNext);
   panel.SetActive(false);
 }
@@ -221,10 +236,11 @@ void BuildScoreTemplate(ManagerController& controller) {
 }  // namespace
 
 void BuildPopupParts(ManagerController& controller, GameObject& canvas) {
-  RectTransform& layer = CreateUiObject("GamePopup", canvas, Stretch());
+  RectTransform& layer = CreateUiObject("GamePopup", canvas, ui::Fill());
   GamePopup& popup = layer.Owner().AddComponent<GamePopup>();
   RectTransform& contain =
-      CreateUiObject("ContainPopup", layer.Owner(), At({0, 0}, NativeSize(art::kPopupPanel)));
+      CreateUiObject("ContainPopup", layer.Owner(),
+                     ui::At({0.5f, 0.5f}, {0, 0}, widgets::NativeSize(art::kPopupPanel)));
   popup.ContainPopup = contain.Owner();
   BuildPausePanel(popup, contain.Owner());
   BuildGameoverPanel(popup, contain.Owner());
