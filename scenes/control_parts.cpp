@@ -3,6 +3,7 @@
 #include "art/art_names.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_basics.h"
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_image.h"
 #include "game/battle/manager_controller.h"
@@ -14,7 +15,6 @@
 #include "game/controls/joytick_mode_control.h"
 #include "game/controls/steering.h"
 #include "scenes/battle_parts.h"
-#include "scenes/menu_widgets.h"
 
 namespace tb {
 namespace {

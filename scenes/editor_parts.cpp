@@ -5,6 +5,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/listen_while_alive.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_basics.h"
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_image.h"
 #include "game/battle/manager_controller.h"
@@ -13,12 +14,11 @@
 #include "game/editor/ui_draw_map.h"
 #include "game/store/more_game.h"
 #include "scenes/battle_parts.h"
-#include "scenes/menu_widgets.h"
 
 namespace tb {
 namespace {
 
-using namespace widgets;
+using namespace ui;
 
 constexpr float kCell = 24;
 constexpr float kBoardSide = kCell * kEditorCells;

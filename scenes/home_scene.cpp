@@ -3,17 +3,17 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/listen_while_alive.h"
+#include "engine/ui/ui_basics.h"
 #include "engine/ui/ui_factory.h"
 #include "game/menus/home_menu.h"
 #include "game/screen/canvas_follow_device.h"
 #include "scenes/menu_scenes.h"
-#include "scenes/menu_widgets.h"
 #include "scenes/scene_list.h"
 
 namespace tb {
 
 void BuildHomeScene() {
-  using namespace widgets;
+  using namespace ui;
   BuildSoundController();
   Canvas& canvas = CreateFittedCanvas("Canvas");
   GameObject& root = canvas.Owner();

@@ -23,7 +23,7 @@
 #include "game/board/object_pool.h"
 #include "game/controls/joytick_mode_control.h"
 #include "scenes/battle_parts.h"
-#include "scenes/menu_widgets.h"
+#include "scenes/widgets.h"
 
 namespace tb {
 namespace {

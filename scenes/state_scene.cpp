@@ -12,6 +12,7 @@
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_basics.h"
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_image.h"
 #include "game/menus/confirm_panel.h"
@@ -27,13 +28,12 @@
 #include "game/store/more_game_item.h"
 #include "game/store/version_check.h"
 #include "scenes/menu_scenes.h"
-#include "scenes/menu_widgets.h"
 #include "scenes/scene_list.h"
 
 namespace tb {
 namespace {
 
-using namespace widgets;
+using namespace ui;
 
 constexpr Vector2 kCentre{0.5f, 0.5f};
 constexpr Vector2 kPageSize{900, 420};

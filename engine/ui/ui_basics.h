@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,7 @@
 
 namespace tb {
 
+class Button;
 class GameObject;
 class UiImage;
 class Text;
@@ -26,6 +28,19 @@ UiImage& AddImage(GameObject& parent, std::string name, const RectLayout& layout
                   std::string_view picture, Color color = {});
 Text& AddText(GameObject& parent, std::string name, const RectLayout& layout, std::string_view text,
               int fontSize = 28, Color color = {});
+
+// A button drawn with `picture` (its pressed look `pressed` when given), with an optional
+// label over it.
+Button& AddButton(GameObject& parent, std::string name, const RectLayout& layout,
+                  std::string_view picture, std::string_view pressed = {}, std::string label = {},
+                  int fontSize = 28);
+// A button of `picture` whose `onClick` gets the button's object, while that object lives.
+Button& AddButton(GameObject& parent, std::string name, const RectLayout& layout,
+                  std::string_view picture, std::function<void(GameObject&)> onClick);
+
+// Both do nothing on a missing object.
+void SetPicture(GameObject* object, std::string_view picture);
+void SetText(Text* text, std::string_view value);
 
 }  // namespace ui
 }  // namespace tb

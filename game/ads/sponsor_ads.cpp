@@ -9,11 +9,11 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_basics.h"
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_image.h"
 #include "game/ads/ad_config.h"
 #include "game/ads/ad_suspension.h"
-#include "game/battle/ui_build.h"
 #include "game/screen/canvas_follow_device.h"
 
 namespace tb {

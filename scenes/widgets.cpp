@@ -1,4 +1,4 @@
-#include "scenes/menu_widgets.h"
+#include "scenes/widgets.h"
 
 #include "art/art_library.h"
 #include "art/art_names.h"
@@ -9,15 +9,9 @@
 
 namespace tb::widgets {
 
-Button& AddButton(GameObject& parent, std::string name, const RectLayout& layout,
-                  std::string_view picture, std::string_view pressed, std::string label,
-                  int fontSize) {
-  UiImage& image = AddImage(parent, std::move(name), layout, picture);
-  Button& button = image.Owner().AddComponent<Button>();
-  button.pressedPicture = std::string(pressed);
-  if (!label.empty()) AddText(image.Owner(), "Label", Fill(), std::move(label), fontSize);
-  return button;
-}
+using ui::AddImage;
+using ui::AddText;
+using ui::Fill;
 
 Button& AddWideButton(GameObject& parent, std::string name, const RectLayout& layout,
                       std::string label, int fontSize) {

@@ -15,17 +15,6 @@ class GameObject;
 // parent, name, layout, then what the widget shows.
 namespace widgets {
 
-// The engine's layout helpers, under the names the scenes already use.
-using ui::AddImage;
-using ui::AddText;
-using ui::At;
-using ui::Fill;
-
-// A button drawn with `picture` (its pressed look `pressed` when given), with an optional
-// label over it.
-Button& AddButton(GameObject& parent, std::string name, const RectLayout& layout,
-                  std::string_view picture, std::string_view pressed = {}, std::string label = {},
-                  int fontSize = 28);
 // A wide button face with a dark label on it.
 Button& AddWideButton(GameObject& parent, std::string name, const RectLayout& layout,
                       std::string label, int fontSize = 26);
