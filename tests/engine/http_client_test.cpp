@@ -68,6 +68,27 @@ TEST_F(HttpClientTest, TextArrivesOnlyThroughPoll) {
   EXPECT_EQ(client.Pending(), 0u);
 }
 
+TEST(NetServiceAgent, SendsTheUserAgentItIsGivenAndNoneWhenGivenNone) {
+  Log::SetEcho(false);
+  Network::SetEnabled(true);
+  for (const std::string agent : {"TankBastion/9.9", ""}) {
+    SCOPED_TRACE(agent);
+    LoopbackServer server;
+    std::string seen = "(none)";
+    server.Http().Get("/who", [&seen](const httplib::Request& req, httplib::Response& res) {
+      if (req.has_header("User-Agent")) seen = req.get_header_value("User-Agent");
+      res.set_content("ok", "text/plain");
+    });
+    testing_support::TestNet net({true, {}, agent});
+    HttpClient client;
+    bool done = false;
+    client.GetText(server.Url("/who"), [&](const HttpTextResult&) { done = true; });
+    PollUntil(client, [&] { return done; });
+    EXPECT_EQ(seen, agent.empty() ? "(none)" : agent);
+  }
+  Network::SetEnabled(false);
+}
+
 TEST_F(HttpClientTest, BytesKeepEveryByte) {
   const std::string binary("\x00\xFF\x10\r\n\x00z", 7);
   server.Http().Get("/bin", [&](const httplib::Request&, httplib::Response& res) {

@@ -21,7 +21,7 @@ TEST(WorldView, ReferenceWindowShowsTenUnitsAndTilesOfEightPointSixFourPixels) {
   EXPECT_NEAR(world.y, -5, 1e-4);
 }
 
-TEST(WorldView, TileEdgesLandOnWholeTargetPixelsAndTheTargetCoversTheLayoutArea) {
+TEST(WorldView, CellEdgesLandOnWholeTargetPixelsAndTheTargetCoversTheLayoutArea) {
   struct Case {
     int w, h;
     Vector2 camera;
@@ -30,38 +30,43 @@ TEST(WorldView, TileEdgesLandOnWholeTargetPixelsAndTheTargetCoversTheLayoutArea)
                         {3840, 2160, {0, 0}},          {1000, 1000, {0, 0}},    {1281, 719, {0, 0}},
                         {2560, 1440, {0.05f, -0.07f}}, {321, 181, {1.234f, 0}}, {720, 1280, {0, 0}},
                         {1081, 2340, {0.3f, 0}}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-    const WorldView v = ComputeWorldView(c.w, c.h, c.camera, kCameraHalfHeight, kArtPixelGrid);
-    EXPECT_EQ(v.targetWidth % 2, 0);
-    EXPECT_EQ(v.targetHeight % 2, 0);
-    EXPECT_EQ(v.targetPixelsPerTile % 8, 0);
-    EXPECT_LE(v.targetWidth, kMaxTargetSide);
-    const PixelRect a = v.area;
-    EXPECT_EQ(a, LayoutAreaOf(c.w, c.h));
-    EXPECT_LE(v.destX, a.x);
-    EXPECT_LE(v.destY, a.y);
-    EXPECT_GE(v.destX + v.destW, a.x + a.width - 1e-3f);
-    EXPECT_GE(v.destY + v.destH, a.y + a.height - 1e-3f);
-    // No more than a target pixel spills into the margins of a banded window.
-    EXPECT_GT(v.destY, a.y - v.scale - 1e-3f);
-    EXPECT_LT(v.destY + v.destH, a.y + a.height + v.scale + 1e-3f);
-    for (int tile = -28; tile <= 28; tile += 7) {
-      const Vector2 p = v.WorldToTarget({tile * kTileSize, tile * kTileSize});
-      EXPECT_NEAR(p.x, std::round(p.x), 2e-3) << tile;
-      EXPECT_NEAR(p.y, std::round(p.y), 2e-3) << tile;
+  // The game's board tile, and a grid of another size: the engine keeps to whichever it is
+  // given.
+  const PixelGrid grids[] = {kArtPixelGrid, {0.25f, 5}};
+  for (const PixelGrid& grid : grids)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " cell " +
+                   std::to_string(grid.cellSize));
+      const WorldView v = ComputeWorldView(c.w, c.h, c.camera, kCameraHalfHeight, grid);
+      EXPECT_EQ(v.targetWidth % 2, 0);
+      EXPECT_EQ(v.targetHeight % 2, 0);
+      EXPECT_EQ(v.targetPixelsPerTile % grid.pixelsPerCell, 0);
+      EXPECT_LE(v.targetWidth, kMaxTargetSide);
+      const PixelRect a = v.area;
+      EXPECT_EQ(a, LayoutAreaOf(c.w, c.h));
+      EXPECT_LE(v.destX, a.x);
+      EXPECT_LE(v.destY, a.y);
+      EXPECT_GE(v.destX + v.destW, a.x + a.width - 1e-3f);
+      EXPECT_GE(v.destY + v.destH, a.y + a.height - 1e-3f);
+      // No more than a target pixel spills into the margins of a banded window.
+      EXPECT_GT(v.destY, a.y - v.scale - 1e-3f);
+      EXPECT_LT(v.destY + v.destH, a.y + a.height + v.scale + 1e-3f);
+      for (int tile = -28; tile <= 28; tile += 7) {
+        const Vector2 p = v.WorldToTarget({tile * grid.cellSize, tile * grid.cellSize});
+        EXPECT_NEAR(p.x, std::round(p.x), 2e-3) << tile;
+        EXPECT_NEAR(p.y, std::round(p.y), 2e-3) << tile;
+      }
+      // The camera centre is the output's centre.
+      const Vector2 centre = v.WorldToOutput(v.camera);
+      EXPECT_NEAR(centre.x, c.w / 2.0, 1e-3);
+      EXPECT_NEAR(centre.y, a.y + a.height / 2.0, 1e-3);
+      // Target and output agree on where a world point is.
+      const Vector2 world{1.5f, -2.25f};
+      const Vector2 t = v.WorldToTarget(world);
+      const Vector2 o = v.WorldToOutput(world);
+      EXPECT_NEAR(v.destX + t.x * v.scale, o.x, 1e-2);
+      EXPECT_NEAR(v.destY + t.y * v.scale, o.y, 1e-2);
     }
-    // The camera centre is the output's centre.
-    const Vector2 centre = v.WorldToOutput(v.camera);
-    EXPECT_NEAR(centre.x, c.w / 2.0, 1e-3);
-    EXPECT_NEAR(centre.y, a.y + a.height / 2.0, 1e-3);
-    // Target and output agree on where a world point is.
-    const Vector2 world{1.5f, -2.25f};
-    const Vector2 t = v.WorldToTarget(world);
-    const Vector2 o = v.WorldToOutput(world);
-    EXPECT_NEAR(v.destX + t.x * v.scale, o.x, 1e-2);
-    EXPECT_NEAR(v.destY + t.y * v.scale, o.y, 1e-2);
-  }
 }
 
 // Windows narrower than 5:4 are laid out in a centred 5:4 band of their full width.
