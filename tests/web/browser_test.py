@@ -24,13 +24,13 @@ from selenium.webdriver.chrome.service import Service
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 failures = []
+passed = []
 figures = {}
 
 
 def check(ok, what):
     print(("ok   " if ok else "FAIL ") + what, flush=True)
-    if not ok:
-        failures.append(what)
+    (passed if ok else failures).append(what)
     return ok
 
 
@@ -386,7 +386,8 @@ def main():
         server.wait()
         shutil.rmtree(work, ignore_errors=True)
     print("figures: " + json.dumps(figures))
-    print(f"{len(failures)} failed" if failures else "all passed")
+    # The closing line in the form test runners share, so CI counts the browser's checks.
+    print(f"browser: {len(passed)} passed, {len(failures)} failed")
     return 1 if failures else 0
 
 
