@@ -57,10 +57,10 @@ namespace {
 // What a bullet does each time the pool hands it out.
 struct BulletLike : Behaviour {
   Handle<GameObject> Child;
-  bool _move = true;
+  bool move = true;
   void VisitRefs(RefVisitor& v) override { v(Child); }
   void OnEnable() override {
-    _move = true;
+    move = true;
     if (auto* c = Owner().GetComponent<BoxCollider>()) c->SetEnabled(true);
     if (GameObject* blast = Child.Get()) blast->SetActive(false);
   }

@@ -166,7 +166,7 @@ Player& BuildPlayerTank(GameObject* parent) {
   GameObject& shield = engine.CreateObject("Protect", &tank);
   AddLook(shield, {std::string(art::kProtect)}, SortingOrder::kTanks);
   Player& player = tank.AddComponent<Player>();
-  player._ani = &body;
+  player.ani = &body;
   tank.AddComponent<TankCollition>();
   tank.AddComponent<ArrowKeyDrive>();
   return player;

@@ -86,7 +86,7 @@ void GameBoard::Repeat() {
   count = 0;
   if (index < kKinds) return;
   if (Player* tank = controller->Player1.Get())
-    PlayerScore += tank->_numGiftCollect * kPointsPerGift;
+    PlayerScore += tank->numGiftCollect * kPointsPerGift;
   Prefs prefs = Prefs::Current();
   if (prefs.GetHiScore() < PlayerScore) {
     prefs.SetHiScore(PlayerScore);

@@ -133,7 +133,7 @@ bool BasicPlayerMove::Move(MoveDirection direction) {
   const int index = DirectScaleIndex(direction);
   tb::Player* player = Player.Get();
   if (index >= 0 && player) {
-    if (GameObject* body = player->_ani.Get()) body->SetLocalRotation(_directScale[index].z);
+    if (GameObject* body = player->ani.Get()) body->SetLocalRotation(directScale[index].z);
   }
   return IsMoving;
 }

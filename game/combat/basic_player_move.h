@@ -33,7 +33,7 @@ class BasicPlayerMove : public Behaviour {
   // The drawn body's side: the probes lie on its edges.
   float CellSize = 0.24f;
   // Body rotations in degrees, ordered Up, Down, Right, Left (not by MoveDirection).
-  std::vector<Vector3> _directScale{{0, 0, 0}, {0, 0, 180}, {0, 0, -90}, {0, 0, 90}};
+  std::vector<Vector3> directScale{{0, 0, 0}, {0, 0, 180}, {0, 0, -90}, {0, 0, 90}};
   std::vector<Handle<DrawRaycast>> Raycasts;
   // No step is under way: a new one may start.
   bool moving = true;

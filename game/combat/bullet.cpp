@@ -31,8 +31,8 @@ Bullet* BulletOf(GameObject& object) {
 
 void Bullet::OnEnable() {
   ++_flight;
-  _move = true;
-  _isEffect = false;
+  move = true;
+  isEffect = false;
   _shotGiven = false;
   _returned = false;
   if (BoxCollider* own = Owner().GetComponent<BoxCollider>()) own->SetEnabled(true);
@@ -102,8 +102,8 @@ Sequence Bullet::Contact(Handle<BoxCollider> other, std::string t) {
     combat::SpawnAt(c->BuzzEffect, Owner().Position());
   }
   if (BoxCollider* own = Owner().GetComponent<BoxCollider>()) own->SetEnabled(false);
-  if (_move) {
-    _move = false;
+  if (move) {
+    move = false;
     if (CanDestroyStone) {
       ManagerController* c = ManagerController::Instance.Get();
       const float block = c ? c->BlockSize : 0.12f;

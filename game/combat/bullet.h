@@ -24,10 +24,10 @@ class Bullet : public Behaviour {
   Handle<GameObject> Child;  // the blast area, off while the bullet flies
   MoveDirection Direct = MoveDirection::Up;
   int BulletIndex = 0;
-  bool _move = true;
+  bool move = true;
   bool CanDestroyStone = false;
-  bool _isEffect = false;
-  std::vector<Handle<BoxCollider>> _colliders;
+  bool isEffect = false;
+  std::vector<Handle<BoxCollider>> colliders;
 
   void SetTag(std::string_view tag);
   // Takes the bullet out of play at once: back to the pool, shot back, any end sequence
@@ -38,7 +38,7 @@ class Bullet : public Behaviour {
 
   void VisitRefs(RefVisitor& v) override {
     v(Child);
-    v(_colliders);
+    v(colliders);
   }
 
  protected:

@@ -18,7 +18,7 @@ void BulletCollider::OnTriggerEnter(BoxCollider& other) {
     ManagerController* c = ManagerController::Instance.Get();
     if (const Block* block = target.GetComponent<Block>(); block && c) c->NoteBlockChanged(*block);
     if (Player* p = c ? c->Player1.Get() : nullptr) {
-      std::erase(p->_collitions, Handle<BoxCollider>(&other));
+      std::erase(p->collitions, Handle<BoxCollider>(&other));
     }
   } else if (Owner().CompareTag("PlayerBullet") && target.CompareTag("Stone")) {
     tb::Bullet* b = Bullet.Get();

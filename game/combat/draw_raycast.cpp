@@ -19,7 +19,7 @@ void DrawRaycast::CheckCollition() {
   if (!actor || Direction != actor->CurrentDirection) return;
   hitObj.Reset();
   Hit = false;
-  Physics::BoxCastAll(Owner().Position().XY(), BoxSize, DirectionVector(Direction).XY(), _distance,
+  Physics::BoxCastAll(Owner().Position().XY(), BoxSize, DirectionVector(Direction).XY(), distance,
                       raycastHit2DArray);
   for (const BoxCastHit& h : raycastHit2DArray) {
     BoxCollider* c = h.collider.Get();
@@ -31,7 +31,7 @@ void DrawRaycast::CheckCollition() {
   }
   if (Hit) return;
   // A square another tank is driving into stops this one as the tank there would.
-  const Vector2 d = DirectionVector(Direction).XY() * _distance;
+  const Vector2 d = DirectionVector(Direction).XY() * distance;
   const Aabb from = Aabb::FromCenter(Owner().Position().XY(), BoxSize);
   const Aabb swept{from.min + Vector2{std::min(d.x, 0.0f), std::min(d.y, 0.0f)},
                    from.max + Vector2{std::max(d.x, 0.0f), std::max(d.y, 0.0f)}};

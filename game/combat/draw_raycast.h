@@ -23,7 +23,7 @@ class DrawRaycast : public Behaviour {
   BoxCastHit HitObj;
   Handle<BasicPlayerMove> Actor;
   static constexpr float kDistance = 0.04f;
-  float _distance = kDistance;
+  float distance = kDistance;
   Vector2 BoxSize;
   std::vector<BoxCastHit> raycastHit2DArray;
   Handle<GameObject> hitObj;

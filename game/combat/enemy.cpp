@@ -22,7 +22,7 @@ namespace tb {
 void Enemy::InitEnemy(int level, bool special) {
   ManagerController* c = ManagerController::Instance.Get();
   if (GameObject* map = c ? c->GameMap.Get() : nullptr) Owner().SetParent(map, true);
-  _isSpecial = special;
+  isSpecial = special;
   Level = level;
   if (special) {
     if (EnemyName == "Enemy4") Level = 4;
@@ -67,8 +67,8 @@ void Enemy::ResetBands() {
 }
 
 void Enemy::FireAndMove() {
-  if (_attack) {
-    _attack = false;
+  if (attack) {
+    attack = false;
     Attack();
   }
   Move(Direct);
@@ -108,7 +108,7 @@ Sequence Enemy::MoveRight() {
 
 Sequence Enemy::Step(MoveDirection direction) {
   Direct = direction;
-  Owner().SetRotation(_directScale[DirectScaleIndex(direction)].z);
+  Owner().SetRotation(directScale[DirectScaleIndex(direction)].z);
   // The turned probe's contacts are brought up to date by the next physics step.
   co_await WaitPhysicsStep{};
   if (ExtentionClass::CheckCount(_colliders) && !AheadClaimed()) {
@@ -133,8 +133,8 @@ bool Enemy::AheadClaimed() {
 
 void Enemy::MoveComplete() {
   TankClaims::Release(Owner());
-  if (_attack) {
-    _attack = false;
+  if (attack) {
+    attack = false;
     Attack();
   }
   const int r = Random::Game().Range(0, 199);
@@ -146,7 +146,7 @@ void Enemy::MoveComplete() {
 }
 
 void Enemy::SetAttack() {
-  _attack = true;
+  attack = true;
 }
 
 void Enemy::Attack() {
@@ -170,8 +170,8 @@ void Enemy::Kill() {
   if (!Owner().ActiveInHierarchy()) return;
   ManagerController* c = ManagerController::Instance.Get();
   Level -= 1;
-  if (_isSpecial) {
-    _isSpecial = false;
+  if (isSpecial) {
+    isSpecial = false;
     if (c) c->CreateGift();
   }
   if (Level > 0) {

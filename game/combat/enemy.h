@@ -28,15 +28,15 @@ class Enemy : public Behaviour {
   int PercentRight = 35;
   int PercentLeft = 60;
   int PercentDown = 100;
-  bool _isSpecial = false;
+  bool isSpecial = false;
   std::string EnemyName;
   float AttackSpeed = 2;
   int Level = 1;
   float BulletSpeed = 1.5f;
   MoveDirection Direct = MoveDirection::Up;
   // Rotations in degrees, ordered Up, Down, Right, Left (not by MoveDirection).
-  std::vector<Vector3> _directScale{{0, 0, 0}, {0, 0, 180}, {0, 0, -90}, {0, 0, 90}};
-  bool _attack = false;
+  std::vector<Vector3> directScale{{0, 0, 0}, {0, 0, 180}, {0, 0, -90}, {0, 0, 90}};
+  bool attack = false;
 
   void InitEnemy(int level, bool special);
   void Kill();

@@ -101,8 +101,8 @@ void EnemyManager::MarkSpecials() {
 
 void EnemyManager::Update() {
   ManagerController* c = ManagerController::Instance.Get();
-  if (Enemys.size() <= 3 && _canSpawn && Count < _max && c && c->canSpawnEnemy) {
-    _canSpawn = false;
+  if (Enemys.size() <= 3 && canSpawn && Count < max && c && c->canSpawnEnemy) {
+    canSpawn = false;
     Spawn();
   }
 }
@@ -154,7 +154,7 @@ void EnemyManager::Init() {
     Invoke("Init", kGateRetry, [this] { Init(); });
     return;
   }
-  const int icon = _max - 1 - Count;
+  const int icon = max - 1 - Count;
   if (icon >= 0 && icon < static_cast<int>(EnemysView.size())) {
     if (GameObject* view = EnemysView[icon].Get()) view->SetActive(false);
   }
@@ -162,8 +162,8 @@ void EnemyManager::Init() {
   if (Count >= static_cast<int>(wave.size())) {
     Log::Error("Wave list of level " + std::to_string(State) + " has no entry " +
                std::to_string(Count));
-    Count = _max;
-    _canSpawn = true;
+    Count = max;
+    canSpawn = true;
     return;
   }
   const TankInfor& e = wave[Count];
@@ -182,11 +182,11 @@ void EnemyManager::Init() {
   }
   ++Count;
   if (tank) Enemys.push_back(tank);
-  _canSpawn = true;
+  canSpawn = true;
 }
 
 void EnemyManager::CheckLevelComplete() {
-  if (!Enemys.empty() || Count < _max) return;
+  if (!Enemys.empty() || Count < max) return;
   if (ManagerController* c = ManagerController::Instance.Get()) c->LevelComplete();
 }
 

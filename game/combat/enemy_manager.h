@@ -27,9 +27,9 @@ class EnemyManager : public Behaviour {
   Vector2 RightPos;
   std::vector<Handle<Enemy>> Enemys;  // the tanks alive on the board
   std::vector<Vector2> Pos;
-  bool _canSpawn = true;
+  bool canSpawn = true;
   int Count = 0;  // tanks spawned so far; the index of the next wave entry
-  int _max = 20;
+  int max = 20;
   std::vector<Handle<GameObject>> EnemysView;  // icons of the tanks still to come
   std::vector<std::vector<TankInfor>> LevelsState;
   int State = 1;

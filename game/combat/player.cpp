@@ -35,7 +35,7 @@ constexpr float kTimeSlack = 1e-4f;
 }  // namespace
 
 void Player::Start() {
-  _rigid = Owner().GetComponent<Rigidbody>();
+  rigid = Owner().GetComponent<Rigidbody>();
   EnableProtect(5);
   BasicPlayerMove::Start();
 }
@@ -80,7 +80,7 @@ void Player::Attack() {
     body->SetVelocity(GetDirectionVector(CurrentDirection).XY() * speed);
   }
   bullet->Direct = CurrentDirection;
-  GameObject* look = _ani.Get();
+  GameObject* look = ani.Get();
   shot->SetRotation(look ? look->Rotation() : Owner().Rotation());
   bullet->SetTag("PlayerBullet");
 }
@@ -130,7 +130,7 @@ Sequence Player::KillPlayer() {
       if (Enemy* e = h.Get()) e->Forget(own);
     }
   }
-  for (Handle<BoxCollider>& h : _collitions) {
+  for (Handle<BoxCollider>& h : collitions) {
     BoxCollider* other = h.Get();
     if (!other || !other->Owner().CompareTag("Enemy")) continue;
     if (Enemy* e = other->Owner().GetComponent<Enemy>()) e->Forget(own);
@@ -139,9 +139,9 @@ Sequence Player::KillPlayer() {
   if (c) combat::SpawnAt(c->BuzzEffect2, Owner().Position());
   combat::PlaySound(2);
   Owner().SetActive(false);
-  _collitions.clear();
+  collitions.clear();
   if (c) _startFlash = combat::SpawnAt(c->InitTankTemplate, Vector3(c->PlayerPos));
-  Owner().SetLocalRotation(_directScale[0].z);
+  Owner().SetLocalRotation(directScale[0].z);
   // A battle decided in the meantime keeps the tank off under its closing panel.
   Invoke("RevivalPlayer", 1, [this] {
     ManagerController* controller = Controller();
@@ -215,7 +215,7 @@ void Player::DisableProtect() {
 void Player::EnableRock() {
   ManagerController* c = Controller();
   if (c) c->RepairStone();
-  _count = 0;
+  count = 0;
   isHideRock = false;
   CancelInvoke("UnableRock");
   if (c) {
@@ -230,7 +230,7 @@ void Player::UnableRock() {
   // Each blinking phase counts its own ten hides. A pickup during an earlier phase leaves
   // that phase's count past nine, and the new phase would then show the ring once and
   // stop with it standing for the rest of the battle.
-  _count = 0;
+  count = 0;
   isHideRock = false;
   InvokeRepeating("BlinkRock", 0.5f, 0.5f, [this] { BlinkRock(); });
 }
@@ -253,9 +253,9 @@ void Player::BlinkRock() {
         if (Block* b = rock.Get()) b->Owner().SetActive(false);
       }
     }
-    _count += 1;
+    count += 1;
   }
-  if (_count > 9) CancelInvoke("BlinkRock");
+  if (count > 9) CancelInvoke("BlinkRock");
   isHideRock = !isHideRock;
 }
 
@@ -270,7 +270,7 @@ void Player::ReActiveEnemy() {
 
 void Player::ChangeAnimation() {
   _aniState = "Tank1-" + std::to_string(Level);
-  combat::PlayState(_ani.Get(), _aniState);
+  combat::PlayState(ani.Get(), _aniState);
 }
 
 void Player::ShowLife() {
@@ -285,9 +285,9 @@ void Player::OnTriggerEnter(BoxCollider& other) {
 
 void Player::VisitRefs(RefVisitor& v) {
   BasicPlayerMove::VisitRefs(v);
-  v(_ani);
-  v(_collitions);
-  v(_rigid);
+  v(ani);
+  v(collitions);
+  v(rigid);
   v(_startFlash);
 }
 

@@ -31,22 +31,22 @@ class Player : public BasicPlayerMove {
   bool HasGun = false;
   int Life = 3;
   int Level = 1;
-  Handle<GameObject> _ani;  // the animated body; it turns, the tank object does not
-  std::vector<Handle<BoxCollider>> _collitions;
-  int _numGiftCollect = 0;
+  Handle<GameObject> ani;  // the animated body; it turns, the tank object does not
+  std::vector<Handle<BoxCollider>> collitions;
+  int numGiftCollect = 0;
   float holdTime = 0;
   int NumBullet = 1;
   int MaxNumBullet = 1;
   float angle = 0;
   bool isHideRock = false;
-  int _count = 0;
+  int count = 0;
   // Declared for the scene; nothing depends on them.
-  Handle<Rigidbody> _rigid;
-  Vector2 _velocity;
-  float _speed = 0.1f;
-  bool _canMove = true;
-  bool _attack = false;
-  bool _isMoveEnd = false;
+  Handle<Rigidbody> rigid;
+  Vector2 velocity;
+  float speed = 0.1f;
+  bool canMove = true;
+  bool attack = false;
+  bool isMoveEnd = false;
   Color color;
 
   void Fire();
@@ -76,8 +76,8 @@ class Player : public BasicPlayerMove {
 
   // Steering by the touch controls (defined in game/controls/player_steering.cpp): the
   // d-pad direction last pressed and whether it is still held; nothing reads them back.
-  bool _isDown = false;
-  MoveDirection _tempDirect = MoveDirection::Up;
+  bool isDown = false;
+  MoveDirection tempDirect = MoveDirection::Up;
   void JoytickMove(JoytickControl& joytick);
   void JoytickMove(AxisDpad& dpad);
   void JoytickMove(AxisJoystick& joystick);

@@ -18,7 +18,7 @@ void Player::CollectGift(Gift& gift) {
   // The label and the score agree: the points count the moment the label shows them.
   combat::ShowPoints(Owner().Position(), Gift::kPoints);
   ManagerController::SetScore(ManagerController::Score() + Gift::kPoints);
-  _numGiftCollect += 1;
+  numGiftCollect += 1;
   switch (gift.IdGift) {
     case 0:
       Life += 1;

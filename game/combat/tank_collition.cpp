@@ -26,13 +26,13 @@ void TankCollition::OnTriggerEnter(BoxCollider& other) {
   Player* p = BattlePlayer();
   if (!p) return;
   const Handle<BoxCollider> h(&other);
-  if (std::find(p->_collitions.begin(), p->_collitions.end(), h) == p->_collitions.end()) {
-    p->_collitions.push_back(h);
+  if (std::find(p->collitions.begin(), p->collitions.end(), h) == p->collitions.end()) {
+    p->collitions.push_back(h);
   }
 }
 
 void TankCollition::OnTriggerExit(BoxCollider& other) {
-  if (Player* p = BattlePlayer()) std::erase(p->_collitions, Handle<BoxCollider>(&other));
+  if (Player* p = BattlePlayer()) std::erase(p->collitions, Handle<BoxCollider>(&other));
 }
 
 }  // namespace tb

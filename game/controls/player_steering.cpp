@@ -44,13 +44,13 @@ void Player::JoytickMove(AxisJoystick& joystick) {
 
 void Player::DpadDown(int direction) {
   if (DPadControl* dpad = DPadControl::Instance.Get()) dpad->Set(direction);
-  _tempDirect = static_cast<MoveDirection>(direction);
-  _isDown = true;
+  tempDirect = static_cast<MoveDirection>(direction);
+  isDown = true;
 }
 
 void Player::DpadUp() {
   if (DPadControl* dpad = DPadControl::Instance.Get()) dpad->Reset();
-  _isDown = false;
+  isDown = false;
 }
 
 }  // namespace tb

@@ -33,7 +33,7 @@ MoreGame::MoreGame() : _client(std::make_unique<HttpClient>(FeedRequestOptions()
 
 MoreGame::MoreGame(const MoreGame& other)
     : Behaviour(other),
-      _url(other._url),
+      url(other.url),
       Moregames(other.Moregames),
       _client(std::make_unique<HttpClient>(FeedRequestOptions())) {}
 
@@ -82,7 +82,7 @@ bool MoreGame::Loading() const {
 
 void MoreGame::Awake() {
   Instance = this;
-  if (_url.empty()) _url = StoreSettings::Current().moreGameFeed;
+  if (url.empty()) url = StoreSettings::Current().moreGameFeed;
   GameObject* root = &Owner();
   while (root->Parent()) root = root->Parent();
   DontDestroyOnLoad(*root);
@@ -97,7 +97,7 @@ void MoreGame::Start() {
 }
 
 void MoreGame::LoadFeed() {
-  if (_url.empty()) {
+  if (url.empty()) {
     // Nothing to promote: the panel never shows and nothing is fetched.
     Log::Info("MoreGame: no feed address set; the panel stays hidden");
     IsDone = false;
@@ -106,7 +106,7 @@ void MoreGame::LoadFeed() {
   }
   Handle<MoreGame> self(this);
   _client->GetParsed<MoreGameFeed>(
-      _url, [](std::string_view text) { return ParseMoreGameFeed(text); },
+      url, [](std::string_view text) { return ParseMoreGameFeed(text); },
       [self](const HttpTextResult& result, MoreGameFeed* feed) {
         if (self) self->OnFeed(result, feed);
       });

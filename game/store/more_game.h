@@ -25,7 +25,7 @@ class MoreGame : public Behaviour {
 
   // The feed's address; the store settings' when the scene leaves it empty. No address
   // means no panel: it hides itself without asking anyone.
-  std::string _url;
+  std::string url;
   std::vector<Handle<MoreGameItem>> Moregames;  // at least two
   bool IsDone = false;                          // the feed arrived and filled every tile
 

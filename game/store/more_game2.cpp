@@ -20,7 +20,7 @@ MoreGame2::MoreGame2()
 
 MoreGame2::MoreGame2(const MoreGame2& other)
     : Behaviour(other),
-      _moregamelink(other._moregamelink),
+      moregamelink(other.moregamelink),
       MoreGameItemsUi(other.MoreGameItemsUi),
       MoregameInfor(other.MoregameInfor),
       Decor(other.Decor),
@@ -39,7 +39,7 @@ bool MoreGame2::Loading() const {
 }
 
 void MoreGame2::Awake() {
-  if (_moregamelink.empty()) _moregamelink = StoreSettings::Current().moreGame2Feed;
+  if (moregamelink.empty()) moregamelink = StoreSettings::Current().moreGame2Feed;
 }
 
 void MoreGame2::OnEnable() {
@@ -71,14 +71,14 @@ void MoreGame2::OnButtonQuitClick() {
 }
 
 void MoreGame2::LoadMoregameData() {
-  if (_moregamelink.empty()) {
+  if (moregamelink.empty()) {
     // No address: stay empty, and look again at the next showing.
     _isLoaded = false;
     return;
   }
   Handle<MoreGame2> self(this);
   _client->GetParsed<MoreGame2Feed>(
-      _moregamelink, [](std::string_view text) { return ParseMoreGame2Feed(text); },
+      moregamelink, [](std::string_view text) { return ParseMoreGame2Feed(text); },
       [self](const HttpTextResult& result, MoreGame2Feed* feed) {
         if (self) self->OnFeed(result, feed);
       });

@@ -25,7 +25,7 @@ class MoreGame2 : public Behaviour {
   ~MoreGame2() override;
 
   // The feed's address; the store settings' when the scene leaves it empty.
-  std::string _moregamelink;
+  std::string moregamelink;
   // The pictures by position; each object carries a Button.
   std::vector<Handle<UiImage>> MoreGameItemsUi;
   std::vector<std::string> MoregameInfor;  // the link of each picture, by position

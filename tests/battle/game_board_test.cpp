@@ -41,7 +41,7 @@ class ResultBoardTest : public testing::BattleUiTest {
 TEST_F(ResultBoardTest, TalliesFiftyOneStepsAndTheTotalThreeAndAHalfSecondsAfterOpening) {
   ASSERT_NE(board, nullptr);
   prefs().SetState(12);
-  tank->_numGiftCollect = 3;
+  tank->numGiftCollect = 3;
   Open();
   engine.RunFrames(179);
   EXPECT_FALSE(board->Panel->ActiveSelf());
@@ -82,7 +82,7 @@ TEST_F(ResultBoardTest, TalliesFiftyOneStepsAndTheTotalThreeAndAHalfSecondsAfter
 TEST_F(ResultBoardTest, KeepsAHigherHiScoreAndHeadsAWonBattleWithVictory) {
   prefs().SetHiScore(13700);
   controller->GameState = 1;
-  tank->_numGiftCollect = 3;
+  tank->numGiftCollect = 3;
   Open();
   engine.RunFrames(60 * 7);
   EXPECT_TRUE(board->Win->ActiveSelf());

@@ -41,7 +41,7 @@ class BulletTest : public CombatTest {
   }
   // Frames until the bullet has hit something (or a second has passed); where it rests.
   Vector3 RestingPlace(Bullet& b) {
-    for (int i = 0; i < 60 && b._move; ++i) engine.Frame();
+    for (int i = 0; i < 60 && b.move; ++i) engine.Frame();
     return b.Owner().Position();
   }
 };
@@ -232,7 +232,7 @@ TEST_F(BulletTest, AnEnemyBulletMeetingAPlayerBulletsBlastEndsItOnce) {
   // up the same lane and meets the blast area.
   Bullet& mine = Shoot("PlayerBullet", Meet(24, 27), MoveDirection::Up, 8);
   RestingPlace(mine);
-  ASSERT_FALSE(mine._move);
+  ASSERT_FALSE(mine.move);
   EXPECT_EQ(p.NumBullet, 1);
   Bullet& theirs =
       Shoot("EnemyBullet", mine.Owner().Position() - Vector3{0, 0.12f, 0}, MoveDirection::Up, 8);

@@ -159,7 +159,7 @@ TEST_F(EnemyManagerTest, AnEntryWaitsFlashingWhileATankStandsOnItsGateAndGoesOnT
   EXPECT_EQ(m.Enemys.back()->Owner().Position().XY(), gate);
 
   // Parked on the next gate, the tank sends that entry to another one after a second.
-  while (m._canSpawn) engine.Frame();
+  while (m.canSpawn) engine.Frame();
   const Vector2 parked = m.pos;
   p.Owner().SetPosition(Vector3(parked));
   const double decided = Time::GameTime();

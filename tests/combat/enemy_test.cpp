@@ -118,7 +118,7 @@ TEST_F(EnemyTest, ArmourLooksAndTheSpecialMark) {
     EXPECT_EQ(e.Owner().Parent(), gameMap);
     e.Kill();
     EXPECT_EQ(e.LookState(), row.afterHit);
-    EXPECT_FALSE(e._isSpecial);
+    EXPECT_FALSE(e.isSpecial);
     EXPECT_TRUE(e.Owner().ActiveSelf());
     Destroy(e.Owner());
   }
@@ -291,7 +291,7 @@ TEST_F(EnemyTest, BulletsFlyTheWayTheTankFaces) {
                {MoveDirection::Right, {3, 0}, -90}};
   for (const auto& row : table) {
     e.Direct = row.d;
-    e.Owner().SetRotation(e._directScale[DirectScaleIndex(row.d)].z);
+    e.Owner().SetRotation(e.directScale[DirectScaleIndex(row.d)].z);
     e.Attack();
     std::vector<GameObject*> live;
     ObjectPool::GetSpawned(controller->BulletTemplate.Get(), live, false);

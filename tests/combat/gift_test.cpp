@@ -71,7 +71,7 @@ TEST_F(GiftTest, LevelUpAndGunFromTheirEdgeCases) {
     EXPECT_EQ(p.MaxNumBullet, row.shots);
     EXPECT_EQ(p.NumBullet, row.shots);
     EXPECT_EQ(p.HasGun, row.gun);
-    EXPECT_EQ(p._numGiftCollect, ++collected) << "every pickup counts";
+    EXPECT_EQ(p.numGiftCollect, ++collected) << "every pickup counts";
     EXPECT_EQ(ManagerController::Score(), 100 + 500 * collected) << "and adds its 500 at once";
   }
   EXPECT_EQ(p.AnimationState(), "Tank1-4");
@@ -149,9 +149,9 @@ TEST_F(GiftTest, AnEnemyHeadingForTheTankWhenItDiesInAFreezeDrivesOnOnceTheFreez
   Collect(p, 5);
   const Vector3 frozenAt = e.Owner().Position();
   ASSERT_GT(frozenAt.y, Meet(28, 27).y) << "mid-step";
-  ASSERT_FALSE(std::find(p._collitions.begin(), p._collitions.end(),
+  ASSERT_FALSE(std::find(p.collitions.begin(), p.collitions.end(),
                          Handle<BoxCollider>(e.Owner().GetComponent<BoxCollider>())) !=
-               p._collitions.end())
+               p.collitions.end())
       << "the bodies do not touch";
   Shoot("EnemyBullet", p.Owner().Position() + Vector3{0.5f, 0, 0}, MoveDirection::Left, 3);
   Seconds(2);
@@ -173,7 +173,7 @@ TEST_F(GiftTest, ABombDestroysEveryTankForGoodWithoutPoints) {
   near.SetEnabled(false);
   Enemy& far = AddEnemy(2, Meet(10, 10));
   Steps(2);
-  ASSERT_FALSE(p._collitions.empty());
+  ASSERT_FALSE(p.collitions.empty());
   Handle<Enemy> nearHandle = &near, farHandle = &far;
   Collect(p, 6);
   EXPECT_TRUE(m.Enemys.empty());
@@ -184,8 +184,8 @@ TEST_F(GiftTest, ABombDestroysEveryTankForGoodWithoutPoints) {
   engine.Frame();
   // The tank's list still holds the destroyed tank's collider: it reads as empty, and a
   // hit that walks the list does not trip over it.
-  ASSERT_FALSE(p._collitions.empty());
-  EXPECT_FALSE(p._collitions.front());
+  ASSERT_FALSE(p.collitions.empty());
+  EXPECT_FALSE(p.collitions.front());
   p.DisableProtect();
   Shoot("EnemyBullet", p.Owner().Position() - Vector3{0.5f, 0, 0}, MoveDirection::Right, 3);
   Seconds(0.4);

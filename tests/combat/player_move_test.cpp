@@ -29,7 +29,7 @@ void ExpectAt(const Player& p, Vector3 expected) {
 }
 
 float BodyRotation(const Player& p) {
-  return p._ani->LocalRotation();
+  return p.ani->LocalRotation();
 }
 
 class PlayerMoveTest : public CombatTest {};
@@ -66,7 +66,7 @@ TEST_F(PlayerMoveTest, ProbesSitWhereTheLayoutPlacesThem) {
     EXPECT_NEAR(r.Owner().LocalPosition().y, table[i].at.y, 1e-6f);
     EXPECT_NEAR(r.BoxSize.x, table[i].box.x, 1e-7f);
     EXPECT_NEAR(r.BoxSize.y, table[i].box.y, 1e-7f);
-    EXPECT_FLOAT_EQ(r._distance, 0.04f);
+    EXPECT_FLOAT_EQ(r.distance, 0.04f);
   }
 }
 

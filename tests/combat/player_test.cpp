@@ -170,7 +170,7 @@ TEST_F(PlayerTest, ADestroyedTankComesBackAfterOneSecondOfGameTimeWithAFiveSecon
   EXPECT_FALSE(p.CanAttack);
   EXPECT_EQ(p.Level, 1);
   EXPECT_EQ(p.Life, 2);
-  EXPECT_TRUE(p._collitions.empty());
+  EXPECT_TRUE(p.collitions.empty());
   (void)died;
   // The delay runs on game time: a pause in between holds it.
   Seconds(0.5);
@@ -184,7 +184,7 @@ TEST_F(PlayerTest, ADestroyedTankComesBackAfterOneSecondOfGameTimeWithAFiveSecon
   EXPECT_TRUE(p.CanAttack);
   EXPECT_TRUE(p.IsProtecting);
   EXPECT_TRUE(p.moving);
-  EXPECT_FLOAT_EQ(p._ani->LocalRotation(), -90) << "the body keeps its facing";
+  EXPECT_FLOAT_EQ(p.ani->LocalRotation(), -90) << "the body keeps its facing";
   EXPECT_EQ(p.CurrentDirection, MoveDirection::Right);
   const double shield = Until([&] { return !p.IsProtecting; }, 6);
   EXPECT_NEAR(shield, 5, 0.04);
@@ -199,14 +199,14 @@ TEST_F(PlayerTest, ADestroyedTankLeavesTheContactListsOfTheEnemiesTouchingIt) {
   Enemy& e = AddEnemy(0, kAt + Vector3{0.12f, 0.12f, 0});
   e.SetEnabled(false);
   Steps(2);
-  ASSERT_EQ(p._collitions.size(), 1u);
+  ASSERT_EQ(p.collitions.size(), 1u);
   BoxCollider* own = p.Owner().GetComponent<BoxCollider>();
   e.Owner().SendMessageUpwards("TriggerEnter", own);
   ASSERT_EQ(e.Colliders().size(), 1u);
   EnemyShotFromLeft(p);
   Until([&] { return !p.Owner().ActiveSelf(); }, 1);
   EXPECT_TRUE(e.Colliders().empty());
-  EXPECT_TRUE(p._collitions.empty());
+  EXPECT_TRUE(p.collitions.empty());
 }
 
 TEST_F(PlayerTest, ARevivalNeverBringsTheTankBackOnceTheBattleIsDecided) {
@@ -295,7 +295,7 @@ TEST_F(PlayerTest, TheCastleRingStandsFifteenSecondsThenBlinksTenTimes) {
   EXPECT_TRUE(shown());
   at(25.2);
   EXPECT_TRUE(hidden());
-  EXPECT_EQ(p._count, 10);
+  EXPECT_EQ(p.count, 10);
   at(30);
   EXPECT_TRUE(hidden());
   EXPECT_FALSE(p.IsInvoking("BlinkRock"));
@@ -316,7 +316,7 @@ TEST_F(PlayerTest, TheCastleRingStandsFifteenSecondsThenBlinksTenTimes) {
   at(57.2);
   p.EnableRock();
   EXPECT_TRUE(shown());
-  EXPECT_EQ(p._count, 0);
+  EXPECT_EQ(p.count, 0);
   at(57.7);
   EXPECT_TRUE(shown());
   at(58.2);

@@ -157,14 +157,14 @@ TEST_F(SteeringTest, DpadShowsOneHighlightAndRecordsThePress) {
   EXPECT_TRUE(shown().empty());
   tank->DpadDown(static_cast<int>(D::Left));
   EXPECT_EQ(shown(), std::vector<int>{2});
-  EXPECT_TRUE(tank->_isDown);
-  EXPECT_EQ(tank->_tempDirect, D::Left);
+  EXPECT_TRUE(tank->isDown);
+  EXPECT_EQ(tank->tempDirect, D::Left);
   tank->DpadDown(static_cast<int>(D::Up));
   EXPECT_EQ(shown(), std::vector<int>{0});
   tank->DpadUp();
   EXPECT_TRUE(shown().empty());
-  EXPECT_FALSE(tank->_isDown);
-  EXPECT_EQ(tank->_tempDirect, D::Up);
+  EXPECT_FALSE(tank->isDown);
+  EXPECT_EQ(tank->tempDirect, D::Up);
   // Lifting again, or a direction with no highlight, changes nothing shown.
   tank->DpadUp();
   dpad->Set(7);
