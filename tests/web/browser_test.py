@@ -143,8 +143,14 @@ class Page:
                " stringToUTF8(%s, p, n); return p; })()") % (json.dumps(path), json.dumps(path))
         return self._point("_tb_web_find", arg)
 
-    def level(self, n):
-        return self._point("_tb_web_level", str(n))
+    def level(self, n, seconds=10):
+        """Level n's button once the level pages show it (they slide in), or None."""
+        end = time.time() + seconds
+        while True:
+            at = self._point("_tb_web_level", str(n))
+            if at is not None or time.time() > end:
+                return at
+            time.sleep(0.05)
 
     def touch(self, kind, points):
         self.cdp("Input.dispatchTouchEvent", type=kind,
@@ -211,8 +217,13 @@ def test_home_and_menus(base, native, work):
             time.sleep(0.03)
         time.sleep(0.8)
         page.touch("touchStart", [(0, (stick[0], stick[1] - 70)), (1, fire)])
-        time.sleep(0.1)
+        # The shot is in flight for a few frames only, and a loaded machine may run the
+        # page's frames late: watch for it rather than look once.
         fired = page.state()["player"]
+        deadline = time.time() + 2
+        while fired["NumBullet"] == before["NumBullet"] and time.time() < deadline:
+            time.sleep(0.01)
+            fired = page.state()["player"]
         page.touch("touchEnd", [(0, (stick[0], stick[1] - 70))])
         time.sleep(0.6)
         moved = page.state()["player"]
