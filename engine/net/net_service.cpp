@@ -31,11 +31,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-NetService*& Installed() {
-  static NetService* service = nullptr;
-  return service;
-}
-
 }  // namespace
 
 struct NetService::Impl {
@@ -380,17 +375,7 @@ NetService::NetService(NetServiceOptions options)
 
 NetService::~NetService() {
   _impl->StopThreads();
-  if (Installed() == this) Installed() = nullptr;
-}
-
-NetService& NetService::Current() {
-  if (NetService* service = Installed()) return *service;
-  static NetService fallback;
-  return fallback;
-}
-
-void NetService::SetCurrent(NetService* service) {
-  Installed() = service;
+  ForgetIfCurrent(this);
 }
 
 HttpRequestId NetService::Start(std::string_view url, const HttpOptions& options,

@@ -61,6 +61,9 @@ class NetService {
   Counts Count() const;
 
  private:
+  // A service going away stops being the current one (net_service_current.cpp).
+  static void ForgetIfCurrent(const NetService* service);
+
   struct Impl;
   NetServiceOptions _options;
   std::unique_ptr<Impl> _impl;

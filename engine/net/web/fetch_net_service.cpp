@@ -18,11 +18,6 @@
 namespace tb {
 namespace {
 
-NetService*& Installed() {
-  static NetService* service = nullptr;
-  return service;
-}
-
 // Closing aborts a transfer still running, and an abort may still call back: the callbacks
 // find no transfer then.
 void Close(emscripten_fetch_t* fetch) {
@@ -93,17 +88,7 @@ NetService::~NetService() {
   for (auto& [id, t] : _impl->live) {
     if (t->fetch) Close(t->fetch);
   }
-  if (Installed() == this) Installed() = nullptr;
-}
-
-NetService& NetService::Current() {
-  if (NetService* service = Installed()) return *service;
-  static NetService fallback;
-  return fallback;
-}
-
-void NetService::SetCurrent(NetService* service) {
-  Installed() = service;
+  ForgetIfCurrent(this);
 }
 
 HttpRequestId NetService::Start(std::string_view url, const HttpOptions& options,
