@@ -19,7 +19,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/null_audio_backend.h"
 #include "engine/audio/sdl/sdl_audio_backend.h"
-#include "engine/core/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/input/input_feed.h"
 #include "engine/input/screen.h"
 #include "engine/input/sdl/sdl_input_translator.h"

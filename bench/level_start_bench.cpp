@@ -13,7 +13,7 @@
 
 #include "art/art_library.h"
 #include "art/art_scale.h"
-#include "engine/core/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/input/screen.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "art/art_scale.h"
-#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/frame/engine.h"
 #include "engine/log/log.h"
 #include "engine/render/picture.h"
 #include "engine/render/renderer.h"

@@ -13,8 +13,8 @@
 
 #include "art/art_library.h"
 #include "art/art_scale.h"
-#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/frame/engine.h"
 #include "engine/input/screen.h"
 #include "engine/log/log.h"
 #include "engine/render/renderer.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/frame/engine.h"
 #include "engine/log/log.h"
 #include "engine/platform/app_info.h"
 #include "engine/platform/platform.h"
