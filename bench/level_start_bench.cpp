@@ -38,6 +38,7 @@ class MenuToBattle {
                  std::make_unique<PreferenceStore>()),
         _renderer(CreateSoftwareBackend({1280, 720})) {
     _renderer.SetPixelGrid(kArtPixelGrid);
+    _renderer.SetCamera({0, 0}, kCameraHalfHeight);
     Log::SetEcho(false);
     AppStorage::SetCurrent(&_storage);
     Random::Game().Seed(1);

@@ -232,6 +232,7 @@ class Menu {
                  std::make_unique<PreferenceStore>()),
         _renderer(CreateSoftwareBackend({1280, 720})) {
     _renderer.SetPixelGrid(kArtPixelGrid);
+    _renderer.SetCamera({0, 0}, kCameraHalfHeight);
     Log::SetEcho(false);
     AppStorage::SetCurrent(&_storage);
     StoreSettings::SetCurrent(settings);

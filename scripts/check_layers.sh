@@ -5,7 +5,8 @@
 #   log math random text  ->  platform storage  ->  core  ->  time  ->  input physics tween
 #   ->  audio render  ->  net ui  ->  frame
 # A folder includes itself and lower rows only, never a folder of its own row; a new
-# folder needs a row here before anything can include it.
+# folder needs a row here before anything can include it. The engine includes no header
+# of the product's either (the generated build_info.h): the game hands it what it needs.
 #   scripts/check_layers.sh          the check
 #   scripts/check_layers.sh --graph  which engine folder includes which (for reading)
 set -euo pipefail
@@ -75,6 +76,11 @@ for f in "${files[@]}"; do
           bad=1
         fi
       done < <(grep -no '^#include "engine/[^"]*/[^"]*"' "$f" | sed 's/#include "//; s/"$//')
+      while IFS=: read -r line target; do
+        echo "layers: $f:$line includes $target, which is not the engine's"
+        bad=1
+      done < <(grep -no '^#include "[^"]*"' "$f" | grep -v ':#include "engine/' |
+        sed 's/#include "//; s/"$//')
       ;;
   esac
   from=$(rank "${f%%/*}")

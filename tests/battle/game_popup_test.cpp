@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/app_info.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/recording_address_opener.h"
 #include "engine/time/time.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/ads/sponsor_ads.h"
 #include "game/battle/game_board.h"
+#include "game/store/app_info.h"
 #include "tests/support/battle_ui_fixture.h"
 #include "tests/support/sponsor_ads_fixture.h"
 
