@@ -121,7 +121,8 @@ void EngineCore::AttachSystem(int slot, void* system, void (*destroy)(void*)) {
   auto index = static_cast<size_t>(slot);
   if (index >= _systemBySlot.size()) _systemBySlot.resize(index + 1, nullptr);
   if (_systemBySlot[index]) {
-    // Two of a type would leave the second unreachable; the newer one is the one in use.
+    // Find can reach one of a type: the newer one, while the older stays owned until
+    // shutdown.
     Log::Error("Attach: a system of this type is already attached; the new one replaces it");
   }
   _systemBySlot[index] = system;

@@ -49,10 +49,10 @@ int SystemSlot() {
 }
 }  // namespace detail
 
-// Objects, scenes, the behaviour lifecycle and the order of work in a frame. The rest of
-// a run (clocks, input, timers, sequences, tweens, physics) are systems attached by
-// whoever builds the engine (Engine, engine/frame), reached by their type, each filling
-// its slots of the frame. EngineCore::Current() is the most recently constructed engine
+// Objects, scenes, the behaviour lifecycle and the order of work in a frame. Everything
+// else of a run (clocks, input, timers, sequences, tweens, physics) comes as systems that
+// whoever builds the engine attaches (Engine, engine/frame), each reached by its type and
+// filling its own slots of the frame. EngineCore::Current() is the most recently constructed engine
 // still alive; tests make a fresh one per test.
 //
 // One Frame() is exactly 1/60 s of unscaled time, worked in this order:
