@@ -179,6 +179,17 @@ TEST_F(SequenceTest, WaitKindsResumeWhereTheFrameOrderSays) {
   EXPECT_EQ(log, (Lines{"seconds 7", "until 10", "eof 10"}));
 }
 
+TEST_F(SequenceTest, DisablingOnlyTheBehaviourLeavesItsSequencesRunning) {
+  GameObject& o = engine.CreateObject("o");
+  auto& r = o.AddComponent<Runner>();
+  r.log = &log;
+  engine.Frame();
+  r.StartSequence(r.Waits());
+  r.SetEnabled(false);
+  engine.RunFrames(12);
+  EXPECT_EQ(log, (Lines{"seconds 7", "until 10", "eof 10"}));
+}
+
 TEST_F(SequenceTest, DestroyedOwnerFreesTheFrameAndExceptionsEndTheSequence) {
   GameObject& o = engine.CreateObject("o");
   auto& r = o.AddComponent<Runner>();
