@@ -1,7 +1,6 @@
 #include "engine/render/sdl/sdl_render_backend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 
 #include "engine/log/log.h"
 #include "engine/render/pass_bounds.h"
+#include "engine/render/sdl/image_api.h"
 
 namespace tb {
 
@@ -322,11 +322,7 @@ bool SdlRenderBackend::ReadPixels(Image& out) {
 bool SdlRenderBackend::SavePng(const std::string& path) {
   if (!_surface) return false;
   SDL_RenderFlush(_renderer);
-  if (IMG_SavePNG(_surface, path.c_str()) != 0) {
-    Log::Error(std::string("render: cannot write ") + path + ": " + IMG_GetError());
-    return false;
-  }
-  return true;
+  return WritePngFile(_surface, path);
 }
 
 }  // namespace tb

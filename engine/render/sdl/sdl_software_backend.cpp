@@ -1,13 +1,13 @@
 #include "engine/render/sdl/sdl_software_backend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <cstring>
 
 #include "engine/log/log.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sdl/image_api.h"
 
 namespace tb {
 
@@ -63,8 +63,7 @@ bool SavePng(const Image& image, const std::string& path) {
       const_cast<uint32_t*>(image.pixels.data()), image.width, image.height, 32, image.width * 4,
       SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return false;
-  const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-  if (!ok) Log::Error("render: cannot write " + path + ": " + IMG_GetError());
+  const bool ok = WritePngFile(surface, path);
   SDL_FreeSurface(surface);
   return ok;
 }
