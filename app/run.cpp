@@ -191,6 +191,7 @@ class GameRun {
   std::optional<int64_t> _limit;
   std::chrono::steady_clock::time_point _started;
   bool _audioOpened = false;
+  bool _firstShown = false;
   int64_t _ran = 0;
   double _micros = 0;
 };
@@ -309,12 +310,14 @@ std::optional<int> GameRun::OpenDevices() {
     });
     backend = std::move(null);
   }
+  StartupMark("renderer-made");
   _renderer = std::make_unique<Renderer>(std::move(backend));
   UseSoftwareScreenshots(*_renderer);
   _renderer->SetPixelGrid(kArtPixelGrid);
   _renderer->SetPictures(AllPictures());
   // Pictures downloaded for the promotion panels join the art in the renderer.
   WebPictures::KeepUploaded(*_renderer, AllPictures());
+  StartupMark("pictures-uploaded");
   // Silent until the first frame is on screen; then a window's run opens the device.
   _audio = std::make_unique<AudioSystem>(std::make_unique<NullAudioBackend>());
 
@@ -385,7 +388,6 @@ bool GameRun::Step() {
   if (_ran == 0) _started = std::chrono::steady_clock::now();
   if (_limit && _ran >= *_limit) return false;
   if (_window && !_audioOpened && _renderer->FramesDrawn() > 0) {
-    StartupMark("first-frame-drawn");
     _audio->SetBackend(SdlAudioBackend::Open());
     _audioOpened = true;
     StartupMark("audio-open");
@@ -397,6 +399,13 @@ bool GameRun::Step() {
   _engine->Frame();
   ++_ran;
   if (_ran == 1) StartupMark("first-frame-run");
+  if (_window && !_firstShown && _renderer->FramesDrawn() > 0) {
+    _firstShown = true;
+    StartupMark("first-frame-drawn");
+  }
+  // The first frame loads the opening scene and draws nothing; the one that shows it
+  // need not wait a frame period for it.
+  if (_window && _ran == 1 && _renderer->FramesDrawn() == 0) _window->SkipNextPace();
   if (RunControl::QuitStatus()) return false;
   if (_hooks.frame && !_hooks.frame(_ran)) return false;
   return true;

@@ -138,29 +138,35 @@ void SdlRenderBackend::DrawToTarget(TextureId target, const tb::DrawPass& pass) 
   SDL_SetRenderTarget(_renderer, nullptr);
 }
 
+bool SdlRenderBackend::EnsureWorldTarget(int width, int height) {
+  if (_worldTarget && _worldWidth == width && _worldHeight == height) return true;
+  if (_worldTarget) SDL_DestroyTexture(_worldTarget);
+  _worldTarget = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   width, height);
+  _worldWidth = width;
+  _worldHeight = height;
+  if (!_worldTarget) {
+    Log::Error(std::string("render: cannot create the world target: ") + SDL_GetError());
+    return false;
+  }
+  // The one scaling of the frame: smooth, over whole-pixel art.
+  SDL_SetTextureScaleMode(_worldTarget, SDL_ScaleModeLinear);
+  return true;
+}
+
 void SdlRenderBackend::DrawFrame(const FrameDraw& frame) {
   ++_frame;
   const WorldView& view = frame.view;
-  if (!_worldTarget || _worldWidth != view.targetWidth || _worldHeight != view.targetHeight) {
-    if (_worldTarget) SDL_DestroyTexture(_worldTarget);
-    _worldTarget = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                     view.targetWidth, view.targetHeight);
-    _worldWidth = view.targetWidth;
-    _worldHeight = view.targetHeight;
-    if (!_worldTarget) {
-      Log::Error(std::string("render: cannot create the world target: ") + SDL_GetError());
-    } else {
-      // The one scaling of the frame: smooth, over whole-pixel art.
-      SDL_SetTextureScaleMode(_worldTarget, SDL_ScaleModeLinear);
-    }
-  }
   const Color& clear = frame.worldClear;
   SDL_SetRenderDrawColor(_renderer, Channel(clear.r), Channel(clear.g), Channel(clear.b), 255);
   SDL_RenderClear(_renderer);
   // Only the part of the target that something is drawn on is cleared and scaled: the
   // board is a third of the view, and a software renderer pays for every pixel it touches.
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  if (_worldTarget && frame.world && Bounds(*frame.world, x0, y0, x1, y1)) {
+  // The target is made by the first frame with a world to draw: the menus have none, and
+  // a software GL spends a good part of the first frame's time on a target of this size.
+  if (frame.world && Bounds(*frame.world, x0, y0, x1, y1) &&
+      EnsureWorldTarget(view.targetWidth, view.targetHeight)) {
     // The filter reads a pixel or so past the copied rectangle: clear a wider one.
     auto clamp = [&](int v, int hi) { return std::clamp(v, 0, hi); };
     const int pad = 2;
