@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <optional>
 #include <random>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -35,6 +37,7 @@
 #include "engine/render/scene_renderer.h"
 #include "engine/render/sdl/app_window.h"
 #include "engine/render/sdl/sdl_software_backend.h"
+#include "engine/render/texture_atlas.h"
 #include "engine/storage/app_storage.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui_draw.h"
@@ -136,6 +139,27 @@ StartOptions StartFrom(const std::vector<std::string>& start, bool headless,
   return start_options;
 }
 
+// Drawing and packing the pictures and synthesising the sounds is pure computation that
+// needs no device, and takes a good part of the time before the first frame: a thread does
+// it while the main thread opens the storage, the window and the renderer, which take
+// longer still. The browser has no thread to spare for it and does it when it is asked for.
+std::future<TextureAtlas> PrepareArt() {
+  auto work = [] {
+    AllSounds();
+    TextureAtlas atlas;
+    atlas.Build(AllPictures());
+    return atlas;
+  };
+#ifndef __EMSCRIPTEN__
+  try {
+    return std::async(std::launch::async, work);
+  } catch (const std::system_error&) {
+    // No thread to be had: the same work, done when it is first needed.
+  }
+#endif
+  return std::async(std::launch::deferred, work);
+}
+
 // Without --seed every launch plays a fresh battle; the seed is logged, summarised and
 // recorded, so any run can be repeated.
 uint64_t EntropySeed() {
@@ -173,6 +197,7 @@ class GameRun {
   const RunHooks _hooks;
   RunSetup _setup;
   std::optional<std::filesystem::path> _scratchData;
+  std::future<TextureAtlas> _art;
   std::unique_ptr<AppStorage> _storage;
   // Made before the engine: the requests of objects still alive when it goes are
   // cancelled into it.
@@ -314,7 +339,7 @@ std::optional<int> GameRun::OpenDevices() {
   _renderer = std::make_unique<Renderer>(std::move(backend));
   UseSoftwareScreenshots(*_renderer);
   _renderer->SetPixelGrid(kArtPixelGrid);
-  _renderer->SetPictures(AllPictures());
+  _renderer->SetAtlas(_art.get());
   // Pictures downloaded for the promotion panels join the art in the renderer.
   WebPictures::KeepUploaded(*_renderer, AllPictures());
   StartupMark("pictures-uploaded");
@@ -354,6 +379,7 @@ std::optional<int> GameRun::StartInput() {
 }
 
 std::optional<int> GameRun::Setup() {
+  _art = PrepareArt();
   if (auto status = ReadSetup()) return status;
   OpenStorage();
   if (auto status = OpenDevices()) return status;
