@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# A run maps libcurl, SDL2_mixer and SDL2_image only when it goes online, opens a sound
-# device or writes or decodes a picture: `--version` and a headless run load none of them,
-# and a headless run that writes a screenshot loads SDL2_image (which shows the check sees
-# libraries loaded while the game runs, not only those of the link line).
+# A run maps libcurl, SDL2_mixer, SDL2_image and SDL2_ttf only when it goes online, opens
+# a sound device, writes or decodes a picture or draws text: `--version` and a headless run
+# load none of them, and a headless run that writes a screenshot loads SDL2_image and
+# SDL2_ttf (which shows the check sees libraries loaded while the game runs, not only those
+# of the link line).
 #   lazy_libraries_test.sh GAME_BINARY
 set -euo pipefail
 
@@ -21,7 +22,7 @@ loaded() {
   rm -f "$scratch"/ld.*
 }
 
-lazy='libcurl|libSDL2_mixer|libSDL2_image'
+lazy="libcurl|libSDL2_mixer|libSDL2_image|libSDL2_ttf"
 for run in "--version" "--headless --frames 1 --data-dir $scratch/data"; do
   # shellcheck disable=SC2086
   libs=$(loaded $run)
@@ -31,6 +32,8 @@ for run in "--version" "--headless --frames 1 --data-dir $scratch/data"; do
 done
 
 libs=$(loaded --headless --frames 1 --data-dir "$scratch/data" --screenshot "$scratch/shot.png")
-grep -q libSDL2_image <<<"$libs" || fail "a screenshot did not load SDL2_image"
+for lib in libSDL2_image libSDL2_ttf; do
+  grep -q $lib <<<"$libs" || fail "a screenshot did not load $lib"
+done
 [ -s "$scratch/shot.png" ] || fail "no screenshot written"
-echo "lazy_libraries_test: a screenshot loads SDL2_image when it writes the file"
+echo "lazy_libraries_test: a screenshot loads SDL2_image and SDL2_ttf when it needs them"

@@ -1,7 +1,6 @@
 #include "engine/render/sdl/sdl_render_backend.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -264,10 +263,8 @@ SdlRenderBackend::CachedText* SdlRenderBackend::Text(const std::string& text, in
     it->second.lastUsed = _frame;
     return &it->second;
   }
-  TTF_Font* font = _fonts.Get(size, style);
-  if (!font) return nullptr;
   // Drawn white once; the colour comes from the texture's colour modulation.
-  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+  SDL_Surface* surface = _fonts.RenderWhite(text, size, style);
   if (!surface) return nullptr;
   SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
   CachedText cached{texture, surface->w, surface->h, _frame};

@@ -1,7 +1,6 @@
 #include "engine/render/sdl/sdl_software_backend.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <cstring>
 
@@ -23,10 +22,7 @@ class SdlSoftwareRenderBackend final : public SoftwareRenderBackend {
 }  // namespace
 
 bool SdlTextRasterizer::Render(std::string_view text, int pixelSize, FontStyle style, Image& out) {
-  TTF_Font* font = _fonts.Get(pixelSize, style);
-  if (!font) return false;
-  SDL_Surface* rendered =
-      TTF_RenderUTF8_Blended(font, std::string(text).c_str(), SDL_Color{255, 255, 255, 255});
+  SDL_Surface* rendered = _fonts.RenderWhite(text, pixelSize, style);
   if (!rendered) return false;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(rendered);
