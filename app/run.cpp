@@ -382,6 +382,7 @@ std::optional<int> GameRun::Setup() {
   _art = PrepareArt();
   if (auto status = ReadSetup()) return status;
   OpenStorage();
+  StartupMark("storage-open");
   if (auto status = OpenDevices()) return status;
   if (auto status = StartInput()) return status;
 
