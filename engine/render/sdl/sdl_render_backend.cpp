@@ -156,14 +156,17 @@ bool SdlRenderBackend::EnsureWorldTarget(int width, int height) {
 void SdlRenderBackend::DrawFrame(const FrameDraw& frame) {
   ++_frame;
   const WorldView& view = frame.view;
+  // Made by the frame after the first one shown, so neither the first frame nor the first
+  // battle frame after a menu waits for it.
+  if (_frame == 2 && !_worldTarget) EnsureWorldTarget(view.targetWidth, view.targetHeight);
   const Color& clear = frame.worldClear;
   SDL_SetRenderDrawColor(_renderer, Channel(clear.r), Channel(clear.g), Channel(clear.b), 255);
   SDL_RenderClear(_renderer);
   // Only the part of the target that something is drawn on is cleared and scaled: the
   // board is a third of the view, and a software renderer pays for every pixel it touches.
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  // The target is made by the first frame with a world to draw: the menus have none, and
-  // a software GL spends a good part of the first frame's time on a target of this size.
+  // The target is not made for the first frame (see above): the menus draw no world, and
+  // a software GL spends a good part of a frame on a target of this size.
   if (frame.world && Bounds(*frame.world, x0, y0, x1, y1) &&
       EnsureWorldTarget(view.targetWidth, view.targetHeight)) {
     // The filter reads a pixel or so past the copied rectangle: clear a wider one.
