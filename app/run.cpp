@@ -140,16 +140,12 @@ StartOptions StartFrom(const std::vector<std::string>& start, bool headless,
 }
 
 // Drawing and packing the pictures and synthesising the sounds is pure computation that
-// needs no device, and takes a good part of the time before the first frame: a thread does
-// it while the main thread opens the storage, the window and the renderer, which take
-// longer still. The browser has no thread to spare for it and does it when it is asked for.
-std::future<TextureAtlas> PrepareArt() {
-  auto work = [] {
-    AllSounds();
-    TextureAtlas atlas;
-    atlas.Build(AllPictures());
-    return atlas;
-  };
+// needs no device, and takes a good part of the time before the first frame: two threads
+// do it while the main thread opens the storage, the window and the renderer, which take
+// longer still (the sounds are first asked for by the opening scene, which waits for them
+// if need be). The browser has no thread to spare and does the work when it is asked for.
+template <class Work>
+auto OffTheFrameThread(Work work) {
 #ifndef __EMSCRIPTEN__
   try {
     return std::async(std::launch::async, work);
@@ -158,6 +154,18 @@ std::future<TextureAtlas> PrepareArt() {
   }
 #endif
   return std::async(std::launch::deferred, work);
+}
+
+std::future<TextureAtlas> PrepareArt() {
+  return OffTheFrameThread([] {
+    TextureAtlas atlas;
+    atlas.Build(AllPictures());
+    return atlas;
+  });
+}
+
+std::future<void> PrepareSounds() {
+  return OffTheFrameThread([] { AllSounds(); });
 }
 
 // Without --seed every launch plays a fresh battle; the seed is logged, summarised and
@@ -198,6 +206,7 @@ class GameRun {
   RunSetup _setup;
   std::optional<std::filesystem::path> _scratchData;
   std::future<TextureAtlas> _art;
+  std::future<void> _sounds;
   std::unique_ptr<AppStorage> _storage;
   // Made before the engine: the requests of objects still alive when it goes are
   // cancelled into it.
@@ -380,6 +389,7 @@ std::optional<int> GameRun::StartInput() {
 
 std::optional<int> GameRun::Setup() {
   _art = PrepareArt();
+  _sounds = PrepareSounds();
   if (auto status = ReadSetup()) return status;
   OpenStorage();
   StartupMark("storage-open");
