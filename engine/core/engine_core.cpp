@@ -229,26 +229,41 @@ bool EngineCore::UpdateActiveFlags(GameObject& o) {
   bool now = o._activeSelf && parentLive;
   if (now == o._activeInHierarchy) return false;
   o._activeInHierarchy = now;
+  o._refreshSelf = true;
   if (o._hasRect) NoteLayoutChanged();
-  for (GameObject* c = o._firstChild; c; c = c->_next) UpdateActiveFlags(*c);
+  for (GameObject* c = o._firstChild; c; c = c->_next) {
+    if (UpdateActiveFlags(*c)) o._refreshBelow = true;
+  }
   return true;
 }
 
-void EngineCore::RefreshTree(GameObject& o) {
-  for (size_t i = 0; i < o._components.size(); ++i) {
-    Component* c = o._components[i];
-    if (!c->_marked) c->Refresh();
+void EngineCore::RefreshTree(GameObject& o, bool all) {
+  // Cleared before the calls: a change they make (a behaviour switching on a child in
+  // OnEnable) marks the object again, and is refreshed by that change's own SyncActive.
+  const bool self = all || o._refreshSelf;
+  const bool below = all || o._refreshBelow;
+  o._refreshSelf = o._refreshBelow = false;
+  if (self) {
+    for (size_t i = 0; i < o._components.size(); ++i) {
+      Component* c = o._components[i];
+      if (!c->_marked) c->Refresh();
+    }
   }
+  if (!below) return;
   for (GameObject* c = o._firstChild; c;) {
     GameObject* next = c->_next;
-    if (c->_activeSelf) RefreshTree(*c);
+    if (c->_activeSelf && (all || c->_refreshSelf || c->_refreshBelow)) RefreshTree(*c, all);
     c = next;
   }
 }
 
 void EngineCore::SyncActive(GameObject& o) {
   bool changed = UpdateActiveFlags(o);
-  if (changed || o._activeInHierarchy) RefreshTree(o);
+  if (changed) {
+    RefreshTree(o);
+  } else if (o._activeInHierarchy) {
+    RefreshTree(o, true);
+  }
 }
 
 void EngineCore::RefreshComponent(Component& component) {
@@ -267,6 +282,7 @@ GameObject& EngineCore::NewObject(std::string name, GameObject* parent, Scene* s
   o->_name = std::move(name);
   Link(*o, parent, parent ? parent->_scene : scene);
   UpdateActiveFlags(*o);
+  o->_refreshSelf = false;  // no components yet; each refreshes as it is added
   if (parent && parent->_marked) Destroy(*o);
   return *o;
 }

@@ -221,7 +221,10 @@ class EngineCore {
   void Unlink(GameObject& object);
   void SetSceneOfTree(GameObject& object, Scene* scene);
   bool UpdateActiveFlags(GameObject& object);
-  void RefreshTree(GameObject& object);
+  // Refreshes the components of the objects UpdateActiveFlags marked as changed, in
+  // hierarchy order, descending only where something below changed; `all` refreshes the
+  // whole active subtree (a move to another parent or scene changes every object in it).
+  void RefreshTree(GameObject& object, bool all = false);
   // After a change of the object's own flag, parent or scene: flags, then lifecycle.
   void SyncActive(GameObject& object);
   GameObject& NewObject(std::string name, GameObject* parent, Scene* scene);

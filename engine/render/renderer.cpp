@@ -44,9 +44,15 @@ void Renderer::SetBackend(std::unique_ptr<RenderBackend> backend) {
 }
 
 void Renderer::SetPictures(const std::vector<Picture>& pictures) {
+  TextureAtlas atlas;
+  atlas.Build(pictures);
+  SetAtlas(std::move(atlas));
+}
+
+void Renderer::SetAtlas(TextureAtlas atlas) {
   for (TextureId id : _pageTextures) _backend->DestroyTexture(id);
   _pageTextures.clear();
-  _atlas.Build(pictures);
+  _atlas = std::move(atlas);
   for (size_t i = 0; i < _atlas.Pages().size(); ++i) _pageTextures.push_back(_nextTexture++);
   ++_picturesSerial;
   UploadPictures(*_backend);

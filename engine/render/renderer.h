@@ -63,6 +63,9 @@ class Renderer {
   // Pictures: packed into atlases and uploaded; replaces earlier ones. Regions handed out
   // before stay valid only until the next call (PicturesSerial tells them apart).
   void SetPictures(const std::vector<Picture>& pictures);
+  // The same with the packing done already (TextureAtlas::Build), so it can be done off
+  // the frame thread.
+  void SetAtlas(TextureAtlas atlas);
   const AtlasEntry* FindPicture(std::string_view name) const { return _atlas.Find(name); }
   TextureRegion Region(const AtlasEntry& entry) const;
   uint32_t PicturesSerial() const { return _picturesSerial; }

@@ -71,10 +71,10 @@ HttpOptions WebPictures::RequestOptions() {
   return options;
 }
 
-int WebPictures::KeepUploaded(Renderer& renderer, std::vector<Picture> art) {
+int WebPictures::KeepUploaded(Renderer& renderer, const std::vector<Picture>& art) {
   return Engine::Current().AddHook(
       Engine::Hook::EndOfFrame,
-      [&renderer, art = std::move(art), uploaded = Count() == 0 ? Serial() : ~Serial()]() mutable {
+      [&renderer, &art, uploaded = Count() == 0 ? Serial() : ~Serial()]() mutable {
         if (Serial() == uploaded) return;
         uploaded = Serial();
         std::vector<Picture> pictures = art;
