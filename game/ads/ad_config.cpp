@@ -1,5 +1,7 @@
 #include "game/ads/ad_config.h"
 
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/log/log.h"
@@ -34,8 +36,13 @@ void ReadInt(const json& object, const char* key, int lo, int hi, int& out) {
     if (v->is_number_integer() && v->get<int64_t>() >= lo && v->get<int64_t>() <= hi) {
       out = static_cast<int>(v->get<int64_t>());
     } else {
-      Complain(key,
-               "is not a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
+      // Appended piece by piece: g++ 12 at -O3 misreads a literal + a temporary string as
+      // a copy out of bounds (-Warray-bounds).
+      std::string why = "is not a whole number from ";
+      why += std::to_string(lo);
+      why += " to ";
+      why += std::to_string(hi);
+      Complain(key, why);
     }
   }
 }

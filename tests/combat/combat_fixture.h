@@ -32,6 +32,8 @@ inline Vector3 Tile(int row, int col) {
 inline Vector3 Meet(int row, int col) {
   return Tile(row, col) + Vector3{0.06f, -0.06f, 0};
 }
+// Near the middle of the board, clear of its edges, the gates and the castle.
+inline const Vector3 kMidBoard = Meet(30, 27);
 
 // A small battle: a controller that never starts (so no board is built and the battle
 // counts as running), the real player tank and bullet and effect templates, an in-memory

@@ -18,7 +18,7 @@ namespace {
 using testing::CombatTest;
 using testing::Meet;
 
-const Vector3 kAt = testing::Meet(30, 27);
+using testing::kMidBoard;
 
 class GiftTest : public CombatTest {
  protected:
@@ -49,7 +49,7 @@ class GiftTest : public CombatTest {
 };
 
 TEST_F(GiftTest, LevelUpAndGunFromTheirEdgeCases) {
-  Player& p = AddPlayer(kAt);
+  Player& p = AddPlayer(kMidBoard);
   const struct {
     int level, kind, level2, shots;
     bool gun;
@@ -80,16 +80,16 @@ TEST_F(GiftTest, LevelUpAndGunFromTheirEdgeCases) {
 TEST_F(GiftTest, AnExtraLifeShowsInTheLifeCounter) {
   GameObject& view = engine.CreateObject("LifeView");
   controller->LifeView = &view.AddComponent<Text>();
-  Player& p = AddPlayer(kAt);
+  Player& p = AddPlayer(kMidBoard);
   Collect(p, 0);
   EXPECT_EQ(p.Life, 4);
   EXPECT_EQ(controller->LifeView->text, "4");
 }
 
 TEST_F(GiftTest, TheShieldPowerUpReplacesTheRevivalShield) {
-  Player& p = AddPlayer(kAt);
+  Player& p = AddPlayer(kMidBoard);
   p.DisableProtect();
-  Shoot("EnemyBullet", kAt + Vector3{0.5f, 0, 0}, MoveDirection::Left, 3);
+  Shoot("EnemyBullet", kMidBoard + Vector3{0.5f, 0, 0}, MoveDirection::Left, 3);
   while (!p.Owner().ActiveSelf() || p.Life == 3) engine.Frame();
   const double revived = Time::GameTime();
   ASSERT_TRUE(p.IsProtecting);
@@ -102,7 +102,7 @@ TEST_F(GiftTest, TheShieldPowerUpReplacesTheRevivalShield) {
 
 TEST_F(GiftTest, AFreezeHoldsEveryTankTwelveSecondsFromTheLatestPickup) {
   EnemyManager& m = AddManager();
-  Player& p = AddPlayer(kAt);
+  Player& p = AddPlayer(kMidBoard);
   Enemy& a = AddEnemy(1, Meet(20, 11));
   Enemy& b = AddEnemy(0, Meet(20, 41));
   Seconds(1);
@@ -126,7 +126,7 @@ TEST_F(GiftTest, AFreezeHoldsEveryTankTwelveSecondsFromTheLatestPickup) {
 
 TEST_F(GiftTest, AnEnemyHeadingForTheTankWhenItDiesInAFreezeDrivesOnOnceTheFreezeEnds) {
   AddManager();
-  Player& p = AddPlayer(kAt);
+  Player& p = AddPlayer(kMidBoard);
   p.DisableProtect();
   // A pocket two tiles above the tank, open only towards it.
   Quarter("Stone", 25, 27);
@@ -166,10 +166,10 @@ TEST_F(GiftTest, AnEnemyHeadingForTheTankWhenItDiesInAFreezeDrivesOnOnceTheFreez
 
 TEST_F(GiftTest, ABombDestroysEveryTankForGoodWithoutPoints) {
   EnemyManager& m = AddManager();
-  Player& p = AddPlayer(kAt);
+  Player& p = AddPlayer(kMidBoard);
   ManagerController::SetScore(700);
   // One tank overlapping the player's tank, so the tank's contact list refers to it.
-  Enemy& near = AddEnemy(0, kAt + Vector3{0.12f, 0.12f, 0});
+  Enemy& near = AddEnemy(0, kMidBoard + Vector3{0.12f, 0.12f, 0});
   near.SetEnabled(false);
   Enemy& far = AddEnemy(2, Meet(10, 10));
   Steps(2);
@@ -194,7 +194,7 @@ TEST_F(GiftTest, ABombDestroysEveryTankForGoodWithoutPoints) {
 
 TEST_F(GiftTest, ABombOnAnEmptyBoardStillAsksWhetherTheLevelIsWon) {
   EnemyManager& m = AddManager();
-  Player& p = AddPlayer(kAt);
+  Player& p = AddPlayer(kMidBoard);
   m.Count = 20;  // every tank has entered
   Collect(p, 6);
   EXPECT_EQ(controller->GameState, 1);

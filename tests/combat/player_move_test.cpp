@@ -21,7 +21,7 @@ using testing::Tile;
 
 // The tank stands where tiles (30, 27) to (31, 28) meet: it covers rows 30-31 and
 // columns 27-28, so row 29 lies flush above it and row 28 one tile away.
-const Vector3 kAt = testing::Meet(30, 27);
+using testing::kMidBoard;
 
 void ExpectAt(const Player& p, Vector3 expected) {
   EXPECT_NEAR(p.Owner().Position().x, expected.x, 1e-6f);
@@ -35,7 +35,7 @@ float BodyRotation(const Player& p) {
 class PlayerMoveTest : public CombatTest {};
 
 TEST_F(PlayerMoveTest, ProbesSitWhereTheLayoutPlacesThem) {
-  Player& p = AddPlayer(kAt);
+  Player& p = AddPlayer(kMidBoard);
   struct Expected {
     const char* name;
     MoveDirection direction;
@@ -71,13 +71,13 @@ TEST_F(PlayerMoveTest, ProbesSitWhereTheLayoutPlacesThem) {
 }
 
 TEST_F(PlayerMoveTest, AWallATileAwayIsNotSeenUntilTheTankStandsFlushAgainstIt) {
-  Player& p = AddPlayer(kAt);
+  Player& p = AddPlayer(kMidBoard);
   Square("Brick", 27, 27);
   EXPECT_TRUE(p.Move(MoveDirection::Up));
   Seconds(0.1);
-  const Vector3 oneUp = TankGrid::StepTarget(kAt, MoveDirection::Up, 1);
+  const Vector3 oneUp = TankGrid::StepTarget(kMidBoard, MoveDirection::Up, 1);
   ExpectAt(p, oneUp);
-  EXPECT_NEAR(oneUp.y - kAt.y, 0.12f, 1e-6f);
+  EXPECT_NEAR(oneUp.y - kMidBoard.y, 0.12f, 1e-6f);
   EXPECT_TRUE(p.moving);
   EXPECT_FALSE(p.Move(MoveDirection::Up)) << "flush now";
   EXPECT_FALSE(p.IsMoving);
@@ -86,13 +86,13 @@ TEST_F(PlayerMoveTest, AWallATileAwayIsNotSeenUntilTheTankStandsFlushAgainstIt) 
 }
 
 TEST_F(PlayerMoveTest, ABlockedRequestStillTurnsTheBody) {
-  Player& p = AddPlayer(kAt);
+  Player& p = AddPlayer(kMidBoard);
   Square("Stone", 30, 29);  // flush to the right, beside both halves
   EXPECT_FALSE(p.Move(MoveDirection::Right));
   EXPECT_EQ(p.CurrentDirection, MoveDirection::Right);
   EXPECT_FLOAT_EQ(BodyRotation(p), -90);
   Seconds(0.2);
-  ExpectAt(p, kAt);
+  ExpectAt(p, kMidBoard);
   EXPECT_TRUE(p.Move(MoveDirection::Left));
   EXPECT_FLOAT_EQ(BodyRotation(p), 90);
   EXPECT_TRUE(p.Move(MoveDirection::Down));
@@ -148,20 +148,20 @@ TEST_F(WallTest, TheTankDrivesFlushAlongAWallOnEitherSide) {
                         {"below", false, 32, D::Right}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Player& p = AddPlayer(kAt);
+    Player& p = AddPlayer(kMidBoard);
     if (c.column) Column(c.line, 20, 41);
     if (!c.column) Row(c.line, 16, 39);
     Drive(p, c.drive, 5);
-    ExpectAt(p, TankGrid::StepTarget(kAt, c.drive, 5));
+    ExpectAt(p, TankGrid::StepTarget(kMidBoard, c.drive, 5));
     Clear(p);
   }
 }
 
 TEST_F(WallTest, TheTankEntersATwoTileGapItIsLinedUpWith) {
   Row(27, 16, 39, {27, 28});
-  Player& p = AddPlayer(kAt);
+  Player& p = AddPlayer(kMidBoard);
   Drive(p, MoveDirection::Up, 6);
-  ExpectAt(p, TankGrid::StepTarget(kAt, MoveDirection::Up, 6));
+  ExpectAt(p, TankGrid::StepTarget(kMidBoard, MoveDirection::Up, 6));
 }
 
 TEST_F(WallTest, OneTileOffAGapTheTankSlidesTowardsItFirst) {
@@ -182,12 +182,12 @@ TEST_F(WallTest, OneTileOffAGapTheTankSlidesTowardsItFirst) {
     if (c.drive == D::Up && c.slide == D::Left) Row(29, 16, 39, {26, 27});
     if (c.drive == D::Right) Column(29, 20, 41, {29, 30});
     if (c.drive == D::Left) Column(26, 20, 41, {31, 32});
-    Player& p = AddPlayer(kAt);
+    Player& p = AddPlayer(kMidBoard);
     EXPECT_TRUE(p.Move(c.drive));
     EXPECT_FLOAT_EQ(BodyRotation(p), kDirectScale[DirectScaleIndex(c.drive)])
         << "keeps facing the way asked";
     Seconds(0.1);
-    const Vector3 lined = TankGrid::StepTarget(kAt, c.slide, 1);
+    const Vector3 lined = TankGrid::StepTarget(kMidBoard, c.slide, 1);
     ExpectAt(p, lined);
     Drive(p, c.drive, 3);
     ExpectAt(p, TankGrid::StepTarget(lined, c.drive, 3));
@@ -225,30 +225,30 @@ TEST_F(WallTest, NoSlideWithoutARealGapOrPastATank) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.build(*this);
-    Player& p = AddPlayer(kAt);
+    Player& p = AddPlayer(kMidBoard);
     EXPECT_FALSE(p.Move(MoveDirection::Up));
     Seconds(0.3);
-    ExpectAt(p, kAt);
+    ExpectAt(p, kMidBoard);
     Clear(p);
   }
 }
 
 TEST_F(PlayerMoveTest, ARequestDuringAStepTurnsAtOnceButStartsNoSecondStep) {
-  Player& p = AddPlayer(kAt);
+  Player& p = AddPlayer(kMidBoard);
   EXPECT_TRUE(p.Move(MoveDirection::Up));
   engine.RunFrames(2);
   EXPECT_FALSE(p.moving);
   EXPECT_TRUE(p.Move(MoveDirection::Right));
   EXPECT_FLOAT_EQ(BodyRotation(p), -90);
   Seconds(0.1);
-  ExpectAt(p, TankGrid::StepTarget(kAt, MoveDirection::Up, 1));
+  ExpectAt(p, TankGrid::StepTarget(kMidBoard, MoveDirection::Up, 1));
   EXPECT_TRUE(p.moving);
   Seconds(0.2);
-  ExpectAt(p, TankGrid::StepTarget(kAt, MoveDirection::Up, 1));
+  ExpectAt(p, TankGrid::StepTarget(kMidBoard, MoveDirection::Up, 1));
 }
 
 TEST_F(PlayerMoveTest, StandIsNeverBlockedTurnsNothingAndHoldsOffTheNextStep) {
-  Player& p = AddPlayer(kAt);
+  Player& p = AddPlayer(kMidBoard);
   p.Move(MoveDirection::Left);
   Seconds(0.1);
   const Vector3 at = p.Owner().Position();
@@ -265,7 +265,7 @@ TEST_F(PlayerMoveTest, StandIsNeverBlockedTurnsNothingAndHoldsOffTheNextStep) {
 }
 
 TEST_F(PlayerMoveTest, ThousandsOfStepsStayExactlyOnTheTileLattice) {
-  Player& p = AddPlayer(kAt);
+  Player& p = AddPlayer(kMidBoard);
   for (int lap = 0; lap < 100; ++lap) {
     for (MoveDirection d :
          {MoveDirection::Up, MoveDirection::Right, MoveDirection::Down, MoveDirection::Left}) {
@@ -275,7 +275,7 @@ TEST_F(PlayerMoveTest, ThousandsOfStepsStayExactlyOnTheTileLattice) {
       }
     }
   }
-  EXPECT_EQ(p.Owner().Position(), TankGrid::Snap(kAt));
+  EXPECT_EQ(p.Owner().Position(), TankGrid::Snap(kMidBoard));
 }
 
 // What stands flush ahead, and whether it stops the tank.
@@ -284,15 +284,15 @@ class ProbeTagTest : public CombatTest,
 
 TEST_P(ProbeTagTest, FlushObjectBlocksByItsTag) {
   const auto [tag, blocks] = GetParam();
-  Player& p = AddPlayer(kAt);
+  Player& p = AddPlayer(kMidBoard);
   GameObject& o = Square(tag, 28, 27);
   if (std::string(tag) == "Tree") o.GetComponent<BoxCollider>()->SetEnabled(false);
   EXPECT_EQ(p.Move(MoveDirection::Up), !blocks);
   Seconds(0.1);
   if (blocks) {
-    ExpectAt(p, kAt);
+    ExpectAt(p, kMidBoard);
   } else {
-    ExpectAt(p, TankGrid::StepTarget(kAt, MoveDirection::Up, 1));
+    ExpectAt(p, TankGrid::StepTarget(kMidBoard, MoveDirection::Up, 1));
   }
 }
 
@@ -307,17 +307,17 @@ INSTANTIATE_TEST_SUITE_P(Tags, ProbeTagTest,
                          [](const auto& info) { return std::string(info.param.first); });
 
 TEST_F(PlayerMoveTest, ArrowKeysDriveTheTankTileByTileOnlyWhileTheBattleRuns) {
-  Player& p = AddPlayer(kAt);
+  Player& p = AddPlayer(kMidBoard);
   Square("Brick", 25, 27);  // three tiles above the tank's top edge
   controller->GameState = -10;
   engine.GetInput().QueueKey(Key::Up, true);
   Seconds(0.5);
-  ExpectAt(p, kAt);
+  ExpectAt(p, kMidBoard);
   controller->GameState = 0;
   Seconds(0.05);
-  EXPECT_GT(p.Owner().Position().y, kAt.y);
+  EXPECT_GT(p.Owner().Position().y, kMidBoard.y);
   Seconds(1);
-  const Vector3 flush = TankGrid::StepTarget(kAt, MoveDirection::Up, 3);
+  const Vector3 flush = TankGrid::StepTarget(kMidBoard, MoveDirection::Up, 3);
   ExpectAt(p, flush);
   // Up wins over the others while held.
   engine.GetInput().QueueKey(Key::Left, true);
@@ -325,7 +325,7 @@ TEST_F(PlayerMoveTest, ArrowKeysDriveTheTankTileByTileOnlyWhileTheBattleRuns) {
   ExpectAt(p, flush);
   engine.GetInput().QueueKey(Key::Up, false);
   Seconds(0.25);
-  EXPECT_LT(p.Owner().Position().x, kAt.x - 0.2f);
+  EXPECT_LT(p.Owner().Position().x, kMidBoard.x - 0.2f);
   EXPECT_EQ(p.CurrentDirection, MoveDirection::Left);
   engine.GetInput().QueueKey(Key::Left, false);
   Seconds(0.2);

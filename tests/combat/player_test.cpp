@@ -21,7 +21,7 @@ using testing::CombatTest;
 using testing::Meet;
 using testing::Tile;
 
-const Vector3 kAt = testing::Meet(30, 27);
+using testing::kMidBoard;
 
 class PlayerTest : public CombatTest {
  protected:
@@ -43,7 +43,7 @@ class PlayerTest : public CombatTest {
 };
 
 TEST_F(PlayerTest, AHeldFireTriesEveryFourTenthsOfASecondAndFiresOnlyWithAShotLeft) {
-  Player& p = AddPlayer(kAt);
+  Player& p = AddPlayer(kMidBoard);
   // A bullet (speed 4) lands on the first of these rows half a second after it leaves;
   // each shot opens one row.
   for (int r = 10; r <= 13; ++r) {
@@ -65,7 +65,7 @@ TEST_F(PlayerTest, AHeldFireTriesEveryFourTenthsOfASecondAndFiresOnlyWithAShotLe
 }
 
 TEST_F(PlayerTest, FiringBeforeTheBattleOrWhileDeadDoesNothing) {
-  Player& p = AddPlayer(kAt);
+  Player& p = AddPlayer(kMidBoard);
   controller->GameState = -10;
   p.Fire();
   EXPECT_EQ(p.NumBullet, 1);
@@ -82,7 +82,7 @@ TEST_F(PlayerTest, FiringBeforeTheBattleOrWhileDeadDoesNothing) {
 }
 
 TEST_F(PlayerTest, BulletSpeedAndStonePowerFollowTheLevel) {
-  Player& p = AddPlayer(kAt);
+  Player& p = AddPlayer(kMidBoard);
   const struct {
     int level;
     float speed;
@@ -111,7 +111,7 @@ TEST_F(PlayerTest, BulletSpeedAndStonePowerFollowTheLevel) {
 }
 
 TEST_F(PlayerTest, AShieldAbsorbsAHitWhileTheExplosionStillShows) {
-  Player& p = AddPlayer(kAt);
+  Player& p = AddPlayer(kMidBoard);
   ASSERT_TRUE(p.IsProtecting);
   Bullet& shot = EnemyShotFromRight(p);
   Until([&] { return Spawned(controller->BuzzEffect2) > 0; }, 1);
@@ -123,7 +123,7 @@ TEST_F(PlayerTest, AShieldAbsorbsAHitWhileTheExplosionStillShows) {
 }
 
 TEST_F(PlayerTest, AGunHitCostsTheGunAndALevelAndTheTankKeepsGoing) {
-  Player& p = AddPlayer(kAt);
+  Player& p = AddPlayer(kMidBoard);
   p.DisableProtect();
   const struct { int lives, livesAfter, shotsAfter; } table[] = {{3, 2, 1}, {4, 3, 2}};
   for (const auto& row : table) {
@@ -141,13 +141,13 @@ TEST_F(PlayerTest, AGunHitCostsTheGunAndALevelAndTheTankKeepsGoing) {
     EXPECT_EQ(p.MaxNumBullet, row.shotsAfter);
     EXPECT_TRUE(p.Owner().ActiveSelf());
     EXPECT_TRUE(p.CanAttack);
-    EXPECT_EQ(p.Owner().Position(), kAt);
+    EXPECT_EQ(p.Owner().Position(), kMidBoard);
   }
   EXPECT_TRUE(p.Move(MoveDirection::Left));
 }
 
 TEST_F(PlayerTest, TwoHitsInOnePhysicsStepCostTwoLives) {
-  Player& p = AddPlayer(kAt);
+  Player& p = AddPlayer(kMidBoard);
   p.DisableProtect();
   EnemyShotFromRight(p);
   EnemyShotFromLeft(p);
@@ -158,7 +158,7 @@ TEST_F(PlayerTest, TwoHitsInOnePhysicsStepCostTwoLives) {
 }
 
 TEST_F(PlayerTest, ADestroyedTankComesBackAfterOneSecondOfGameTimeWithAFiveSecondShield) {
-  Player& p = AddPlayer(kAt);
+  Player& p = AddPlayer(kMidBoard);
   p.DisableProtect();
   p.Level = 3;
   p.Move(MoveDirection::Right);
@@ -192,11 +192,11 @@ TEST_F(PlayerTest, ADestroyedTankComesBackAfterOneSecondOfGameTimeWithAFiveSecon
 }
 
 TEST_F(PlayerTest, ADestroyedTankLeavesTheContactListsOfTheEnemiesTouchingIt) {
-  Player& p = AddPlayer(kAt);
+  Player& p = AddPlayer(kMidBoard);
   p.DisableProtect();
   // An enemy overlapping the tank (as one placed at a spawn point can), whose probe holds
   // the tank as an obstacle.
-  Enemy& e = AddEnemy(0, kAt + Vector3{0.12f, 0.12f, 0});
+  Enemy& e = AddEnemy(0, kMidBoard + Vector3{0.12f, 0.12f, 0});
   e.SetEnabled(false);
   Steps(2);
   ASSERT_EQ(p.collitions.size(), 1u);
@@ -210,7 +210,7 @@ TEST_F(PlayerTest, ADestroyedTankLeavesTheContactListsOfTheEnemiesTouchingIt) {
 }
 
 TEST_F(PlayerTest, ARevivalNeverBringsTheTankBackOnceTheBattleIsDecided) {
-  Player& p = AddPlayer(kAt);
+  Player& p = AddPlayer(kMidBoard);
   p.DisableProtect();
   EnemyShotFromRight(p);
   Until([&] { return !p.Owner().ActiveSelf(); }, 1);
@@ -233,7 +233,7 @@ TEST_F(PlayerTest, ARevivalNeverBringsTheTankBackOnceTheBattleIsDecided) {
 }
 
 TEST_F(PlayerTest, ARevivalWaitsWhileAnotherTankIsOnTheStart) {
-  Player& p = AddPlayer(kAt);
+  Player& p = AddPlayer(kMidBoard);
   p.DisableProtect();
   // An enemy driving over the start square when the revival is due.
   GameObject& enemy = engine.CreateObject("Enemy", gameMap);
@@ -252,7 +252,7 @@ TEST_F(PlayerTest, ARevivalWaitsWhileAnotherTankIsOnTheStart) {
 }
 
 TEST_F(PlayerTest, TheLastLifeWithoutAVideoEndsTheGame) {
-  Player& p = AddPlayer(kAt);
+  Player& p = AddPlayer(kMidBoard);
   p.DisableProtect();
   p.Life = 1;
   EnemyShotFromRight(p);
@@ -267,7 +267,7 @@ TEST_F(PlayerTest, TheLastLifeWithoutAVideoEndsTheGame) {
 }
 
 TEST_F(PlayerTest, TheCastleRingStandsFifteenSecondsThenBlinksTenTimes) {
-  Player& p = AddPlayer(kAt);
+  Player& p = AddPlayer(kMidBoard);
   std::vector<GameObject*> ring;
   for (int i = 0; i < 3; ++i) {
     GameObject& stone = Square("Stone", 50, 24 + 2 * i);
@@ -355,7 +355,7 @@ TEST_F(PlayerTest, TheLastLifeWithAVideoFreezesTheGameAndWatchingItRevives) {
   popup.VideoAdsPopup->SetActive(false);
   controller->GamePopup = &popup;
 
-  Player& p = AddPlayer(kAt);
+  Player& p = AddPlayer(kMidBoard);
   p.DisableProtect();
   p.Life = 1;
   p.Level = 4;
@@ -367,7 +367,7 @@ TEST_F(PlayerTest, TheLastLifeWithAVideoFreezesTheGameAndWatchingItRevives) {
   EXPECT_TRUE(p.Owner().ActiveSelf()) << "the tank waits on the board";
   EXPECT_TRUE(popup.VideoAdsPopup->ActiveSelf());
   Seconds(2);
-  EXPECT_EQ(p.Owner().Position(), kAt);
+  EXPECT_EQ(p.Owner().Position(), kMidBoard);
 
   p.CompleteVideo(true);
   EXPECT_FLOAT_EQ(Time::TimeScale(), 1);

@@ -8,6 +8,10 @@
 
 namespace tb::testing {
 
+constexpr uint32_t kRed = 0xFFFF0000u;
+constexpr uint32_t kGreen = 0xFF00FF00u;
+constexpr uint32_t kBlue = 0xFF0000FFu;
+
 // A picture of one colour, world-sized by default (8 pixels a tile).
 inline Picture SolidPicture(std::string name, int w, int h, uint32_t argb,
                             float pixelsPerUnit = kWorldPixelsPerUnit) {

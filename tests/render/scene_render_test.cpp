@@ -18,13 +18,13 @@
 namespace tb {
 namespace {
 
+using testing::kBlue;
+using testing::kGreen;
+using testing::kRed;
 using testing::Red;
 using testing::SolidPicture;
 
 constexpr uint32_t kBlack = 0xFF000000u;
-constexpr uint32_t kRed = 0xFFFF0000u;
-constexpr uint32_t kGreen = 0xFF00FF00u;
-constexpr uint32_t kBlue = 0xFF0000FFu;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kGrey = 0xFF808080u;
 

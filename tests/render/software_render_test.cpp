@@ -20,12 +20,11 @@ namespace {
 
 using testing::Blue;
 using testing::Green;
+using testing::kBlue;
+using testing::kGreen;
+using testing::kRed;
 using testing::Red;
 using testing::SolidPicture;
-
-constexpr uint32_t kRed = 0xFFFF0000u;
-constexpr uint32_t kGreen = 0xFF00FF00u;
-constexpr uint32_t kBlue = 0xFF0000FFu;
 
 // A 3 × 3 tile tank body pointing up: grey hull, a white barrel up the top middle.
 Picture ArrowUp() {

@@ -63,7 +63,7 @@ const std::set<K> kButton{K::Enter, K::Exit, K::Down, K::Up, K::Click};
 const std::set<K> kStick{K::Down, K::Drag, K::Up};
 const std::set<K> kScroll{K::Enter, K::Exit, K::BeginDrag, K::Drag, K::EndDrag};
 
-using Log = std::vector<std::string>;
+using EventLog = std::vector<std::string>;
 
 TEST(PointerRouter, FrontControlTakesTheWholeTapAndHidesTheOneBehind) {
   FakeScene scene;
@@ -73,13 +73,13 @@ TEST(PointerRouter, FrontControlTakesTheWholeTapAndHidesTheOneBehind) {
 
   EXPECT_TRUE(router.Down(0, {60, 60}));
   router.Up(0, {60, 60});
-  EXPECT_EQ(scene.Take(),
-            (Log{"0 front enter", "0 front down", "0 front up", "0 front click", "0 front exit"}));
+  EXPECT_EQ(scene.Take(), (EventLog{"0 front enter", "0 front down", "0 front up", "0 front click",
+                                    "0 front exit"}));
 
   router.Down(0, {10, 10});
   router.Up(0, {10, 10});
   EXPECT_EQ(scene.Take(),
-            (Log{"0 back enter", "0 back down", "0 back up", "0 back click", "0 back exit"}));
+            (EventLog{"0 back enter", "0 back down", "0 back up", "0 back click", "0 back exit"}));
 
   EXPECT_FALSE(router.Down(1, {500, 500}));  // nothing there: the game's pointer
   router.Up(1, {500, 500});
@@ -94,8 +94,9 @@ TEST(PointerRouter, EventsBubbleToTheNearestTakerAndEnterCoversTheParentChain) {
 
   router.Down(3, {20, 20});
   router.Up(3, {20, 20});
-  EXPECT_EQ(scene.Take(), (Log{"3 label enter", "3 button enter", "3 button down", "3 button up",
-                               "3 button click", "3 label exit", "3 button exit"}));
+  EXPECT_EQ(scene.Take(),
+            (EventLog{"3 label enter", "3 button enter", "3 button down", "3 button up",
+                      "3 button click", "3 label exit", "3 button exit"}));
 }
 
 TEST(PointerRouter, SlidingOffAButtonExitsItAndLiftingElsewhereDoesNotClick) {
@@ -108,15 +109,15 @@ TEST(PointerRouter, SlidingOffAButtonExitsItAndLiftingElsewhereDoesNotClick) {
   router.Move(0, {150, 50});
   router.Up(0, {150, 50});
   EXPECT_EQ(scene.Take(),
-            (Log{"0 a enter", "0 a down", "0 a exit", "0 b enter", "0 a up", "0 b exit"}));
+            (EventLog{"0 a enter", "0 a down", "0 a exit", "0 b enter", "0 a up", "0 b exit"}));
 
   // Back onto the pressed button before lifting: that is a click.
   router.Down(0, {50, 50});
   router.Move(0, {150, 50});
   router.Move(0, {60, 50});
   router.Up(0, {60, 50});
-  EXPECT_EQ(scene.Take(), (Log{"0 a enter", "0 a down", "0 a exit", "0 b enter", "0 b exit",
-                               "0 a enter", "0 a up", "0 a click", "0 a exit"}));
+  EXPECT_EQ(scene.Take(), (EventLog{"0 a enter", "0 a down", "0 a exit", "0 b enter", "0 b exit",
+                                    "0 a enter", "0 a up", "0 a click", "0 a exit"}));
 }
 
 TEST(PointerRouter, TwoFingersKeepTheirOwnTargets) {
@@ -134,8 +135,8 @@ TEST(PointerRouter, TwoFingersKeepTheirOwnTargets) {
   router.Move(0, {170, 90});
   router.Up(0, {170, 90});
   EXPECT_EQ(scene.Take(),
-            (Log{"0 stick down", "1 fire enter", "1 fire down", "0 stick drag", "0 stick drag",
-                 "1 fire up", "1 fire click", "1 fire exit", "0 stick drag", "0 stick up"}));
+            (EventLog{"0 stick down", "1 fire enter", "1 fire down", "0 stick drag", "0 stick drag",
+                      "1 fire up", "1 fire click", "1 fire exit", "0 stick drag", "0 stick up"}));
   EXPECT_EQ(router.Pointer(0), nullptr);
 }
 
@@ -150,8 +151,8 @@ TEST(PointerRouter, DragPastTheThresholdGoesToTheScrollViewAndCancelsTheClick) {
   router.Down(0, {150, 150});
   router.Move(0, {156, 150});
   router.Up(0, {156, 150});
-  EXPECT_EQ(scene.Take(), (Log{"0 level enter", "0 view enter", "0 level down", "0 level up",
-                               "0 level click", "0 level exit", "0 view exit"}));
+  EXPECT_EQ(scene.Take(), (EventLog{"0 level enter", "0 view enter", "0 level down", "0 level up",
+                                    "0 level click", "0 level exit", "0 view exit"}));
 
   router.Down(0, {150, 150});
   router.Move(0, {156, 150});
@@ -164,8 +165,8 @@ TEST(PointerRouter, DragPastTheThresholdGoesToTheScrollViewAndCancelsTheClick) {
   router.Move(0, {140, 150});  // back over the button: still no click
   router.Up(0, {140, 150});
   EXPECT_EQ(scene.Take(),
-            (Log{"0 level enter", "0 view enter", "0 level down", "0 view begin", "0 level up",
-                 "0 view drag", "0 view drag", "0 view end", "0 level exit", "0 view exit"}));
+            (EventLog{"0 level enter", "0 view enter", "0 level down", "0 view begin", "0 level up",
+                      "0 view drag", "0 view drag", "0 view end", "0 level exit", "0 view exit"}));
 }
 
 TEST(PointerRouter, DragEventsCarryPositionsAndDeltas) {
@@ -194,8 +195,8 @@ TEST(PointerRouter, ASecondDownOfAPointerCancelsItsLostPressWithoutAClick) {
   router.Down(0, {50, 50});
   router.Down(0, {150, 50});  // the up of the first press never came
   router.Up(0, {150, 50});
-  EXPECT_EQ(scene.Take(), (Log{"0 a enter", "0 a down", "0 a up", "0 a exit", "0 b enter",
-                               "0 b down", "0 b up", "0 b click", "0 b exit"}));
+  EXPECT_EQ(scene.Take(), (EventLog{"0 a enter", "0 a down", "0 a up", "0 a exit", "0 b enter",
+                                    "0 b down", "0 b up", "0 b click", "0 b exit"}));
 }
 
 TEST(PointerRouter, HandlerThatClearsTheRouterEndsThePointerQuietly) {
@@ -208,7 +209,7 @@ TEST(PointerRouter, HandlerThatClearsTheRouterEndsThePointerQuietly) {
   };
   router.Down(0, {10, 10});
   router.Up(0, {10, 10});
-  EXPECT_EQ(scene.Take(), (Log{"0 play enter", "0 play down", "0 play up", "0 play click"}));
+  EXPECT_EQ(scene.Take(), (EventLog{"0 play enter", "0 play down", "0 play up", "0 play click"}));
   EXPECT_EQ(router.Pointer(0), nullptr);
   router.Move(0, {20, 20});  // stray events of a forgotten pointer are ignored
   router.Up(0, {20, 20});
