@@ -7,19 +7,22 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <optional>
 #include <random>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "app/app_folder.h"
 #include "art/art_library.h"
 #include "art/art_scale.h"
 #include "build_info.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/null_audio_backend.h"
 #include "engine/audio/sdl/sdl_audio_backend.h"
-#include "engine/core/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/input/input_feed.h"
 #include "engine/input/screen.h"
 #include "engine/input/sdl/sdl_input_translator.h"
@@ -35,6 +38,7 @@
 #include "engine/render/scene_renderer.h"
 #include "engine/render/sdl/app_window.h"
 #include "engine/render/sdl/sdl_software_backend.h"
+#include "engine/render/texture_atlas.h"
 #include "engine/storage/app_storage.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui_draw.h"
@@ -136,6 +140,35 @@ StartOptions StartFrom(const std::vector<std::string>& start, bool headless,
   return start_options;
 }
 
+// Drawing and packing the pictures and synthesising the sounds is pure computation that
+// needs no device, and takes a good part of the time before the first frame: two threads
+// do it while the main thread opens the storage, the window and the renderer, which take
+// longer still (the sounds are first asked for by the opening scene, which waits for them
+// if need be). The browser has no thread to spare and does the work when it is asked for.
+template <class Work>
+auto OffTheFrameThread(Work work) {
+#ifndef __EMSCRIPTEN__
+  try {
+    return std::async(std::launch::async, work);
+  } catch (const std::system_error&) {
+    // No thread to be had: the same work, done when it is first needed.
+  }
+#endif
+  return std::async(std::launch::deferred, work);
+}
+
+std::future<TextureAtlas> PrepareArt() {
+  return OffTheFrameThread([] {
+    TextureAtlas atlas;
+    atlas.Build(AllPictures());
+    return atlas;
+  });
+}
+
+std::future<void> PrepareSounds() {
+  return OffTheFrameThread([] { AllSounds(); });
+}
+
 // Without --seed every launch plays a fresh battle; the seed is logged, summarised and
 // recorded, so any run can be repeated.
 uint64_t EntropySeed() {
@@ -173,6 +206,8 @@ class GameRun {
   const RunHooks _hooks;
   RunSetup _setup;
   std::optional<std::filesystem::path> _scratchData;
+  std::future<TextureAtlas> _art;
+  std::future<void> _sounds;
   std::unique_ptr<AppStorage> _storage;
   // Made before the engine: the requests of objects still alive when it goes are
   // cancelled into it.
@@ -191,6 +226,7 @@ class GameRun {
   std::optional<int64_t> _limit;
   std::chrono::steady_clock::time_point _started;
   bool _audioOpened = false;
+  bool _firstShown = false;
   int64_t _ran = 0;
   double _micros = 0;
 };
@@ -251,7 +287,8 @@ void GameRun::OpenStorage() {
     std::filesystem::remove_all(*_scratchData);
     dataDir = _scratchData->string();
   }
-  _storage = std::make_unique<AppStorage>(StorageOptions{dataDir, _options.assetsDir});
+  _storage = std::make_unique<AppStorage>(
+      StorageOptions{dataDir, _options.assetsDir, false, kAppFolderName});
   AppStorage::SetCurrent(_storage.get());
   if (_setup.prefs) _storage->Prefs().Load(PrefsFromMeta(*_setup.prefs));
 
@@ -309,12 +346,15 @@ std::optional<int> GameRun::OpenDevices() {
     });
     backend = std::move(null);
   }
+  StartupMark("renderer-made");
   _renderer = std::make_unique<Renderer>(std::move(backend));
   UseSoftwareScreenshots(*_renderer);
   _renderer->SetPixelGrid(kArtPixelGrid);
-  _renderer->SetPictures(AllPictures());
+  _renderer->SetCamera({0, 0}, kCameraHalfHeight);
+  _renderer->SetAtlas(_art.get());
   // Pictures downloaded for the promotion panels join the art in the renderer.
   WebPictures::KeepUploaded(*_renderer, AllPictures());
+  StartupMark("pictures-uploaded");
   // Silent until the first frame is on screen; then a window's run opens the device.
   _audio = std::make_unique<AudioSystem>(std::make_unique<NullAudioBackend>());
 
@@ -351,8 +391,11 @@ std::optional<int> GameRun::StartInput() {
 }
 
 std::optional<int> GameRun::Setup() {
+  _art = PrepareArt();
+  _sounds = PrepareSounds();
   if (auto status = ReadSetup()) return status;
   OpenStorage();
+  StartupMark("storage-open");
   if (auto status = OpenDevices()) return status;
   if (auto status = StartInput()) return status;
 
@@ -385,7 +428,6 @@ bool GameRun::Step() {
   if (_ran == 0) _started = std::chrono::steady_clock::now();
   if (_limit && _ran >= *_limit) return false;
   if (_window && !_audioOpened && _renderer->FramesDrawn() > 0) {
-    StartupMark("first-frame-drawn");
     _audio->SetBackend(SdlAudioBackend::Open());
     _audioOpened = true;
     StartupMark("audio-open");
@@ -397,6 +439,13 @@ bool GameRun::Step() {
   _engine->Frame();
   ++_ran;
   if (_ran == 1) StartupMark("first-frame-run");
+  if (_window && !_firstShown && _renderer->FramesDrawn() > 0) {
+    _firstShown = true;
+    StartupMark("first-frame-drawn");
+  }
+  // The first frame loads the opening scene and draws nothing; the one that shows it
+  // need not wait a frame period for it.
+  if (_window && _ran == 1 && _renderer->FramesDrawn() == 0) _window->SkipNextPace();
   if (RunControl::QuitStatus()) return false;
   if (_hooks.frame && !_hooks.frame(_ran)) return false;
   return true;

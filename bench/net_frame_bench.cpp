@@ -16,7 +16,6 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <httplib.h>
 
 #include <netinet/in.h>
@@ -33,7 +32,7 @@
 
 #include "art/art_library.h"
 #include "art/art_scale.h"
-#include "engine/core/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/input/screen.h"
 #include "engine/log/log.h"
 #include "engine/net/net_service.h"
@@ -42,6 +41,7 @@
 #include "engine/random/random.h"
 #include "engine/render/renderer.h"
 #include "engine/render/scene_renderer.h"
+#include "engine/render/sdl/image_api.h"
 #include "engine/render/sdl/sdl_software_backend.h"
 #include "engine/storage/app_storage.h"
 #include "engine/storage/files.h"
@@ -88,7 +88,7 @@ std::string RampPng(int side) {
     }
   }
   const std::string path = (Scratch() / "ramp.png").string();
-  IMG_SavePNG(surface, path.c_str());
+  WritePngFile(surface, path);
   SDL_FreeSurface(surface);
   return ReadWholeFile(path).value_or("");
 }
@@ -232,6 +232,7 @@ class Menu {
                  std::make_unique<PreferenceStore>()),
         _renderer(CreateSoftwareBackend({1280, 720})) {
     _renderer.SetPixelGrid(kArtPixelGrid);
+    _renderer.SetCamera({0, 0}, kCameraHalfHeight);
     Log::SetEcho(false);
     AppStorage::SetCurrent(&_storage);
     StoreSettings::SetCurrent(settings);

@@ -7,7 +7,6 @@
 // that part of the sheet, for a close look.
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 
 #include "art/art_library.h"
 #include "art/art_names.h"
+#include "engine/render/sdl/image_api.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ class Sheet {
         SDL_CreateRGBSurfaceWithFormat(0, src.w, src.h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_SetSurfaceBlendMode(_surface, SDL_BLENDMODE_NONE);
     SDL_BlitSurface(_surface, &src, out, nullptr);
-    bool ok = IMG_SavePNG(out, path.c_str()) == 0;
+    bool ok = WritePngFile(out, path);
     SDL_FreeSurface(out);
     return ok;
   }

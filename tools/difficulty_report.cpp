@@ -15,7 +15,6 @@
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -32,6 +31,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "engine/render/sdl/image_api.h"
 
 namespace {
 
@@ -231,7 +232,7 @@ bool Plot(Results& r, const Options& o, const std::string& path) {
     }
   }
   Text(s, font, "wins of " + std::to_string(r.seeds) + " seeds", kW - kRight, 24, ink, true);
-  const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+  const bool ok = tb::WritePngFile(s, path);
   if (font) TTF_CloseFont(font);
   TTF_Quit();
   SDL_FreeSurface(s);

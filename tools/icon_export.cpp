@@ -3,7 +3,6 @@
 // installed size stays crisp.
 //   icon_export OUT.png [SIZE]
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "art/art_library.h"
+#include "engine/render/sdl/image_api.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
   }
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
-  if (!surface || IMG_SavePNG(surface, argv[1]) != 0) {
+  if (!surface || !tb::WritePngFile(surface, argv[1])) {
     std::fprintf(stderr, "icon_export: cannot write %s: %s\n", argv[1], SDL_GetError());
     return 1;
   }

@@ -10,7 +10,6 @@
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <cstdio>
@@ -18,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/render/sdl/image_api.h"
 #include "engine/storage/files.h"
 #include "game/board/map_load.h"
 #include "game/board/tile_code.h"
@@ -156,8 +156,8 @@ int Run(int argc, char** argv) {
       SDL_FreeSurface(text);
     }
   }
-  if (IMG_SavePNG(sheet, out.c_str()) != 0) {
-    std::fprintf(stderr, "map_sheet: %s\n", IMG_GetError());
+  if (!WritePngFile(sheet, out)) {
+    std::fprintf(stderr, "map_sheet: cannot write %s\n", out.c_str());
     status = 1;
   }
   SDL_FreeSurface(sheet);

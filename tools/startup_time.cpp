@@ -7,7 +7,8 @@
 // exit, the bare SDL program with the dummy video driver to its exit, and — when a display
 // is there — the bare SDL window's first presented frame against the game's first drawn
 // menu frame, with the game's own phases (its "startup:" lines, printed when TB_STARTUP_T0
-// is set). The game runs with a fresh data folder each time and no network.
+// is set). Figures that are compared are launched in alternation, side by side. The game
+// runs with a fresh data folder each time and no network.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -83,26 +84,51 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// Median of each figure over `runs` launches; false when any launch failed.
-bool Measure(const char* what, int runs, const std::vector<std::string>& args,
-             const std::vector<std::string>& env, bool marks) {
-  std::vector<double> wall;
-  std::map<std::string, std::vector<double>> byMark;
+struct Config {
+  const char* what;
+  std::vector<std::string> args;
+  std::vector<std::string> env;
+  bool marks;  // print the game's phases
+};
+
+// Launches the configurations in turn, `runs` rounds of one launch each, so a change in the
+// machine's load while measuring weighs on all of them alike; then prints the median of
+// each figure. False when any launch failed.
+bool Measure(const std::vector<Config>& configs, int runs) {
+  struct Figures {
+    std::vector<double> wall;
+    std::map<std::string, std::vector<double>> byMark;
+    bool failed = false;
+  };
+  std::vector<Figures> figures(configs.size());
   for (int i = 0; i < runs; ++i) {
-    Launch l = Run(args, env);
-    if (!l.ok) {
-      std::printf("%-34s failed\n", what);
-      return false;
+    for (size_t k = 0; k < configs.size(); ++k) {
+      Figures& f = figures[k];
+      if (f.failed) continue;
+      Launch l = Run(configs[k].args, configs[k].env);
+      if (!l.ok) {
+        f.failed = true;
+        continue;
+      }
+      f.wall.push_back(l.wallMs);
+      for (auto& [name, ms] : l.marks) f.byMark[name].push_back(ms);
     }
-    wall.push_back(l.wallMs);
-    for (auto& [name, ms] : l.marks) byMark[name].push_back(ms);
   }
-  std::printf("%-34s %7.1f ms to exit\n", what, Median(wall));
-  if (marks) {
-    for (auto& [name, values] : byMark)
+  bool ok = true;
+  for (size_t k = 0; k < configs.size(); ++k) {
+    const Config& c = configs[k];
+    const Figures& f = figures[k];
+    if (f.failed) {
+      std::printf("%-34s failed\n", c.what);
+      ok = false;
+      continue;
+    }
+    std::printf("%-34s %7.1f ms to exit\n", c.what, Median(f.wall));
+    if (!c.marks) continue;
+    for (auto& [name, values] : f.byMark)
       std::printf("    %-30s %7.1f ms\n", name.c_str(), Median(values));
   }
-  return true;
+  return ok;
 }
 
 }  // namespace
@@ -128,16 +154,21 @@ int main(int argc, char** argv) {
       (std::filesystem::temp_directory_path() / ("tb-startup-data-" + std::to_string(getpid())))
           .string();
   const std::vector<std::string> dummy = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
-  bool ok = true;
-  ok &= Measure("bare SDL, dummy video", runs, {bare}, dummy, false);
-  ok &= Measure("game --version", runs, {game, "--version"}, {}, false);
-  ok &= Measure("game --headless --frames 1", runs,
-                {game, "--headless", "--frames", "1", "--data-dir", data}, dummy, true);
+  bool ok = Measure({{"bare SDL, dummy video", {bare}, dummy, false},
+                     {"game --version", {game, "--version"}, {}, false},
+                     {"game --headless --frames 1",
+                      {game, "--headless", "--frames", "1", "--data-dir", data},
+                      dummy,
+                      true}},
+                    runs);
   if (std::getenv("DISPLAY")) {
-    ok &= Measure("bare SDL window, first frame", runs, {bare}, {}, true);
     // Three frames: the first loads the home scene, the next is the first one drawn.
-    ok &= Measure("game window, first menu frame", runs,
-                  {game, "--window", "1280x720", "--frames", "3", "--data-dir", data}, {}, true);
+    ok &= Measure({{"bare SDL window, first frame", {bare}, {}, true},
+                   {"game window, first menu frame",
+                    {game, "--window", "1280x720", "--frames", "3", "--data-dir", data},
+                    {},
+                    true}},
+                  runs);
   } else {
     std::printf("(no DISPLAY: the windowed figures are left out)\n");
   }

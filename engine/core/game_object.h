@@ -168,7 +168,7 @@ class GameObject : public EngineObject {
   void SendMessageUpwards(std::string_view name, Component* arg = nullptr);
 
  private:
-  friend class Engine;
+  friend class EngineCore;
   friend class Scene;
   friend class Component;
   GameObject() = default;
@@ -183,6 +183,11 @@ class GameObject : public EngineObject {
   bool _marked = false;
   bool _transformDirty = false;
   bool _hasRect = false;  // has (or had) a RectTransform: its changes can move the interface
+  // Its activeInHierarchy changed and its components have not been refreshed since; some
+  // object below it is in that state. Set together by UpdateActiveFlags, cleared by
+  // RefreshTree, so a refresh visits only the part of the tree that changed.
+  bool _refreshSelf = false;
+  bool _refreshBelow = false;
   Scene* _scene = nullptr;
   GameObject* _parent = nullptr;
   GameObject* _firstChild = nullptr;

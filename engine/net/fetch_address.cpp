@@ -1,8 +1,6 @@
 #include "engine/net/fetch_address.h"
 
-#include "engine/net/curl_global.h"
-
-#include <curl/curl.h>
+#include "engine/net/curl_api.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -17,16 +15,16 @@ namespace tb {
 namespace {
 
 struct UrlDeleter {
-  void operator()(CURLU* u) const { curl_url_cleanup(u); }
+  void operator()(CURLU* u) const { Curl()->url_cleanup(u); }
 };
 struct CurlStringDeleter {
-  void operator()(char* s) const { curl_free(s); }
+  void operator()(char* s) const { Curl()->free(s); }
 };
 using CurlString = std::unique_ptr<char, CurlStringDeleter>;
 
-CurlString GetPart(CURLU* u, CURLUPart part) {
+CurlString GetPart(const CurlApi& curl, CURLU* u, CURLUPart part) {
   char* out = nullptr;
-  if (curl_url_get(u, part, &out, 0) != CURLUE_OK) return nullptr;
+  if (curl.url_get(u, part, &out, 0) != CURLUE_OK) return nullptr;
   return CurlString(out);
 }
 
@@ -120,25 +118,30 @@ FetchAddress CheckFetchAddress(std::string_view address, bool allowLoopback) {
       return result;
     }
   }
-  EnsureCurlGlobalInit();
-  std::unique_ptr<CURLU, UrlDeleter> u(curl_url());
+  std::string unavailable;
+  const CurlApi* curl = Curl(&unavailable);
+  if (!curl) {
+    result.reason = "no address parser: " + unavailable;
+    return result;
+  }
+  std::unique_ptr<CURLU, UrlDeleter> u(curl->url());
   if (!u) {
     result.reason = "out of memory";
     return result;
   }
   std::string text(address);
-  if (curl_url_set(u.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+  if (curl->url_set(u.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
     result.reason = "not a valid absolute address";
     return result;
   }
-  CurlString scheme = GetPart(u.get(), CURLUPART_SCHEME);
+  CurlString scheme = GetPart(*curl, u.get(), CURLUPART_SCHEME);
   std::string_view s = scheme ? std::string_view(scheme.get()) : std::string_view();
   if (s != "https" && s != "http") {
     result.reason = "scheme '" + std::string(s) + "' is refused";
     return result;
   }
-  CurlString host = GetPart(u.get(), CURLUPART_HOST);
-  CurlString url = GetPart(u.get(), CURLUPART_URL);
+  CurlString host = GetPart(*curl, u.get(), CURLUPART_HOST);
+  CurlString url = GetPart(*curl, u.get(), CURLUPART_URL);
   if (!host || !url) {
     result.reason = "address without a host";
     return result;

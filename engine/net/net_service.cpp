@@ -1,7 +1,5 @@
 #include "engine/net/net_service.h"
 
-#include <curl/curl.h>
-
 #include <sys/socket.h>
 
 #include <atomic>
@@ -14,7 +12,7 @@
 #include <vector>
 
 #include "engine/log/log.h"
-#include "engine/net/curl_global.h"
+#include "engine/net/curl_api.h"
 #include "engine/net/fetch_address.h"
 #include "engine/net/network.h"
 #include "engine/text/utf8.h"
@@ -81,6 +79,7 @@ struct NetService::Impl {
   std::vector<std::unique_ptr<Transfer>> incoming;
   std::vector<HttpRequestId> cancels;
   bool stopTransfers = false;
+  const CurlApi* curl = nullptr;  // set by StartThreads
   CURLM* multi = nullptr;
   CURLSH* share = nullptr;
   std::thread transferThread;
@@ -100,7 +99,7 @@ struct NetService::Impl {
   std::atomic<uint64_t> socketsOpened{0};
   std::atomic<uint64_t> socketsRefused{0};
 
-  bool StartThreads();
+  bool StartThreads(std::string* error);
   void StopThreads();
   void RunTransfers();
   void RunWorker();
@@ -138,17 +137,21 @@ curl_socket_t NetService::Impl::OpenSocket(void* user, curlsocktype /*purpose*/,
   return s;
 }
 
-bool NetService::Impl::StartThreads() {
+bool NetService::Impl::StartThreads(std::string* error) {
   if (started) return true;
-  EnsureCurlGlobalInit();
-  multi = curl_multi_init();
-  if (!multi) return false;
+  curl = Curl(error);
+  if (!curl) return false;
+  multi = curl->multi_init();
+  if (!multi) {
+    *error = "no transfer handle";
+    return false;
+  }
   started = true;
-  share = curl_share_init();
+  share = curl->share_init();
   if (share) {
     // Only the transfer thread uses these handles, so the share needs no locks.
-    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    curl->share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    curl->share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
   }
   transferThread = std::thread([this] { RunTransfers(); });
   worker = std::thread([this] { RunWorker(); });
@@ -161,7 +164,7 @@ void NetService::Impl::StopThreads() {
     std::lock_guard lock(inboxMutex);
     stopTransfers = true;
   }
-  curl_multi_wakeup(multi);
+  curl->multi_wakeup(multi);
   transferThread.join();
   {
     std::lock_guard lock(jobMutex);
@@ -169,8 +172,8 @@ void NetService::Impl::StopThreads() {
   }
   jobReady.notify_all();
   worker.join();
-  curl_multi_cleanup(multi);
-  if (share) curl_share_cleanup(share);
+  curl->multi_cleanup(multi);
+  if (share) curl->share_cleanup(share);
 }
 
 void NetService::Impl::Hand(Job job) {
@@ -188,9 +191,9 @@ bool NetService::Impl::Launch(Transfer& t, std::string* error) {
     *error = "timed out";
     return false;
   }
-  CURL* easy = curl_easy_init();
+  CURL* easy = curl->easy_init();
   if (!easy || !multi) {
-    if (easy) curl_easy_cleanup(easy);
+    if (easy) curl->easy_cleanup(easy);
     *error = "could not create a transfer";
     return false;
   }
@@ -202,36 +205,36 @@ bool NetService::Impl::Launch(Transfer& t, std::string* error) {
   // never followed by libcurl itself (see EndTransfer).
   const char* protocol = t.plainHttp ? "http" : "https";
   bool set =
-      curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str()) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, protocol) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https") == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 24L * 3600L) == CURLE_OK &&
+      curl->easy_setopt(easy, CURLOPT_URL, t.url.c_str()) == CURLE_OK &&
+      curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, protocol) == CURLE_OK &&
+      curl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https") == CURLE_OK &&
+      curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
+      curl->easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+      curl->easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+      curl->easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 24L * 3600L) == CURLE_OK &&
       (options.caFile.empty() ||
-       curl_easy_setopt(easy, CURLOPT_CAINFO, options.caFile.c_str()) == CURLE_OK) &&
-      curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, t.options.connectTimeoutMs) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(remaining)) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
-                       static_cast<curl_off_t>(t.options.maxBodyBytes)) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+       curl->easy_setopt(easy, CURLOPT_CAINFO, options.caFile.c_str()) == CURLE_OK) &&
+      curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, t.options.connectTimeoutMs) == CURLE_OK &&
+      curl->easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(remaining)) == CURLE_OK &&
+      curl->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                        static_cast<curl_off_t>(t.options.maxBodyBytes)) == CURLE_OK &&
+      curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
       // A proxy would connect for us, out of reach of the address check.
-      curl_easy_setopt(easy, CURLOPT_PROXY, "") == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &Impl::OpenSocket) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &t) == CURLE_OK &&
+      curl->easy_setopt(easy, CURLOPT_PROXY, "") == CURLE_OK &&
+      curl->easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &Impl::OpenSocket) == CURLE_OK &&
+      curl->easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &t) == CURLE_OK &&
 #ifdef TB_CURL_QUICK_EXIT
-      curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L) == CURLE_OK &&
+      curl->easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L) == CURLE_OK &&
 #endif
-      (!share || curl_easy_setopt(easy, CURLOPT_SHARE, share) == CURLE_OK) &&
+      (!share || curl->easy_setopt(easy, CURLOPT_SHARE, share) == CURLE_OK) &&
       (options.userAgent.empty() ||
-       curl_easy_setopt(easy, CURLOPT_USERAGENT, options.userAgent.c_str()) == CURLE_OK) &&
-      curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::Write) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_PRIVATE, &t) == CURLE_OK;
-  if (!set || curl_multi_add_handle(multi, easy) != CURLM_OK) {
-    curl_easy_cleanup(easy);
+       curl->easy_setopt(easy, CURLOPT_USERAGENT, options.userAgent.c_str()) == CURLE_OK) &&
+      curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::Write) == CURLE_OK &&
+      curl->easy_setopt(easy, CURLOPT_WRITEDATA, &t) == CURLE_OK &&
+      curl->easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer) == CURLE_OK &&
+      curl->easy_setopt(easy, CURLOPT_PRIVATE, &t) == CURLE_OK;
+  if (!set || curl->multi_add_handle(multi, easy) != CURLM_OK) {
+    curl->easy_cleanup(easy);
     *error = "could not set up the transfer";
     return false;
   }
@@ -242,7 +245,7 @@ bool NetService::Impl::Launch(Transfer& t, std::string* error) {
 void NetService::Impl::EndTransfer(std::map<HttpRequestId, std::unique_ptr<Transfer>>& active,
                                    Transfer& t, CURLcode code) {
   long status = 0;
-  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+  curl->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
   std::string error;
   if (code != CURLE_OK) {
     if (t.overCap || code == CURLE_FILESIZE_EXCEEDED) {
@@ -250,12 +253,12 @@ void NetService::Impl::EndTransfer(std::map<HttpRequestId, std::unique_ptr<Trans
     } else if (!t.refused.empty()) {
       error = "connection refused: the host resolved to " + t.refused;
     } else {
-      error = curl_easy_strerror(code);
+      error = curl->easy_strerror(code);
       if (t.errorBuffer[0]) error += std::string(": ") + t.errorBuffer;
     }
   } else if (status >= 300 && status < 400) {
     char* location = nullptr;
-    curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
+    curl->easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
     if (!location) {
       error = "HTTP status " + std::to_string(status) + " without a location";
     } else if (t.redirects >= t.options.maxRedirects) {
@@ -265,8 +268,8 @@ void NetService::Impl::EndTransfer(std::map<HttpRequestId, std::unique_ptr<Trans
       if (!next.allowed) {
         error = "redirect refused: " + next.reason;
       } else {
-        curl_multi_remove_handle(multi, t.easy);
-        curl_easy_cleanup(t.easy);
+        curl->multi_remove_handle(multi, t.easy);
+        curl->easy_cleanup(t.easy);
         t.easy = nullptr;
         t.url = next.url;
         t.plainHttp = next.plainHttp;
@@ -278,8 +281,8 @@ void NetService::Impl::EndTransfer(std::map<HttpRequestId, std::unique_ptr<Trans
     error = "HTTP status " + std::to_string(status);
   }
   if (t.easy) {
-    curl_multi_remove_handle(multi, t.easy);
-    curl_easy_cleanup(t.easy);
+    curl->multi_remove_handle(multi, t.easy);
+    curl->easy_cleanup(t.easy);
     t.easy = nullptr;
   }
   Job job;
@@ -328,27 +331,27 @@ void NetService::Impl::RunTransfers() {
       auto it = active.find(id);
       if (it == active.end()) continue;
       // Never waits: a resolve still running is left behind (CURLOPT_QUICK_EXIT).
-      curl_multi_remove_handle(multi, it->second->easy);
-      curl_easy_cleanup(it->second->easy);
+      curl->multi_remove_handle(multi, it->second->easy);
+      curl->easy_cleanup(it->second->easy);
       active.erase(it);
     }
     int running = 0;
-    curl_multi_perform(multi, &running);
+    curl->multi_perform(multi, &running);
     std::vector<std::pair<Transfer*, CURLcode>> done;
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* message = curl->multi_info_read(multi, &left)) {
       if (message->msg != CURLMSG_DONE) continue;
       char* priv = nullptr;
-      curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &priv);
+      curl->easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &priv);
       done.emplace_back(reinterpret_cast<Transfer*>(priv), message->data.result);
     }
     for (auto [t, code] : done) EndTransfer(active, *t, code);
     // New work and cancels wake the wait through curl_multi_wakeup.
-    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    curl->multi_poll(multi, nullptr, 0, 1000, nullptr);
   }
   for (auto& [id, t] : active) {
-    curl_multi_remove_handle(multi, t->easy);
-    curl_easy_cleanup(t->easy);
+    curl->multi_remove_handle(multi, t->easy);
+    curl->easy_cleanup(t->easy);
   }
 }
 
@@ -398,7 +401,8 @@ HttpRequestId NetService::Start(std::string_view url, const HttpOptions& options
   FetchAddress address = CheckFetchAddress(url, _options.allowLoopback);
   if (!address.allowed) return fail("address refused: " + address.reason);
 
-  if (!impl.StartThreads()) return fail("the network could not be set up");
+  std::string setUp;
+  if (!impl.StartThreads(&setUp)) return fail("the network could not be set up: " + setUp);
   auto t = std::make_unique<Impl::Transfer>();
   t->id = id;
   t->options = options;
@@ -413,7 +417,7 @@ HttpRequestId NetService::Start(std::string_view url, const HttpOptions& options
     impl.incoming.push_back(std::move(t));
   }
   ++impl.transfers;
-  curl_multi_wakeup(impl.multi);
+  impl.curl->multi_wakeup(impl.multi);
   return id;
 }
 
@@ -428,7 +432,7 @@ void NetService::Cancel(HttpRequestId id) {
     std::lock_guard lock(impl.inboxMutex);
     impl.cancels.push_back(id);
   }
-  curl_multi_wakeup(impl.multi);
+  impl.curl->multi_wakeup(impl.multi);
 }
 
 void NetService::Poll() {

@@ -44,9 +44,15 @@ void Renderer::SetBackend(std::unique_ptr<RenderBackend> backend) {
 }
 
 void Renderer::SetPictures(const std::vector<Picture>& pictures) {
+  TextureAtlas atlas;
+  atlas.Build(pictures);
+  SetAtlas(std::move(atlas));
+}
+
+void Renderer::SetAtlas(TextureAtlas atlas) {
   for (TextureId id : _pageTextures) _backend->DestroyTexture(id);
   _pageTextures.clear();
-  _atlas.Build(pictures);
+  _atlas = std::move(atlas);
   for (size_t i = 0; i < _atlas.Pages().size(); ++i) _pageTextures.push_back(_nextTexture++);
   ++_picturesSerial;
   UploadPictures(*_backend);
@@ -76,7 +82,7 @@ WorldSprite Renderer::MakeSprite(const AtlasEntry& entry) const {
 
 void Renderer::SetCamera(Vector2 center, float halfHeight) {
   _camera = center;
-  _halfHeight = halfHeight > 0 ? halfHeight : kCameraHalfHeight;
+  if (halfHeight > 0) _halfHeight = halfHeight;
 }
 
 WorldView Renderer::CurrentView() const {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/core/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/net/http_client.h"
 #include "engine/net/picture_fit.h"
 #include "engine/render/renderer.h"
@@ -71,10 +71,10 @@ HttpOptions WebPictures::RequestOptions() {
   return options;
 }
 
-int WebPictures::KeepUploaded(Renderer& renderer, std::vector<Picture> art) {
+int WebPictures::KeepUploaded(Renderer& renderer, const std::vector<Picture>& art) {
   return Engine::Current().AddHook(
       Engine::Hook::EndOfFrame,
-      [&renderer, art = std::move(art), uploaded = Count() == 0 ? Serial() : ~Serial()]() mutable {
+      [&renderer, &art, uploaded = Count() == 0 ? Serial() : ~Serial()]() mutable {
         if (Serial() == uploaded) return;
         uploaded = Serial();
         std::vector<Picture> pictures = art;

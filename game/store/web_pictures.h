@@ -37,8 +37,9 @@ class WebPictures {
   static std::vector<Picture> All();
 
   // Keeps the renderer's pictures at `art` plus every downloaded picture, re-packing them
-  // at the end of a frame in which the set changed. Returns the engine hook's id.
-  static int KeepUploaded(Renderer& renderer, std::vector<Picture> art);
+  // at the end of a frame in which the set changed. Returns the engine hook's id. `art`
+  // must outlive the hook (the art library's pictures live for the run).
+  static int KeepUploaded(Renderer& renderer, const std::vector<Picture>& art);
 };
 
 }  // namespace tb

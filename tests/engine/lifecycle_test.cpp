@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/engine.h"
+#include "engine/frame/engine.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace tb {
@@ -179,6 +179,70 @@ TEST_F(LifecycleTest, AddComponentDuringAwakeAndDestroyDuringEnable) {
   d.AddComponent<SelfDestroyer>();
   engine.Frame();
   EXPECT_EQ(log.back(), "d.OnDestroy");
+}
+
+// Counts what the engine does to its object's behaviour: every refresh, and the switches.
+class Watched : public Behaviour {
+ public:
+  void Refresh() override {
+    ++refreshes;
+    Behaviour::Refresh();
+  }
+  void OnEnable() override {
+    ++enables;
+    if (switchOn) switchOn->SetActive(true);
+  }
+  void OnDisable() override { ++disables; }
+  int refreshes = 0;
+  int enables = 0;
+  int disables = 0;
+  GameObject* switchOn = nullptr;
+};
+
+TEST_F(LifecycleTest, SwitchingAnAncestorReachesEveryChangedDescendantAndNoOther) {
+  // root ─ a ─ b ─ deep;  root ─ off (switched off itself) ─ hidden
+  GameObject& root = engine.CreateObject("root");
+  GameObject& a = engine.CreateObject("a", &root);
+  GameObject& b = engine.CreateObject("b", &a);
+  Watched& deep = engine.CreateObject("deep", &b).AddComponent<Watched>();
+  GameObject& off = engine.CreateObject("off", &root);
+  Watched& hidden = engine.CreateObject("hidden", &off).AddComponent<Watched>();
+  off.SetActive(false);
+  ASSERT_EQ(hidden.disables, 1);
+  const int hiddenRefreshes = hidden.refreshes;
+
+  root.SetActive(false);
+  EXPECT_EQ(deep.disables, 1);
+  root.SetActive(true);
+  EXPECT_EQ(deep.enables, 2);
+  EXPECT_TRUE(deep.Owner().ActiveInHierarchy());
+  // Under an object that stayed off, nothing changed: not even a refresh.
+  EXPECT_EQ(hidden.refreshes, hiddenRefreshes);
+  EXPECT_EQ(hidden.enables, 1);
+
+  // A move changes every object below the one moved, changed flag or not.
+  GameObject& other = engine.CreateObject("other");
+  const int before = deep.refreshes;
+  a.SetParent(&other);
+  EXPECT_GT(deep.refreshes, before);
+  other.SetActive(false);
+  EXPECT_EQ(deep.disables, 2);
+}
+
+TEST_F(LifecycleTest, AChildSwitchedOnByItsParentsEnableIsRefreshedOnce) {
+  GameObject& parent = engine.CreateObject("parent");
+  GameObject& child = engine.CreateObject("child", &parent);
+  Watched& grandchild = engine.CreateObject("grandchild", &child).AddComponent<Watched>();
+  child.SetActive(false);
+  parent.SetActive(false);
+  parent.AddComponent<Watched>().switchOn = &child;
+  const int before = grandchild.refreshes;
+
+  parent.SetActive(true);
+  EXPECT_TRUE(grandchild.Owner().ActiveInHierarchy());
+  EXPECT_EQ(grandchild.enables, 2);
+  // The child's own switch refreshed it; the parent's refresh had nothing left to do there.
+  EXPECT_EQ(grandchild.refreshes, before + 1);
 }
 
 }  // namespace

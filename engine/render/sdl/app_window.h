@@ -67,6 +67,10 @@ class AppWindow {
 
   // Call after the frame is presented: waits until the next frame is due.
   void PaceFrame();
+  // The frame just run showed nothing (a run's first frame only loads the opening scene):
+  // the next one starts at once rather than a frame later, and pacing counts from the
+  // first frame that is shown. Game time is unaffected; every frame is still 1/60 s.
+  void SkipNextPace() { _skipPace = true; }
 
   // Runs `frame` once a frame, paced at 60 a second, until it returns false; then `done`.
   // On the desktop this returns after `done`. In a browser it returns at once and the
@@ -83,6 +87,7 @@ class AppWindow {
   SDL_Window* _window = nullptr;
   bool _vsync = true;
   bool _quit = false;
+  bool _skipPace = false;
   struct Listener {
     int id;
     EventListener fn;

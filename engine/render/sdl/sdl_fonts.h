@@ -9,8 +9,11 @@
 #include "engine/render/draw_list.h"
 
 typedef struct _TTF_Font TTF_Font;
+struct SDL_Surface;
 
 namespace tb {
+
+struct TtfApi;
 
 // The text faces (DejaVu Sans, found at run time among the usual font folders), opened
 // once per pixel size. Without a face, text is measured roughly and not drawn; that is
@@ -25,11 +28,14 @@ class SdlFonts {
   // Null when no face could be opened.
   TTF_Font* Get(int pixelSize, FontStyle style);
   Vector2 Measure(std::string_view text, int pixelSize, FontStyle style);
+  // The text drawn in white on transparency (colour it when drawing); null without a face.
+  SDL_Surface* RenderWhite(std::string_view text, int pixelSize, FontStyle style);
 
   // The file of the face for the style, or "" when none is installed.
   static std::string FindFontFile(FontStyle style);
 
  private:
+  const TtfApi* _ttf = nullptr;
   bool _ready = false;
   std::map<std::pair<int, FontStyle>, TTF_Font*> _fonts;
 };

@@ -1,8 +1,6 @@
 #include "engine/render/sdl/sdl_render_backend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +8,7 @@
 
 #include "engine/log/log.h"
 #include "engine/render/pass_bounds.h"
+#include "engine/render/sdl/image_api.h"
 
 namespace tb {
 
@@ -138,29 +137,38 @@ void SdlRenderBackend::DrawToTarget(TextureId target, const tb::DrawPass& pass) 
   SDL_SetRenderTarget(_renderer, nullptr);
 }
 
+bool SdlRenderBackend::EnsureWorldTarget(int width, int height) {
+  if (_worldTarget && _worldWidth == width && _worldHeight == height) return true;
+  if (_worldTarget) SDL_DestroyTexture(_worldTarget);
+  _worldTarget = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   width, height);
+  _worldWidth = width;
+  _worldHeight = height;
+  if (!_worldTarget) {
+    Log::Error(std::string("render: cannot create the world target: ") + SDL_GetError());
+    return false;
+  }
+  // The one scaling of the frame: smooth, over whole-pixel art.
+  SDL_SetTextureScaleMode(_worldTarget, SDL_ScaleModeLinear);
+  return true;
+}
+
 void SdlRenderBackend::DrawFrame(const FrameDraw& frame) {
   ++_frame;
   const WorldView& view = frame.view;
-  if (!_worldTarget || _worldWidth != view.targetWidth || _worldHeight != view.targetHeight) {
-    if (_worldTarget) SDL_DestroyTexture(_worldTarget);
-    _worldTarget = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                     view.targetWidth, view.targetHeight);
-    _worldWidth = view.targetWidth;
-    _worldHeight = view.targetHeight;
-    if (!_worldTarget) {
-      Log::Error(std::string("render: cannot create the world target: ") + SDL_GetError());
-    } else {
-      // The one scaling of the frame: smooth, over whole-pixel art.
-      SDL_SetTextureScaleMode(_worldTarget, SDL_ScaleModeLinear);
-    }
-  }
+  // Made by the frame after the first one shown, so neither the first frame nor the first
+  // battle frame after a menu waits for it.
+  if (_frame == 2 && !_worldTarget) EnsureWorldTarget(view.targetWidth, view.targetHeight);
   const Color& clear = frame.worldClear;
   SDL_SetRenderDrawColor(_renderer, Channel(clear.r), Channel(clear.g), Channel(clear.b), 255);
   SDL_RenderClear(_renderer);
   // Only the part of the target that something is drawn on is cleared and scaled: the
   // board is a third of the view, and a software renderer pays for every pixel it touches.
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  if (_worldTarget && frame.world && Bounds(*frame.world, x0, y0, x1, y1)) {
+  // The target is not made for the first frame (see above): the menus draw no world, and
+  // a software GL spends a good part of a frame on a target of this size.
+  if (frame.world && Bounds(*frame.world, x0, y0, x1, y1) &&
+      EnsureWorldTarget(view.targetWidth, view.targetHeight)) {
     // The filter reads a pixel or so past the copied rectangle: clear a wider one.
     auto clamp = [&](int v, int hi) { return std::clamp(v, 0, hi); };
     const int pad = 2;
@@ -258,10 +266,8 @@ SdlRenderBackend::CachedText* SdlRenderBackend::Text(const std::string& text, in
     it->second.lastUsed = _frame;
     return &it->second;
   }
-  TTF_Font* font = _fonts.Get(size, style);
-  if (!font) return nullptr;
   // Drawn white once; the colour comes from the texture's colour modulation.
-  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+  SDL_Surface* surface = _fonts.RenderWhite(text, size, style);
   if (!surface) return nullptr;
   SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
   CachedText cached{texture, surface->w, surface->h, _frame};
@@ -322,11 +328,7 @@ bool SdlRenderBackend::ReadPixels(Image& out) {
 bool SdlRenderBackend::SavePng(const std::string& path) {
   if (!_surface) return false;
   SDL_RenderFlush(_renderer);
-  if (IMG_SavePNG(_surface, path.c_str()) != 0) {
-    Log::Error(std::string("render: cannot write ") + path + ": " + IMG_GetError());
-    return false;
-  }
-  return true;
+  return WritePngFile(_surface, path);
 }
 
 }  // namespace tb

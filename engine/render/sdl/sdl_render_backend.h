@@ -58,6 +58,8 @@ class SdlRenderBackend final : public RenderBackend {
   void Put(TextureId id, SDL_Texture* texture);
   // The pixels the pass draws on, as a half-open rectangle; false when it draws nothing.
   bool Bounds(const DrawPass& pass, int& x0, int& y0, int& x1, int& y1);
+  // The world's render target at this size; false, logged, when it cannot be made.
+  bool EnsureWorldTarget(int width, int height);
   void Submit(const DrawPass& pass);
   void SubmitQuad(const DrawQuad& quad);
   void SubmitText(const DrawText& text);

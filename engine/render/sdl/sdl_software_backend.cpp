@@ -1,13 +1,12 @@
 #include "engine/render/sdl/sdl_software_backend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <cstring>
 
 #include "engine/log/log.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sdl/image_api.h"
 
 namespace tb {
 
@@ -23,10 +22,7 @@ class SdlSoftwareRenderBackend final : public SoftwareRenderBackend {
 }  // namespace
 
 bool SdlTextRasterizer::Render(std::string_view text, int pixelSize, FontStyle style, Image& out) {
-  TTF_Font* font = _fonts.Get(pixelSize, style);
-  if (!font) return false;
-  SDL_Surface* rendered =
-      TTF_RenderUTF8_Blended(font, std::string(text).c_str(), SDL_Color{255, 255, 255, 255});
+  SDL_Surface* rendered = _fonts.RenderWhite(text, pixelSize, style);
   if (!rendered) return false;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(rendered);
@@ -63,8 +59,7 @@ bool SavePng(const Image& image, const std::string& path) {
       const_cast<uint32_t*>(image.pixels.data()), image.width, image.height, 32, image.width * 4,
       SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return false;
-  const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-  if (!ok) Log::Error("render: cannot write " + path + ": " + IMG_GetError());
+  const bool ok = WritePngFile(surface, path);
   SDL_FreeSurface(surface);
   return ok;
 }
