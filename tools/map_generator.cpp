@@ -1,6 +1,7 @@
 // Writes the 99 level maps, assets/Maps/Map1.json ... Map99.json.
 //
-//   map_generator [OUT_DIR]      (default assets/Maps)
+//   map_generator [OUT_DIR] [--grade G]     (default assets/Maps; G forces one grade on every
+//                                           level, for measuring how hard grades play)
 //
 // Every level is drawn from its own random stream seeded by the level number, so the same
 // program always writes the same files. Maps are planned on the 28 x 28 grid of squares
@@ -11,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -957,25 +959,70 @@ void Fortress(Plan& p, Random& rng, double d, int milestone) {
 }
 
 // --- the castle's defences -------------------------------------------------------------------
-// The campaign's ten stages of ten levels are its chapters: each opens a little easier than
-// the last one closed, and within a stage the castle stands more and more on its own.
+// How hard a board is to hold is its grade: at 0 the castle sits deep in brick behind stone
+// bastions with cover in the field to fight from; at the hardest it has only its own ring,
+// in an open yard that many ways lead into, across a thinned field. What a grade takes away
+// hurts a player who reacts late and waits for a clear shot far more than one who reads the
+// enemies' next steps: enemies arrive at the castle from several sides at once and have long
+// open lines onto the player.
 
-int StageOf(int level) {
-  return (level - 1) / 10;
-}
-int PlaceInStage(int level) {
-  return (level - 1) % 10;
+constexpr int kHardestGrade = 15;
+
+struct Defences {
+  bool stoneCap;       // stone across the top of the surround: no shot from above gets in
+  int surroundHalves;  // brick rings outside the castle's own, in half squares (0 to 4)
+  Sq bastion;          // on the bottom rows beside the castle; Empty when none
+  Sq baffle;           // across the middle gate's lane
+  int cover;           // short walls scattered before the castle
+  int sweepTop;        // the yard is swept of brick from this square row down; N when kept
+  int sweepLeft;       // ... from this square column to its mirror
+  bool sweepAll;       // stone and water are swept too
+  double thinning;     // share of the field's walls taken away
+};
+
+Defences DefencesOf(int grade) {
+  static const Defences table[kHardestGrade + 1] = {
+      {true, 4, Sq::Stone, Sq::Stone, 6, N, 0, false, 0.0},    // 0
+      {false, 4, Sq::Stone, Sq::Stone, 6, N, 0, false, 0.0},   // 1
+      {false, 4, Sq::Stone, Sq::Stone, 5, N, 0, false, 0.0},   // 2
+      {false, 3, Sq::Stone, Sq::Stone, 4, N, 0, false, 0.0},   // 3
+      {false, 3, Sq::Brick, Sq::Stone, 3, N, 0, false, 0.0},   // 4
+      {false, 2, Sq::Brick, Sq::Stone, 2, N, 0, false, 0.0},   // 5
+      {false, 2, Sq::Brick, Sq::Brick, 1, N, 0, false, 0.0},   // 6
+      {false, 1, Sq::Brick, Sq::Brick, 0, N, 0, false, 0.0},   // 7
+      {false, 1, Sq::Empty, Sq::Brick, 0, 19, 5, false, 0.0},  // 8
+      {false, 0, Sq::Empty, Sq::Brick, 0, 19, 5, false, 0.0},  // 9
+      {false, 0, Sq::Empty, Sq::Brick, 0, 17, 3, false, 0.0},  // 10
+      {false, 0, Sq::Empty, Sq::Brick, 0, 15, 2, true, 0.0},   // 11
+      {false, 0, Sq::Empty, Sq::Brick, 0, 15, 2, true, 0.25},  // 12
+      {false, 0, Sq::Empty, Sq::Brick, 0, 13, 1, true, 0.45},  // 13
+      {false, 0, Sq::Empty, Sq::Brick, 0, 13, 1, true, 0.6},   // 14
+      {false, 0, Sq::Empty, Sq::Brick, 0, 11, 0, true, 0.75},  // 15
+  };
+  return table[std::clamp(grade, 0, kHardestGrade)];
 }
 
-// Brick rings outside the castle's own, in half squares of thickness (0 to 4): every shot
-// that would reach the castle from the side or from above has that much more brick to
-// break first.
-int SurroundHalves(int level) {
-  const int stage = StageOf(level), place = PlaceInStage(level);
-  if (stage == 0) return place < 6 ? 4 : 3;
-  if (stage < 4) return place < 5 ? 2 : 1;
-  return place < 3 ? 2 : place < 6 ? 1 : 0;
-}
+// The grade of every level. The plan is a win rate for a new player (the bot's novice
+// setting) of 88 % on the first level, falling 12 points across each stage and each stage
+// opening 5 points easier than the last one closed, down to about 20 % in the last stage.
+// Every level's board was played at every grade over 20 seeds, a falling curve fitted to the
+// wins by grade, and the grade nearest the plan taken wherever the full bot still wins at
+// least half its battles (four in five on levels 1-20); the choice was then checked over 40
+// seeds. The first stage keeps the deep surround and the cover whatever the figures say.
+// A change to a family's layout changes how hard its grades play: measure again after one
+// (map_generator --grade G writes every level at one grade).
+constexpr int kGrades[kLevels] = {
+    1,  0,  2,  0,  1,  2,  1,  0,  3,  3,   // 1-10
+    4,  0,  3,  0,  4,  3,  3,  0,  8,  3,   // 11-20
+    0,  8,  6,  7,  11, 9,  10, 8,  5,  5,   // 21-30
+    7,  4,  5,  3,  13, 5,  4,  7,  11, 8,   // 31-40
+    5,  11, 11, 5,  12, 0,  7,  11, 8,  13,  // 41-50
+    15, 15, 14, 15, 13, 9,  7,  8,  12, 13,  // 51-60
+    4,  8,  11, 12, 11, 13, 13, 14, 11, 12,  // 61-70
+    12, 12, 8,  9,  13, 13, 9,  11, 13, 13,  // 71-80
+    9,  13, 12, 11, 11, 11, 8,  13, 13, 13,  // 81-90
+    8,  9,  13, 14, 14, 13, 13, 13, 15,      // 91-99
+};
 
 // A square of the plan that the defences may fill: inside the board and not kept clear.
 void Defend(Plan& p, int r, int c, Sq kind, uint8_t quarters = kFull) {
@@ -997,20 +1044,13 @@ bool GateLaneCovered(const Plan& p) {
   return false;
 }
 
-// Late in the campaign the castle's yard is swept of brick in the later part of a stage:
-// enemies come at the castle in the open, and the player has no wall to fight from.
-bool YardSwept(int level) {
-  const int stage = StageOf(level), place = PlaceInStage(level);
-  return (stage >= 5 && place >= 5) || (stage >= 7 && place >= 3) || (stage >= 9 && place >= 1);
-}
-
-void CastleWorks(Plan& p, int level) {
-  const int stage = StageOf(level), place = PlaceInStage(level);
-  if (YardSwept(level))
-    for (int r = 19; r <= 24; ++r)
-      for (int c = 5; c <= 22; ++c)
-        if (p.Kind(r, c) == Sq::Brick && !Reserved(r, c)) p.Clear(r, c);
-  const int halves = SurroundHalves(level);
+void CastleWorks(Plan& p, const Defences& d) {
+  for (int r = d.sweepTop; r <= 24; ++r)
+    for (int c = d.sweepLeft; c < N - d.sweepLeft; ++c) {
+      const Sq k = p.Kind(r, c);
+      if (Reserved(r, c) || k == Sq::Empty || (k != Sq::Brick && !d.sweepAll)) continue;
+      p.Clear(r, c);
+    }
   // The player's start (squares 25-26, columns 9-11) stays open above, so the tank can
   // drive out of it straight up; the start itself covers the castle's left. A half ring
   // keeps the halves nearer the castle.
@@ -1019,24 +1059,18 @@ void CastleWorks(Plan& p, int level) {
     for (int r = top + 1; r <= 27; ++r) Defend(p, r, right, Sq::Brick, whole ? kFull : kLeft);
     Defend(p, 27, left, Sq::Brick, whole ? kFull : kRight);
   };
-  if (halves >= 1) ring(24, 16, 11, halves >= 2);
-  if (halves >= 3) ring(23, 17, 10, halves >= 4);
+  if (d.surroundHalves >= 1) ring(24, 16, 11, d.surroundHalves >= 2);
+  if (d.surroundHalves >= 3) ring(23, 17, 10, d.surroundHalves >= 4);
+  if (d.stoneCap)
+    for (int c = 12; c <= 15; ++c) Defend(p, 24, c, Sq::Stone);
   // Bastions on the bottom rows keep fire along them from across the board off the castle's
-  // sides: stone early in the campaign, brick later, none in the second half of the late
-  // stages.
-  if (stage < 5 || place < 5) {
-    const Sq flank = stage < 3 || place < 3 ? Sq::Stone : Sq::Brick;
-    Defend(p, 26, 19, flank);
-    Defend(p, 27, 19, flank);
-    // On the left the player's start leaves the two rows above the bottom open to the
-    // castle's ring; the bastion covers them too.
-    Defend(p, 26, 8, flank);
-    Defend(p, 27, 8, flank);
-  }
-  // Nothing fired straight down from the middle gate reaches the castle unopposed: a
-  // baffle across the lane, stone in the early part of each stage and brick later.
+  // sides. On the left the player's start leaves the two rows above the bottom open to the
+  // castle's ring; the bastion covers them too.
+  if (d.bastion != Sq::Empty)
+    for (int r : {26, 27})
+      for (int c : {8, 19}) Defend(p, r, c, d.bastion);
+  // Nothing fired straight down from the middle gate reaches the castle unopposed.
   if (!GateLaneCovered(p)) {
-    const Sq kind = stage < 2 || place < 4 ? Sq::Stone : Sq::Brick;
     int row = -1;
     for (int r : {20, 18, 16, 14, 12, 10, 8})
       if (p.Empty(r, 13) && p.Empty(r, 14) && p.Empty(r + 1, 13) && p.Empty(r + 1, 14)) {
@@ -1044,16 +1078,28 @@ void CastleWorks(Plan& p, int level) {
         break;
       }
     if (row < 0) row = 20;
-    Defend(p, row, 13, kind);
-    Defend(p, row, 14, kind);
+    Defend(p, row, 13, d.baffle);
+    Defend(p, row, 14, d.baffle);
   }
 }
 
-// Cover in the field before the castle for the first levels of the campaign: short brick
-// walls the player can fight from (on the left half of a mirrored map).
-void FieldCover(Plan& p, Random& rng, int level) {
-  const int cover = std::max(0, 6 - 2 * StageOf(level) - PlaceInStage(level) / 2);
-  if (cover > 0) Scatter(p, rng, 15, 22, 2, p.symmetric ? 12 : 25, cover, 0.0, 1);
+// Cover in the field before the castle: short brick walls the player can fight from (on the
+// left half of a mirrored map).
+void FieldCover(Plan& p, Random& rng, const Defences& d) {
+  if (d.cover > 0) Scatter(p, rng, 15, 22, 2, p.symmetric ? 12 : 25, d.cover, 0.0, 1);
+}
+
+// Takes away a share of the field's walls, from a stream of its own so the rest of the
+// board is the same at every grade.
+void Thin(Plan& p, int level, double share) {
+  if (share <= 0.0) return;
+  Random rng(0x7468696eull * 131u + static_cast<uint64_t>(level));
+  const int cMax = p.symmetric ? N / 2 - 1 : N - 1;
+  for (int r = 3; r < 25; ++r)
+    for (int c = 0; c <= cMax; ++c) {
+      const Sq k = p.Kind(r, c);
+      if ((k == Sq::Brick || k == Sq::Stone) && Chance(rng, share)) p.Clear(r, c);
+    }
 }
 
 // --- finishing ----------------------------------------------------------------------------
@@ -1141,9 +1187,9 @@ int Connect(Plan& p, Pos from, Goal goal) {
   return changed;
 }
 
-int Finish(Plan& p, int level) {
+int Finish(Plan& p, const Defences& d) {
   if (p.symmetric) p.MirrorLeftToRight();
-  CastleWorks(p, level);
+  CastleWorks(p, d);
   for (int r = 0; r < N; ++r)
     for (int c = 0; c < N; ++c) {
       if (Reserved(r, c)) p.Clear(r, c);
@@ -1226,7 +1272,7 @@ Family FamilyOf(int level) {
   return cycle[index % 12];
 }
 
-Plan Generate(int level, Family& family, int& repairs) {
+Plan Generate(int level, int grade, Family& family, int& repairs) {
   Random rng(static_cast<uint64_t>(level));
   const double d = (level - 1) / static_cast<double>(kLevels - 1);
   Plan p;
@@ -1275,8 +1321,10 @@ Plan Generate(int level, Family& family, int& repairs) {
       Fortress(p, rng, d, level == kLevels ? 9 : level / 10 - 1);
       break;
   }
-  FieldCover(p, rng, level);
-  repairs = Finish(p, level);
+  const Defences defences = DefencesOf(grade);
+  Thin(p, level, defences.thinning);
+  FieldCover(p, rng, defences);
+  repairs = Finish(p, defences);
   return p;
 }
 
@@ -1284,13 +1332,27 @@ Plan Generate(int level, Family& family, int& repairs) {
 }  // namespace tb
 
 int main(int argc, char** argv) {
-  const std::filesystem::path out = argc > 1 ? argv[1] : "assets/Maps";
+  std::filesystem::path out = "assets/Maps";
+  int grade = -1;  // each level's own
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--grade" && i + 1 < argc) {
+      grade = std::atoi(argv[++i]);
+      if (grade < 0 || grade > tb::kHardestGrade) {
+        std::fprintf(stderr, "map_generator: --grade takes 0 to %d\n", tb::kHardestGrade);
+        return 2;
+      }
+    } else {
+      out = arg;
+    }
+  }
   std::error_code ec;
   std::filesystem::create_directories(out, ec);
   for (int level = 1; level <= tb::kLevels; ++level) {
     tb::Family family;
     int repairs = 0;
-    const tb::Plan plan = tb::Generate(level, family, repairs);
+    const int g = grade >= 0 ? grade : tb::kGrades[level - 1];
+    const tb::Plan plan = tb::Generate(level, g, family, repairs);
     const std::filesystem::path file = out / ("Map" + std::to_string(level) + ".json");
     std::ofstream stream(file, std::ios::binary | std::ios::trunc);
     stream << tb::WriteTitleMap(tb::ToMap(plan));
@@ -1298,9 +1360,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "map_generator: cannot write %s\n", file.string().c_str());
       return 1;
     }
-    std::printf("Map%-2d %-9s %s brick %3d stone %3d water %3d tree %3d opened %d\n", level,
-                tb::Name(family), plan.symmetric ? "sym " : "asym", plan.Count(tb::Sq::Brick),
-                plan.Count(tb::Sq::Stone), plan.Count(tb::Sq::Water), plan.Trees(), repairs);
+    std::printf("Map%-2d %-9s %s grade %2d brick %3d stone %3d water %3d tree %3d opened %d\n",
+                level, tb::Name(family), plan.symmetric ? "sym " : "asym", g,
+                plan.Count(tb::Sq::Brick), plan.Count(tb::Sq::Stone), plan.Count(tb::Sq::Water),
+                plan.Trees(), repairs);
   }
   return 0;
 }
