@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,25 @@ TEST_F(PopupTest, WatchedVideoIsLoggedAtErrorLevelAndHandsOverToTheTank) {
   EXPECT_FALSE(popup->IsShowing());
   EXPECT_EQ(tank->Life, 1);
   EXPECT_NE(popup->CurrentPopup.Get(), popup->GameoverPopup.Get());
+}
+
+TEST_F(PopupTest, TwoFingersOnTheVideoButtonAskForOneVideoAndOneLife) {
+  UseSponsorAds();
+  tank->Life = 0;
+  OfferRevival();
+  Settle();
+  const Vector2 video = CentreOf(PanelButton(popup->VideoAdsPopup, "ButtonVideo"));
+  for (PointerPhase phase : {PointerPhase::Down, PointerPhase::Up}) {
+    Touch(0, phase, video);
+    Touch(1, phase, video + Vector2{6, 0});
+    engine.Frame();
+  }
+  engine.RunFrames(70 * 2);  // long enough for a second clip, were one asked for
+  EXPECT_EQ(tank->Life, 1);
+  const auto& lines = Log::Lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const LogLine& l) { return l.text.find("callback video=") == 0; }),
+            1);
 }
 
 TEST_F(PopupTest, LeavingButtonsResetTheRunAsTheirTableSays) {
