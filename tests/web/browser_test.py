@@ -500,19 +500,24 @@ def test_replay(base, native, work):
 
 def test_busy_battle_cost(base, native, work):
     """The simulation of a busy battle without drawing, the same run on both: the page's
-    headless mode and the desktop's. The browser figure is given twice: as a fresh page
-    runs it (its code still partly from the browser's quick first compiler) and with all of
-    it optimised, as a page some seconds into play runs."""
-    args = ["--headless", "--level", "5", "--seed", "11", "--autoplay", "--seconds", "60"]
-    out = subprocess.run([native, *args, "--data-dir", os.path.join(work, "native-bench")],
-                         check=True, capture_output=True, text=True).stdout
-    native_us = json.loads(out.strip().splitlines()[-1].split("summary: ", 1)[1])["sim_us_per_frame"]
+    headless mode and the desktop's. The run is a whole battle's five minutes: in the first
+    of them the browser is still compiling much of the code it runs. The browser figure
+    is given twice: as a fresh page runs it (its code still partly from the browser's quick
+    first compiler) and with all of it optimised, as a page some minutes into play runs.
+    The desktop's is the best of three runs, as a busy machine slows some of them."""
+    args = ["--headless", "--level", "5", "--seed", "11", "--autoplay", "--seconds", "300"]
+    runs = []
+    for k in range(3):
+        out = subprocess.run([native, *args, "--data-dir", os.path.join(work, f"native-bench-{k}")],
+                             check=True, capture_output=True, text=True).stdout
+        runs.append(json.loads(out.strip().splitlines()[-1].split("summary: ", 1)[1])["sim_us_per_frame"])
+    native_us = min(runs)
     figures["simulation per busy battle frame, desktop (us)"] = round(native_us, 1)
     for label, flags in (("fresh page", ()),
                          ("optimised", ("--js-flags=--no-liftoff --no-wasm-lazy-compilation",))):
         page = Page(base, flags=flags)
         try:
-            page.open("?headless&level=5&seed=11&autoplay&seconds=60")
+            page.open("?headless&level=5&seed=11&autoplay&seconds=300")
             page.wait("tbTest.finished", 180, "the headless battle to end")
             line = page.js("return tbTest.log.filter(function (l) {"
                            " return l.indexOf('summary: ') === 0; })[0]")
