@@ -134,6 +134,12 @@ class Page:
         check(False, f"waited {seconds} s for {what}")
         return None
 
+    def frames(self, n=2):
+        """Waits until the game has run n more frames, however slowly the page runs."""
+        start = self.state().get("frames", 0)
+        self.wait(f"JSON.parse(UTF8ToString(Module._tb_web_state())).frames >= {start + n}",
+                  30, f"{n} frames to run")
+
     def watch(self, condition, seconds=5):
         """Whether the page's state meets a condition (JavaScript over `s`, the state) at any
         animation frame within some seconds: for what lasts a few frames only."""
@@ -320,7 +326,7 @@ def test_home_and_menus(base, native, work):
         # takes an axis's first reading for its resting place.
         for value in (0.3, 0.6, 1):
             page.js(f"tbPadSet(1, {value}, null, false)")  # the left stick down
-            time.sleep(0.05)
+            page.frames()
         moved = page.watch(f"s.player.y < {before['y']} - 0.2")
         page.js("tbPadSet(1, 0, null, false)")
         check(moved, f"the gamepad's stick drives the tank (y from {before['y']})")
@@ -415,11 +421,12 @@ def test_editor(base):
         page.tap(page.find("Canvas/UIDrawMap/Palette/Entry1"))  # bricks
         cells = [page.find(f"Canvas/UIDrawMap/Board/Row6/Cell{k}") for k in range(4, 10)]
         check(all(c is not None and c[2] == 1 for c in cells), "the editor shows its board")
+        # The editor paints under the finger once a frame: each cell is held for a few.
         page.touch("touchStart", [(0, cells[0][:2])])
         for c in cells[1:]:
-            time.sleep(0.1)
+            page.frames()
             page.touch("touchMove", [(0, c[:2])])
-        time.sleep(0.2)
+        page.frames()
         page.touch("touchEnd", [])
         saves = page.js("return tbTest.saves")
         page.tap(page.find("Canvas/UIDrawMap/Play"))
@@ -462,7 +469,7 @@ def test_private_mode(base):
             page.open("?seed=8")
             to_main_menu(page)
             # The menus' first visit writes the preference store: it stays in memory.
-            time.sleep(0.5)
+            page.frames(30)
             notices = page.js("return tbTest.notices")
             check(page.js("return tbTest.persistent") is False and page.js("return tbTest.saves") == 0
                   and len(notices) == 1 and "no saves" in notices[0],
