@@ -13,13 +13,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/app_folder.h"
 #include "art/art_library.h"
 #include "art/art_scale.h"
 #include "build_info.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/null_audio_backend.h"
 #include "engine/audio/sdl/sdl_audio_backend.h"
-#include "engine/core/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/input/input_feed.h"
 #include "engine/input/screen.h"
 #include "engine/input/sdl/sdl_input_translator.h"
@@ -251,7 +252,8 @@ void GameRun::OpenStorage() {
     std::filesystem::remove_all(*_scratchData);
     dataDir = _scratchData->string();
   }
-  _storage = std::make_unique<AppStorage>(StorageOptions{dataDir, _options.assetsDir});
+  _storage = std::make_unique<AppStorage>(
+      StorageOptions{dataDir, _options.assetsDir, false, kAppFolderName});
   AppStorage::SetCurrent(_storage.get());
   if (_setup.prefs) _storage->Prefs().Load(PrefsFromMeta(*_setup.prefs));
 
@@ -312,6 +314,7 @@ std::optional<int> GameRun::OpenDevices() {
   _renderer = std::make_unique<Renderer>(std::move(backend));
   UseSoftwareScreenshots(*_renderer);
   _renderer->SetPixelGrid(kArtPixelGrid);
+  _renderer->SetCamera({0, 0}, kCameraHalfHeight);
   _renderer->SetPictures(AllPictures());
   // Pictures downloaded for the promotion panels join the art in the renderer.
   WebPictures::KeepUploaded(*_renderer, AllPictures());

@@ -13,5 +13,8 @@ inline constexpr float kWorldPixelsPerUnit = kArtPixelsPerTile / kTileSize;
 inline constexpr float kUiPixelsPerUnit = 0.25f;
 // The grid the renderer keeps world art on.
 inline constexpr PixelGrid kArtPixelGrid{kTileSize, kArtPixelsPerTile};
+// The view the art is drawn for before a scene's camera says otherwise: ten world units
+// top to bottom, 72 window pixels a unit in the 720-pixel reference window.
+inline constexpr float kCameraHalfHeight = 5;
 
 }  // namespace tb

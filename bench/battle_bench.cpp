@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/frame/engine.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
 #include "engine/storage/app_storage.h"

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "art/art_names.h"
-#include "engine/core/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/log/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/sprite_renderer.h"

@@ -13,7 +13,7 @@
 
 #include "art/art_library.h"
 #include "art/art_scale.h"
-#include "engine/core/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/input/screen.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
@@ -38,6 +38,7 @@ class MenuToBattle {
                  std::make_unique<PreferenceStore>()),
         _renderer(CreateSoftwareBackend({1280, 720})) {
     _renderer.SetPixelGrid(kArtPixelGrid);
+    _renderer.SetCamera({0, 0}, kCameraHalfHeight);
     Log::SetEcho(false);
     AppStorage::SetCurrent(&_storage);
     Random::Game().Seed(1);

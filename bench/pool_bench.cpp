@@ -7,7 +7,7 @@
 #include <new>
 
 #include "engine/core/behaviour.h"
-#include "engine/core/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/log/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"

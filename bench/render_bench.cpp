@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "art/art_scale.h"
-#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/frame/engine.h"
 #include "engine/log/log.h"
 #include "engine/render/picture.h"
 #include "engine/render/renderer.h"
@@ -33,6 +33,7 @@ Picture Solid(std::string name, int w, int h, uint32_t argb, float ppu) {
 struct Board {
   explicit Board(bool cached) : renderer(CreateSoftwareBackend({1280, 720})) {
     renderer.SetPixelGrid(kArtPixelGrid);
+    renderer.SetCamera({0, 0}, kCameraHalfHeight);
     Log::SetEcho(false);
     std::vector<Picture> pictures = {Solid("brick", 8, 8, 0xFFB04020u, kWorldPixelsPerUnit),
                                      Solid("tank", 24, 24, 0xFFE0C040u, kWorldPixelsPerUnit),

@@ -2,8 +2,8 @@
 // 28 × 28 grid of cell images under a panel, plus a palette of buttons.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/frame/engine.h"
 #include "engine/input/screen.h"
 #include "engine/render/draw_list.h"
 #include "engine/ui/button.h"

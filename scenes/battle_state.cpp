@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/engine.h"
+#include "engine/frame/engine.h"
 #include "game/battle/manager_controller.h"
 #include "game/board/block.h"
 #include "game/combat/enemy_manager.h"

@@ -4,8 +4,8 @@
 
 #include "art/art_library.h"
 #include "art/art_names.h"
-#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/frame/engine.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/animator.h"

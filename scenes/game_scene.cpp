@@ -6,7 +6,7 @@
 
 #include "art/art_library.h"
 #include "art/art_names.h"
-#include "engine/core/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/picture.h"
 #include "engine/ui/button.h"

@@ -5,7 +5,7 @@
 
 #include "art/art_library.h"
 #include "art/art_names.h"
-#include "engine/core/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"

@@ -6,8 +6,8 @@
 
 #include "art/art_library.h"
 #include "art/art_names.h"
-#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/frame/engine.h"
 #include "engine/render/text_mesh.h"
 #include "engine/ui/button.h"
 #include "engine/ui/listen_while_alive.h"

@@ -1,6 +1,6 @@
 #include "art/art_names.h"
 #include "engine/audio/audio_source.h"
-#include "engine/core/engine.h"
+#include "engine/frame/engine.h"
 #include "game/battle/sound_controller.h"
 #include "scenes/scene_list.h"
 

@@ -1,6 +1,12 @@
 #!/usr/bin/env bash
 # Fails on any include that points up the layers: app -> scenes -> game -> art -> engine.
 # A file may include its own layer and the layers below it, never one above.
+# Inside engine/ the folders are layered too, from the bottom:
+#   log math random text  ->  platform storage  ->  core  ->  time  ->  input physics tween
+#   ->  audio render  ->  net ui  ->  frame
+# A folder includes itself and lower rows only, never a folder of its own row; a new
+# folder needs a row here before anything can include it. The engine includes no header
+# of the product's either (the generated build_info.h): the game hands it what it needs.
 #   scripts/check_layers.sh          the check
 #   scripts/check_layers.sh --graph  which engine folder includes which (for reading)
 set -euo pipefail
@@ -16,6 +22,17 @@ rank() {
     *) echo "" ;;
   esac
 }
+
+declare -A engine_rank=(
+  [log]=0 [math]=0 [random]=0 [text]=0
+  [platform]=1 [storage]=1
+  [core]=2
+  [time]=3
+  [input]=4 [physics]=4 [tween]=4
+  [audio]=5 [render]=5
+  [net]=6 [ui]=6
+  [frame]=7
+)
 
 mapfile -t files < <(git ls-files --cached --others --exclude-standard -- \
   'engine/*.cpp' 'engine/*.h' 'art/*.cpp' 'art/*.h' 'game/*.cpp' 'game/*.h' \
@@ -35,6 +52,37 @@ fi
 
 bad=0
 for f in "${files[@]}"; do
+  case "$f" in
+    engine/*/*)
+      folder=${f#engine/}
+      folder=${folder%%/*}
+      own=${engine_rank[$folder]:-}
+      if [ -z "$own" ]; then
+        echo "layers: $f is in engine/$folder/, which has no row in the engine's order"
+        bad=1
+      fi
+      while IFS=: read -r line target; do
+        to=${target#engine/}
+        to=${to%%/*}
+        [ "$to" = "$folder" ] && continue
+        theirs=${engine_rank[$to]:-}
+        if [ -z "$own" ]; then
+          continue
+        elif [ -z "$theirs" ]; then
+          echo "layers: $f:$line includes $target, in engine/$to/, which has no row in the engine's order"
+          bad=1
+        elif [ "$theirs" -ge "$own" ]; then
+          echo "layers: $f:$line includes $target; engine/$to/ is not below engine/$folder/"
+          bad=1
+        fi
+      done < <(grep -no '^#include "engine/[^"]*/[^"]*"' "$f" | sed 's/#include "//; s/"$//')
+      while IFS=: read -r line target; do
+        echo "layers: $f:$line includes $target, which is not the engine's"
+        bad=1
+      done < <(grep -no '^#include "[^"]*"' "$f" | grep -v ':#include "engine/' |
+        sed 's/#include "//; s/"$//')
+      ;;
+  esac
   from=$(rank "${f%%/*}")
   while IFS=: read -r line target; do
     to=$(rank "${target%%/*}")

@@ -11,10 +11,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/app_folder.h"
 #include "art/art_library.h"
 #include "art/art_scale.h"
-#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/frame/engine.h"
 #include "engine/input/screen.h"
 #include "engine/log/log.h"
 #include "engine/render/renderer.h"
@@ -47,13 +48,14 @@ int main(int argc, char** argv) {
   const auto data =
       std::filesystem::temp_directory_path() / ("battle_shot_" + std::to_string(level));
   std::filesystem::create_directories(data);
-  AppStorage storage(StorageOptions{data.string(), "", true});
+  AppStorage storage(StorageOptions{data.string(), "", true, kAppFolderName});
   AppStorage::SetCurrent(&storage);
   {
     Engine engine;
     Screen::SetSize(width, height);
     Renderer renderer(CreateSoftwareBackend({width, height}));
     renderer.SetPixelGrid(kArtPixelGrid);
+    renderer.SetCamera({0, 0}, kCameraHalfHeight);
     renderer.SetPictures(AllPictures());
     SceneRenderer scene(engine, renderer);
     UseSoftwareScreenshots(renderer);

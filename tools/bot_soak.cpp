@@ -30,7 +30,7 @@
 
 #include "app/command_line.h"
 #include "app/run.h"
-#include "engine/core/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/log/log.h"
 #include "engine/physics/box_collider.h"
 #include "game/battle/game_popup.h"

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "art/art_library.h"
-#include "engine/core/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"

@@ -1,13 +1,13 @@
 #include "engine/audio/audio_source.h"
 
 #include "engine/audio/audio_system.h"
-#include "engine/core/engine.h"
+#include "engine/time/clock.h"
 
 namespace tb {
 
 int64_t AudioSource::Now() {
-  Engine* engine = Engine::CurrentOrNull();
-  return engine ? engine->GetClock().Frame() : 0;
+  const Clock* clock = Clock::CurrentOrNull();
+  return clock ? clock->Frame() : 0;
 }
 
 void AudioSource::Play() {

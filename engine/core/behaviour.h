@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "engine/core/component.h"
-#include "engine/time/sequence.h"
 
 namespace tb {
 
@@ -26,29 +25,10 @@ class BoxCollider;
 // - OnTriggerEnter / OnTriggerExit: contacts of colliders on the owner itself, delivered
 //   to every behaviour of the object (disabled ones too) while the object is active.
 // - A behaviour may be disabled on its own (SetEnabled(false)); its object stays active.
-//
-// Named timers (Invoke*) run on the scaled clock, keep running while the object is
-// switched off or the behaviour disabled, and stop when it is destroyed. A repeating
-// timer's next due time is the previous due time plus the interval (no drift). Scheduling
-// again never cancels an earlier schedule of the same name; CancelInvoke(name) cancels
-// every pending call of that name, also from inside that timer's own callback. A timer
-// fires in the first frame whose scaled time has reached its due time, at most once a
-// frame.
+// Named timers and timed sequences are TimedBehaviour's (engine/time).
 class Behaviour : public Component {
  public:
   bool IsActiveAndEnabled() const;
-
-  void Invoke(std::string name, float delay, std::function<void()> fn);
-  void InvokeRepeating(std::string name, float firstDelay, float interval,
-                       std::function<void()> fn);
-  void CancelInvoke(std::string_view name);
-  void CancelInvoke();  // every timer of this behaviour
-  bool IsInvoking(std::string_view name) const;
-
-  // Runs the sequence at once up to its first wait; see Sequence for the rules. Logs an
-  // error and drops it when the owner is not active in hierarchy.
-  void StartSequence(Sequence sequence);
-  void StopAllSequences();
 
  protected:
   Behaviour() : Component(ComponentKind::Behaviour) {}
@@ -71,16 +51,14 @@ class Behaviour : public Component {
   void Release() override;
 
  private:
-  friend class Engine;
+  friend class EngineCore;
   friend class PhysicsScene;
   friend class GameObject;
-  friend class SequenceScheduler;
 
   bool _awoken = false;
   bool _live = false;  // OnEnable ran and OnDisable has not
   bool _started = false;
   bool _startQueued = false;
-  int _sequenceCount = 0;
   int32_t _updateIndex = -1;
   int32_t _fixedIndex = -1;
 };

@@ -1,6 +1,6 @@
 #include "engine/core/component.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/engine_core.h"
 #include "engine/core/game_object.h"
 
 namespace tb {
@@ -19,8 +19,8 @@ bool Component::CompareTag(std::string_view tag) const {
 void Component::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;
   _enabled = enabled;
-  if (_owner && _owner->_hasRect) Engine::Current().NoteLayoutChanged();
-  if (_owner && !_marked) Engine::Current().RefreshComponent(*this);
+  if (_owner && _owner->_hasRect) EngineCore::Current().NoteLayoutChanged();
+  if (_owner && !_marked) EngineCore::Current().RefreshComponent(*this);
 }
 
 bool Component::OwnerLive() const {

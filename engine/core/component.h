@@ -69,7 +69,7 @@ class Component : public EngineObject {
 
  private:
   friend class GameObject;
-  friend class Engine;
+  friend class EngineCore;
   using CloneFn = Component* (*)(const Component&);
 
   GameObject* _owner = nullptr;

@@ -25,7 +25,7 @@ class EngineObject {
   EngineObject& operator=(const EngineObject&) = delete;
 
  private:
-  friend class Engine;
+  friend class EngineCore;
   ObjectId _id = kNoObject;
 };
 
@@ -35,7 +35,7 @@ struct ObjectSlot {
 };
 
 namespace detail {
-// The slot table of the current engine (set by Engine), read by every handle.
+// The slot table of the current engine (set by EngineCore), read by every handle.
 inline const std::vector<ObjectSlot>* currentSlots = nullptr;
 }  // namespace detail
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/behaviour.h"
-#include "engine/core/engine.h"
+#include "engine/core/engine_core.h"
 #include "engine/core/rotation.h"
 #include "engine/log/log.h"
 
@@ -22,13 +22,13 @@ Vector3 Rotate(Vector3 v, float degrees) {
 GameObject::~GameObject() = default;
 
 bool GameObject::IsTemplate() const {
-  return _scene && _scene == &Engine::Current().TemplateStore();
+  return _scene && _scene == &EngineCore::Current().TemplateStore();
 }
 
 void GameObject::SetActive(bool active) {
   if (_activeSelf == active) return;
   _activeSelf = active;
-  Engine::Current().SyncActive(*this);
+  EngineCore::Current().SyncActive(*this);
 }
 
 void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
@@ -53,7 +53,7 @@ void GameObject::Reparent(GameObject* parent, Scene* scene, bool keepWorldPositi
     worldRotation = Rotation();
     worldScale = LossyScale();
   }
-  Engine& engine = Engine::Current();
+  EngineCore& engine = EngineCore::Current();
   engine.Unlink(*this);
   engine.Link(*this, parent, scene);
   if (keepWorldPosition) {
@@ -168,10 +168,10 @@ Vector3 GameObject::LossyScale() const {
 }
 
 void GameObject::TransformChanged() {
-  if (_hasRect) Engine::Current().NoteLayoutChanged();
+  if (_hasRect) EngineCore::Current().NoteLayoutChanged();
   if (_activeInHierarchy && !_transformDirty) {
     _transformDirty = true;
-    Engine::Current().NoteTransformChanged(*this);
+    EngineCore::Current().NoteTransformChanged(*this);
   }
 }
 
@@ -185,7 +185,7 @@ int GameObject::ComponentIndex(const Component& component) const {
 void GameObject::Attach(Component* component, Component::CloneFn clone) {
   component->_owner = this;
   component->_clone = clone;
-  Engine& engine = Engine::Current();
+  EngineCore& engine = EngineCore::Current();
   if (component->Kind() == ComponentKind::RectTransform) _hasRect = true;
   if (_hasRect) engine.NoteLayoutChanged();
   engine.Register(*component);
@@ -203,7 +203,7 @@ void GameObject::SendMessageUpwards(std::string_view name, Component* arg) {
     for (size_t i = 0; i < o->_components.size(); ++i) {
       Component* c = o->_components[i];
       if (c->Marked()) continue;
-      if (auto* b = AsBehaviour(c)) Engine::Current().CallMessage(*b, name, arg);
+      if (auto* b = AsBehaviour(c)) EngineCore::Current().CallMessage(*b, name, arg);
     }
   }
 }

@@ -168,7 +168,7 @@ class GameObject : public EngineObject {
   void SendMessageUpwards(std::string_view name, Component* arg = nullptr);
 
  private:
-  friend class Engine;
+  friend class EngineCore;
   friend class Scene;
   friend class Component;
   GameObject() = default;

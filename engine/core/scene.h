@@ -22,7 +22,7 @@ class Scene {
   std::vector<GameObject*> RootObjects() const;
 
  private:
-  friend class Engine;
+  friend class EngineCore;
   friend class GameObject;
   Scene(std::string name, int buildIndex, bool dormant)
       : _name(std::move(name)), _buildIndex(buildIndex), _dormant(dormant) {}

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.h"
+#include "engine/core/engine_core.h"
+#include "engine/time/clock.h"
 
 namespace tb {
 
@@ -103,7 +104,15 @@ void InputState::Clear() {
 }
 
 InputState& Input::State() {
-  return Engine::Current().GetInput();
+  return *EngineCore::Current().Find<InputState>();
+}
+
+void AttachInput(EngineCore& engine) {
+  InputState& input = engine.Attach<InputState>();
+  const Clock& clock = *engine.Find<Clock>();
+  engine.SetPhase(FramePhase::ApplyInput, [&] { input.BeginFrame(clock.Frame() - 1); });
+  engine.SetPhase(FramePhase::StepInput, [&input] { input.BeginStep(); });
+  engine.SetPhase(FramePhase::StepInputEnd, [&input] { input.EndPhysicsStep(); });
 }
 
 }  // namespace tb

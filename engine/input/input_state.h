@@ -9,6 +9,8 @@
 
 namespace tb {
 
+class EngineCore;
+
 // Escape is also the device's back key and a gamepad's east button (B); Pause is a
 // gamepad's Start and the keyboard's Pause key.
 enum class Key : uint8_t { Up, Down, Left, Right, Space, Escape, Pause };
@@ -71,6 +73,7 @@ class InputState {
 
   // Engine side.
   void BeginFrame(int64_t frame);
+  void BeginStep();
   void EndPhysicsStep();
   void Clear();
 
@@ -91,9 +94,6 @@ class InputState {
   int64_t _frame = 0;
   std::function<void(int64_t, InputState&)> _source;
   std::function<void(int64_t, const InputEvent&)> _recorder;
-
-  friend class Engine;
-  void BeginStep();
 };
 
 // The current engine's input state.
@@ -105,5 +105,10 @@ class Input {
   static bool GetKeyUp(Key key) { return State().KeyUp(key); }
   static bool GetKeyDownInStep(Key key) { return State().KeyDownInStep(key); }
 };
+
+// Attaches an input state to `engine` (after its clocks, AttachTimeSystems): queued events
+// are applied at the start of each frame, and each physics step sees the presses since
+// the one before.
+void AttachInput(EngineCore& engine);
 
 }  // namespace tb

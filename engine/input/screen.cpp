@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/engine.h"
+#include "engine/core/engine_core.h"
 
 namespace tb {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/behaviour.h"
-#include "engine/core/engine.h"
+#include "engine/core/engine_core.h"
 #include "engine/core/game_object.h"
 #include "engine/core/guarded_call.h"
 #include "engine/core/rotation.h"
@@ -21,7 +21,7 @@ bool Live(const GameObject& o) {
 }
 
 PhysicsScene& PhysicsOf() {
-  return Engine::Current().GetPhysics();
+  return PhysicsScene::Current();
 }
 
 }  // namespace
@@ -197,8 +197,7 @@ void PhysicsScene::SyncTree(GameObject& o) {
 }
 
 void PhysicsScene::SyncTransforms() {
-  Engine& engine = Engine::Current();
-  engine.TakeDirtyTransforms(_dirty);
+  EngineCore::Current().TakeDirtyTransforms(_dirty);
   for (ObjectId id : _dirty) {
     if (auto* o = static_cast<GameObject*>(ResolveObject(id))) SyncTree(*o);
   }
@@ -298,6 +297,15 @@ void Physics::OverlapBoxAll(Vector2 center, Vector2 size, std::vector<BoxCollide
   for (ProxyId id : ids) {
     if (BoxCollider* c = scene.ColliderOf(id)) out.push_back(c);
   }
+}
+
+PhysicsScene& PhysicsScene::Current() {
+  return *EngineCore::Current().Find<PhysicsScene>();
+}
+
+void AttachPhysics(EngineCore& engine) {
+  PhysicsScene& physics = engine.Attach<PhysicsScene>();
+  engine.SetPhase(FramePhase::StepContacts, [&physics] { physics.Step(); });
 }
 
 }  // namespace tb

@@ -9,6 +9,7 @@
 namespace tb {
 
 class BoxCollider;
+class EngineCore;
 class Rigidbody;
 class GameObject;
 
@@ -27,6 +28,8 @@ class PhysicsScene : public PhysicsListener {
  public:
   PhysicsScene();
   ~PhysicsScene() override;
+  // The current engine's.
+  static PhysicsScene& Current();
 
   PhysicsWorld& World() { return _world; }
   void Step();
@@ -58,5 +61,9 @@ class PhysicsScene : public PhysicsListener {
   std::vector<ObjectId> _dirty;
   std::vector<BoxCollider*> _scratch;
 };
+
+// Attaches the physics to `engine`: each physics step moves the bodies and delivers the
+// contacts right after FixedUpdate.
+void AttachPhysics(EngineCore& engine);
 
 }  // namespace tb

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/log/log.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/time/clock.h"
 
 namespace tb {
 
@@ -49,8 +49,8 @@ void Animator::Restart() {
   _elapsedTicks = 0;
   _frame = 0;
   _completed = false;
-  Engine* engine = Engine::CurrentOrNull();
-  _startedFrame = engine ? engine->GetClock().Frame() : -1;
+  const Clock* clock = Clock::CurrentOrNull();
+  _startedFrame = clock ? clock->Frame() : -1;
   Show();
 }
 
@@ -67,7 +67,7 @@ void Animator::OnEnable() {
 
 void Animator::Update() {
   if (!_state || _state->frames.empty() || _state->framesPerSecond <= 0) return;
-  Clock& clock = Engine::Current().GetClock();
+  const Clock& clock = Clock::Current();
   // The frame that started the state shows its first picture whole.
   if (clock.Frame() == _startedFrame) return;
   _elapsedTicks += clock.FrameScaledTicks();

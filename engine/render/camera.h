@@ -29,7 +29,7 @@ class Camera : public Component {
 
  private:
   friend class SceneRenderer;
-  float _halfHeight = kCameraHalfHeight;
+  float _halfHeight = kDefaultCameraHalfHeight;
   Color _background{0, 0, 0, 1};
   int _slot = -1;
 };

@@ -76,7 +76,7 @@ WorldSprite Renderer::MakeSprite(const AtlasEntry& entry) const {
 
 void Renderer::SetCamera(Vector2 center, float halfHeight) {
   _camera = center;
-  _halfHeight = halfHeight > 0 ? halfHeight : kCameraHalfHeight;
+  if (halfHeight > 0) _halfHeight = halfHeight;
 }
 
 WorldView Renderer::CurrentView() const {

@@ -70,7 +70,8 @@ class Renderer {
   // A world sprite of the picture with its own size and pivot, at the origin.
   WorldSprite MakeSprite(const AtlasEntry& entry) const;
 
-  void SetCamera(Vector2 center, float halfHeight = kCameraHalfHeight);
+  // A half-height that is not positive keeps the current one.
+  void SetCamera(Vector2 center, float halfHeight);
   Vector2 CameraCenter() const { return _camera; }
   float CameraHalfHeight() const { return _halfHeight; }
   void SetPixelGrid(PixelGrid grid) { _grid = grid; }
@@ -167,7 +168,7 @@ class Renderer {
   uint32_t _picturesSerial = 0;
   TextureId _nextTexture = 1;
   Vector2 _camera;
-  float _halfHeight = kCameraHalfHeight;
+  float _halfHeight = kDefaultCameraHalfHeight;
   PixelGrid _grid;
   Color _background{0, 0, 0, 1};
   WorldView _view;

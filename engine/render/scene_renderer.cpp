@@ -1,6 +1,6 @@
 #include "engine/render/scene_renderer.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/engine_core.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_registry.h"
@@ -20,11 +20,11 @@ void SceneRenderer::CompactRegistry(DrawRegistry& registry) {
   }
 }
 
-SceneRenderer::SceneRenderer(Engine& engine, Renderer& renderer)
+SceneRenderer::SceneRenderer(EngineCore& engine, Renderer& renderer)
     : _engine(engine), _renderer(renderer) {
   _prepareSource = _renderer.AddPrepareSource([this](Renderer&) { Prepare(); });
   _worldSource = _renderer.AddWorldSource([this](Renderer&) { DrawWorld(); });
-  _hook = _engine.AddHook(Engine::Hook::Draw, [this] {
+  _hook = _engine.AddHook(EngineCore::Hook::Draw, [this] {
     CompactRegistry(DrawRegistry::Get());
     _renderer.DrawFrame();
   });

@@ -6,7 +6,7 @@
 
 namespace tb {
 
-class Engine;
+class EngineCore;
 class DrawRegistry;
 
 // Draws the engine's live world through a renderer: the camera, the cached layers of
@@ -17,7 +17,7 @@ class DrawRegistry;
 // Construct after the engine and the renderer; destroy before either.
 class SceneRenderer {
  public:
-  SceneRenderer(Engine& engine, Renderer& renderer);
+  SceneRenderer(EngineCore& engine, Renderer& renderer);
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -27,7 +27,7 @@ class SceneRenderer {
   void Prepare();
   void DrawWorld();
 
-  Engine& _engine;
+  EngineCore& _engine;
   Renderer& _renderer;
   int _hook = 0;
   int _prepareSource = 0;

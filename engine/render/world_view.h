@@ -58,7 +58,8 @@ struct WorldView {
   }
 };
 
-inline constexpr float kCameraHalfHeight = 5;
+// A camera's half-height in world units until the game sets its own.
+inline constexpr float kDefaultCameraHalfHeight = 1;
 // No side of the offscreen target grows past this (textures larger than this are not
 // portable); the whole factor shrinks instead.
 inline constexpr int kMaxTargetSide = 4096;

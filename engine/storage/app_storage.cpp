@@ -16,7 +16,7 @@ AppStorage*& CurrentSlot() {
 
 std::filesystem::path DataFolderOrEmpty(const StorageOptions& options) {
   std::string error;
-  auto folder = ResolveDataFolder(options.dataDir, &error);
+  auto folder = ResolveDataFolder(options.dataDir, options.appFolder, &error);
   if (!folder) {
     Log::Error("storage: " + error + "; nothing will be saved this run");
     return {};
@@ -28,7 +28,8 @@ std::filesystem::path DataFolderOrEmpty(const StorageOptions& options) {
 
 AppStorage::AppStorage(const StorageOptions& options)
     : _dataFolder(DataFolderOrEmpty(options)),
-      _assets(ResolveAssetsFolder(options.assetsDir, durable_file::ExecutableFolder())) {
+      _assets(ResolveAssetsFolder(options.assetsDir, durable_file::ExecutableFolder(),
+                                  options.appFolder)) {
   if (options.memoryPrefs || _dataFolder.empty()) {
     _prefs = std::make_unique<PreferenceStore>();
   } else {

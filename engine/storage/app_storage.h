@@ -14,6 +14,9 @@ struct StorageOptions {
   std::string dataDir;    // --data-dir; empty for the XDG default
   std::string assetsDir;  // --assets; empty to search beside the binary
   bool memoryPrefs = false;
+  // The app's folder name under the data home and share/ (ResolveDataFolder): without one,
+  // only an explicit dataDir gives a data folder.
+  std::string appFolder;
 };
 
 // Everything a run keeps or reads on disk: the app data folder (data files and the

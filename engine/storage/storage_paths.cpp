@@ -19,14 +19,18 @@ std::optional<fs::path> AbsoluteEnv(const char* name) {
 
 }  // namespace
 
-std::optional<fs::path> ResolveDataFolder(const std::string& explicitDir, std::string* error) {
+std::optional<fs::path> ResolveDataFolder(const std::string& explicitDir,
+                                          const std::string& appFolder, std::string* error) {
   fs::path folder;
   if (!explicitDir.empty()) {
     folder = explicitDir;
+  } else if (appFolder.empty()) {
+    if (error) *error = "no data folder: the app's folder name is not set";
+    return std::nullopt;
   } else if (auto xdg = AbsoluteEnv("XDG_DATA_HOME")) {
-    folder = *xdg / kAppFolderName;
+    folder = *xdg / appFolder;
   } else if (auto home = AbsoluteEnv("HOME")) {
-    folder = *home / ".local" / "share" / kAppFolderName;
+    folder = *home / ".local" / "share" / appFolder;
   } else {
     if (error) *error = "no data folder: neither XDG_DATA_HOME nor HOME is set";
     return std::nullopt;
@@ -35,12 +39,13 @@ std::optional<fs::path> ResolveDataFolder(const std::string& explicitDir, std::s
   return folder;
 }
 
-fs::path ResolveAssetsFolder(const std::string& explicitDir, const fs::path& binaryFolder) {
+fs::path ResolveAssetsFolder(const std::string& explicitDir, const fs::path& binaryFolder,
+                             const std::string& appFolder) {
   if (!explicitDir.empty()) return explicitDir;
   std::error_code ec;
   fs::path beside = binaryFolder / "assets";
-  if (fs::is_directory(beside, ec)) return beside;
-  fs::path installed = binaryFolder / ".." / "share" / kAppFolderName;
+  if (fs::is_directory(beside, ec) || appFolder.empty()) return beside;
+  fs::path installed = binaryFolder / ".." / "share" / appFolder;
   if (fs::is_directory(installed, ec)) return installed.lexically_normal();
   return beside;
 }

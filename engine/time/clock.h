@@ -22,6 +22,11 @@ inline double TicksToSeconds(int64_t ticks) {
 // whenever the physics clock lags the scaled clock by a whole step.
 class Clock {
  public:
+  // The current engine's.
+  static Clock& Current();
+  // Null when there is no engine (or it has no clocks).
+  static Clock* CurrentOrNull();
+
   void BeginFrame();
   bool StepDue() const { return _fixedTicks + kPhysicsStepTicks <= _scaledTicks; }
   void BeginStep() {

@@ -3,11 +3,12 @@
 #include <exception>
 #include <string>
 
-#include "engine/core/behaviour.h"
-#include "engine/core/engine.h"
+#include "engine/core/engine_core.h"
 #include "engine/core/guarded_call.h"
 #include "engine/log/log.h"
+#include "engine/time/clock.h"
 #include "engine/time/sequence_scheduler.h"
+#include "engine/time/timed_behaviour.h"
 
 namespace tb {
 
@@ -25,13 +26,13 @@ namespace {
 void BeginWait(Sequence::Handle handle, SequenceWait kind) {
   auto& p = handle.promise();
   p.wait = kind;
-  p.serial = Engine::Current().PhaseSerial();
+  p.serial = EngineCore::Current().PhaseSerial();
 }
 }  // namespace
 
 void WaitSeconds::await_suspend(Sequence::Handle handle) const {
   BeginWait(handle, SequenceWait::Seconds);
-  handle.promise().due = Engine::Current().GetClock().NowTicks() + SecondsToTicks(seconds);
+  handle.promise().due = Clock::Current().NowTicks() + SecondsToTicks(seconds);
 }
 
 void WaitPhysicsStep::await_suspend(Sequence::Handle handle) const {
@@ -53,7 +54,7 @@ SequenceScheduler::~SequenceScheduler() {
   }
 }
 
-void SequenceScheduler::Start(Behaviour& owner, Sequence sequence) {
+void SequenceScheduler::Start(TimedBehaviour& owner, Sequence sequence) {
   Sequence::Handle h = sequence.Release();
   if (!h) return;
   auto& p = h.promise();
@@ -103,7 +104,8 @@ void SequenceScheduler::Collect() {
     Sequence::Handle h = _list[i];
     auto& p = h.promise();
     if ((p.done || p.stopped) && !p.running) {
-      if (auto* owner = dynamic_cast<Behaviour*>(ResolveObject(p.owner))) --owner->_sequenceCount;
+      if (auto* owner = dynamic_cast<TimedBehaviour*>(ResolveObject(p.owner)))
+        --owner->_sequenceCount;
       h.destroy();
     } else {
       _list[out++] = h;

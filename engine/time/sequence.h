@@ -12,7 +12,7 @@ namespace tb {
 enum class SequenceWait : uint8_t { None, Seconds, PhysicsStep, EndOfFrame, Until };
 
 // A timed sequence: a C++20 coroutine owned by the behaviour that starts it
-// (Behaviour::StartSequence). Write it as a member function returning Sequence and use
+// (TimedBehaviour::StartSequence). Write it as a member function returning Sequence and use
 // co_await WaitSeconds / WaitPhysicsStep / WaitEndOfFrame / WaitUntil inside.
 //
 // Rules:

@@ -7,16 +7,19 @@
 
 namespace tb {
 
-class Behaviour;
+class TimedBehaviour;
 
 // Runs every started Sequence (rules on Sequence), in start order.
 class SequenceScheduler {
  public:
+  // The current engine's.
+  static SequenceScheduler& Current();
+
   SequenceScheduler() = default;
   SequenceScheduler(const SequenceScheduler&) = delete;
   ~SequenceScheduler();
 
-  void Start(Behaviour& owner, Sequence sequence);
+  void Start(TimedBehaviour& owner, Sequence sequence);
   // Resumes the sequences waiting for `kind` whose wait began before phase `serial`.
   void Resume(SequenceWait kind, uint64_t serial, int64_t nowTicks);
   void StopOwner(ObjectId owner);

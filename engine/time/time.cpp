@@ -1,12 +1,12 @@
 #include "engine/time/time.h"
 
-#include "engine/core/engine.h"
+#include "engine/time/clock.h"
 
 namespace tb {
 
 namespace {
 Clock& C() {
-  return Engine::Current().GetClock();
+  return Clock::Current();
 }
 float Seconds(int64_t ticks) {
   return static_cast<float>(TicksToSeconds(ticks));

@@ -14,6 +14,9 @@ namespace tb {
 // scanned once a frame is cheapest; due timers run in (due time, scheduling) order.
 class TimerQueue {
  public:
+  // The current engine's.
+  static TimerQueue& Current();
+
   void Schedule(ObjectId owner, std::string name, int64_t due, int64_t interval,
                 std::function<void()> fn);
   void Cancel(ObjectId owner, std::string_view name);

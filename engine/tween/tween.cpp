@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.h"
+#include "engine/core/engine_core.h"
 #include "engine/core/game_object.h"
 #include "engine/core/guarded_call.h"
 #include "engine/time/clock.h"
@@ -13,7 +13,7 @@ namespace tb {
 namespace {
 
 TweenManager& Manager() {
-  return Engine::Current().GetTweens();
+  return TweenManager::Current();
 }
 
 float Eased(Ease ease, float t) {
@@ -272,13 +272,21 @@ void Tween::Pause() {
 void Tween::Play() {
   if (auto* e = Manager().Find(*this)) e->paused = false;
 }
+namespace {
+// Null once the engine is gone: a tween handle may outlive it.
+TweenManager* ManagerOrNull() {
+  EngineCore* engine = EngineCore::CurrentOrNull();
+  return engine ? engine->Find<TweenManager>() : nullptr;
+}
+}  // namespace
+
 bool Tween::IsActive() const {
-  Engine* engine = Engine::CurrentOrNull();
-  return engine && engine->GetTweens().Find(*this) != nullptr;
+  TweenManager* manager = ManagerOrNull();
+  return manager && manager->Find(*this) != nullptr;
 }
 bool Tween::IsPlaying() const {
-  Engine* engine = Engine::CurrentOrNull();
-  auto* e = engine ? engine->GetTweens().Find(*this) : nullptr;
+  TweenManager* manager = ManagerOrNull();
+  auto* e = manager ? manager->Find(*this) : nullptr;
   return e && !e->paused;
 }
 
@@ -333,6 +341,17 @@ int PauseTweens(GameObject& target) {
 }
 int PlayTweens(GameObject& target) {
   return Manager().ForTarget(target.Id(), 2, false);
+}
+
+TweenManager& TweenManager::Current() {
+  return *EngineCore::Current().Find<TweenManager>();
+}
+
+void AttachTweens(EngineCore& engine) {
+  TweenManager& tweens = engine.Attach<TweenManager>();
+  const Clock& clock = *engine.Find<Clock>();
+  engine.SetPhase(FramePhase::Tweens,
+                  [&] { tweens.Advance(clock.FrameScaledTicks(), kFrameTicks); });
 }
 
 }  // namespace tb

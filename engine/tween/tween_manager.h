@@ -10,9 +10,14 @@
 
 namespace tb {
 
+class EngineCore;
+
 // Every running tween, advanced once a frame in creation order (rules on Tween).
 class TweenManager {
  public:
+  // The current engine's.
+  static TweenManager& Current();
+
   enum class Kind : uint8_t { Move, LocalMove, Scale, Color, Float };
   struct Spec {
     Kind kind = Kind::Move;
@@ -68,5 +73,9 @@ class TweenManager {
   std::vector<uint32_t> _free;
   bool _advancing = false;
 };
+
+// Attaches the tweens to `engine` (after its clocks, AttachTimeSystems); they advance
+// once a frame, after the waits for seconds.
+void AttachTweens(EngineCore& engine);
 
 }  // namespace tb

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.h"
+#include "engine/core/engine_core.h"
 #include "engine/core/game_object.h"
 #include "engine/input/screen.h"
 #include "engine/ui/canvas_scaler.h"

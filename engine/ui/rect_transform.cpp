@@ -1,6 +1,6 @@
 #include "engine/ui/rect_transform.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/engine_core.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
 
@@ -84,7 +84,7 @@ Vector2 RectTransform::AnchoredPosition() const {
 void RectTransform::SetAnchoredPosition(Vector2 position) {
   Sync();
   if (_layout.anchoredPosition == position) return;
-  Engine::Current().NoteLayoutChanged();
+  EngineCore::Current().NoteLayoutChanged();
   _layout.anchoredPosition = position;
   Sync();
 }
@@ -92,7 +92,7 @@ void RectTransform::SetAnchoredPosition(Vector2 position) {
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
   Sync();
   if (_layout.anchorMin == min && _layout.anchorMax == max) return;
-  Engine::Current().NoteLayoutChanged();
+  EngineCore::Current().NoteLayoutChanged();
   _layout.anchorMin = min;
   _layout.anchorMax = max;
   Sync();
@@ -101,7 +101,7 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
 void RectTransform::SetPivot(Vector2 pivot) {
   Sync();
   if (_layout.pivot == pivot) return;
-  Engine::Current().NoteLayoutChanged();
+  EngineCore::Current().NoteLayoutChanged();
   _layout.pivot = pivot;
   Sync();
 }
@@ -109,14 +109,14 @@ void RectTransform::SetPivot(Vector2 pivot) {
 void RectTransform::SetSizeDelta(Vector2 sizeDelta) {
   Sync();
   if (_layout.sizeDelta == sizeDelta) return;
-  Engine::Current().NoteLayoutChanged();
+  EngineCore::Current().NoteLayoutChanged();
   _layout.sizeDelta = sizeDelta;
   Sync();
 }
 
 void RectTransform::SetLayout(const RectLayout& layout) {
   Sync();
-  Engine::Current().NoteLayoutChanged();
+  EngineCore::Current().NoteLayoutChanged();
   _layout.anchorMin = layout.anchorMin;
   _layout.anchorMax = layout.anchorMax;
   _layout.pivot = layout.pivot;

@@ -1,13 +1,13 @@
 #include "engine/ui/ui_factory.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/engine_core.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas_scaler.h"
 
 namespace tb {
 
 RectTransform& CreateUiObject(std::string name, GameObject& parent, const RectLayout& layout) {
-  GameObject& object = Engine::Current().CreateObject(std::move(name), &parent);
+  GameObject& object = EngineCore::Current().CreateObject(std::move(name), &parent);
   object.SetLocalScale({layout.scale.x, layout.scale.y, 1});
   RectTransform& rect = object.AddComponent<RectTransform>();
   rect.SetLayout(layout);
@@ -15,7 +15,7 @@ RectTransform& CreateUiObject(std::string name, GameObject& parent, const RectLa
 }
 
 Canvas& CreateCanvas(std::string name, int sortingOrder, float match, GameObject* parent) {
-  GameObject& object = Engine::Current().CreateObject(std::move(name), parent);
+  GameObject& object = EngineCore::Current().CreateObject(std::move(name), parent);
   object.AddComponent<RectTransform>();
   CanvasScaler& scaler = object.AddComponent<CanvasScaler>();
   scaler.matchWidthOrHeight = match;

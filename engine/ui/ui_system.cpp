@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "engine/core/behaviour.h"
-#include "engine/core/engine.h"
+#include "engine/core/engine_core.h"
 #include "engine/core/game_object.h"
 #include "engine/core/guarded_call.h"
+#include "engine/input/input_state.h"
+#include "engine/time/clock.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_handlers.h"
@@ -17,7 +19,7 @@ namespace {
 
 std::unique_ptr<UiSystem> g_ui;
 uint64_t g_uiSerial = 0;  // which UiSystem the live hooks belong to
-Engine* g_uiEngine = nullptr;
+EngineCore* g_uiEngine = nullptr;
 
 ClassWideReset reset{[] {
   // The previous engine's hook, if that engine still runs, turns into a no-op.
@@ -170,7 +172,7 @@ class UiSystem::Scene : public PointerScene {
 };
 
 UiSystem& UiSystem::Current() {
-  Engine& engine = Engine::Current();
+  EngineCore& engine = EngineCore::Current();
   if (!g_ui || g_uiEngine != &engine) {
     ++g_uiSerial;
     g_ui.reset(new UiSystem(engine));
@@ -179,10 +181,10 @@ UiSystem& UiSystem::Current() {
   return *g_ui;
 }
 
-UiSystem::UiSystem(Engine& engine)
+UiSystem::UiSystem(EngineCore& engine)
     : _engine(engine), _scene(std::make_unique<Scene>(*this)), _router(*_scene) {
   uint64_t serial = g_uiSerial;
-  _hook = engine.AddHook(Engine::Hook::Input, [serial] {
+  _hook = engine.AddHook(EngineCore::Hook::Input, [serial] {
     if (g_ui && g_uiSerial == serial) g_ui->Dispatch();
   });
 }
@@ -216,7 +218,7 @@ bool UiSystem::PointerTaken(int pointerId) const {
 
 std::vector<int> UiSystem::GamePointers() const {
   std::vector<int> ids;
-  for (const InputState::Pointer& p : _engine.GetInput().Pointers()) {
+  for (const InputState::Pointer& p : Input::State().Pointers()) {
     if (!PointerTaken(p.id)) ids.push_back(p.id);
   }
   return ids;
@@ -243,11 +245,11 @@ void UiSystem::Layout() {
 
 void UiSystem::Dispatch() {
   // A hook added while the input hooks run also runs in that pass; route a frame once.
-  int64_t frame = _engine.GetClock().Frame();
+  int64_t frame = Clock::Current().Frame();
   if (frame == _dispatchedFrame) return;
   _dispatchedFrame = frame;
   Layout();
-  std::vector<PointerEvent> events = _engine.GetInput().PointerEvents();
+  std::vector<PointerEvent> events = Input::State().PointerEvents();
   for (const PointerEvent& e : events) {
     switch (e.phase) {
       case PointerPhase::Down:

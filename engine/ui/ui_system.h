@@ -9,7 +9,7 @@
 
 namespace tb {
 
-class Engine;
+class EngineCore;
 class GameObject;
 
 // The UI side of a run: pointer dispatch, hit-testing and layout upkeep for the live
@@ -63,10 +63,10 @@ class UiSystem {
 
  private:
   class Scene;
-  explicit UiSystem(Engine& engine);
+  explicit UiSystem(EngineCore& engine);
   void Dispatch();
 
-  Engine& _engine;
+  EngineCore& _engine;
   std::unique_ptr<Scene> _scene;
   PointerRouter _router;
   std::map<int, bool> _taken;

@@ -1,6 +1,6 @@
 #include "game/ads/ad_suspension.h"
 
-#include "engine/core/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/time/time.h"
 
 namespace tb {

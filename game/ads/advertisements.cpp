@@ -1,6 +1,6 @@
 #include "game/ads/advertisements.h"
 
-#include "engine/core/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/log/log.h"
 #include "engine/storage/app_storage.h"
 #include "game/ads/ad_config.h"

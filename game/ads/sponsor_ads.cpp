@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "art/art_names.h"
-#include "engine/core/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/frame/engine.h"
 #include "engine/log/log.h"
 #include "engine/time/time.h"
 #include "engine/ui/text.h"

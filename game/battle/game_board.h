@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/time/sequence.h"
+#include "engine/time/timed_behaviour.h"
 
 namespace tb {
 
@@ -14,7 +14,7 @@ class Text;
 // The result board: tallies the destroyed tanks kind by kind with running points, then
 // the total. The tallied counts are the controller's Scores. Nothing in the battle flow
 // opens it; if it is wired in, Show belongs after the battle has ended.
-class GameBoard : public Behaviour {
+class GameBoard : public TimedBehaviour {
  public:
   Handle<Text> HiScore;
   Handle<Text> PScore;

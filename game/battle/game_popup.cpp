@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/frame/engine.h"
 #include "engine/log/log.h"
-#include "engine/platform/app_info.h"
 #include "engine/platform/platform.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
@@ -19,6 +18,7 @@
 #include "game/menus/scene_load_once.h"
 #include "game/menus/ui_main.h"
 #include "game/progress/prefs.h"
+#include "game/store/app_info.h"
 #include "game/store/store_settings.h"
 
 namespace tb {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/log/log.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"

@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/math/vector2.h"
 #include "engine/time/sequence.h"
+#include "engine/time/timed_behaviour.h"
 #include "game/board/block.h"
 
 namespace tb {
@@ -26,7 +26,7 @@ struct TitleMap;
 // Battle state: -10 from creation until the curtain has opened, 0 while the battle runs,
 // 1 won, 2 lost. GameOver and LevelComplete act only in state 0, so the first of them
 // decides the battle.
-class ManagerController : public Behaviour {
+class ManagerController : public TimedBehaviour {
  public:
   // Why a battle was lost, for the game-over panel to tell the player.
   enum class LossReason { None, CastleFell, OwnShotHitCastle, OutOfTanks };

@@ -1,6 +1,6 @@
 #include "game/battle/run_control.h"
 
-#include "engine/core/engine.h"
+#include "engine/frame/engine.h"
 
 namespace tb {
 namespace {

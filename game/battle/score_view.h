@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/behaviour.h"
 #include "engine/math/vector2.h"
+#include "engine/time/timed_behaviour.h"
 
 namespace tb {
 
@@ -9,7 +9,7 @@ namespace tb {
 // points were won. It shows its number on its object's text mesh and switches itself off
 // a second of game time after it appears; it is not recycled, so the pool hands out
 // another copy for the next label.
-class ScoreView : public Behaviour {
+class ScoreView : public TimedBehaviour {
  public:
   static constexpr float kShowSeconds = 1;
   // In front of blocks and trees.

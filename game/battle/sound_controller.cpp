@@ -2,7 +2,7 @@
 
 #include "art/art_library.h"
 #include "engine/audio/audio_source.h"
-#include "engine/core/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/storage/app_storage.h"
 #include "game/progress/prefs.h"
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/log/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/random/random.h"

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
-#include "engine/core/engine.h"
 #include "engine/core/flat_id_map.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
+#include "engine/frame/engine.h"
 #include "engine/math/vector2.h"
 
 namespace tb {

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "engine/core/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/physics/box_collider.h"
 #include "engine/tween/tween.h"
 #include "game/combat/draw_raycast.h"

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/math/vector2.h"
 #include "engine/physics/aabb.h"
 #include "engine/physics/physics.h"
+#include "engine/time/timed_behaviour.h"
 #include "game/combat/move_direction.h"
 
 namespace tb {
@@ -17,7 +17,7 @@ class DrawRaycast;
 // Moves a tank over the board in whole steps of one tile, refusing a step when an
 // obstacle touches the side it heads for. A request during a step turns the tank but
 // starts nothing, so the tank stays on the tile lattice and never needs re-aligning.
-class BasicPlayerMove : public Behaviour {
+class BasicPlayerMove : public TimedBehaviour {
  public:
   static constexpr float kStepTime = 0.1f;
   // Each probe is this much shorter than half the tank's side, so a wall flush beside the

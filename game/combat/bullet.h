@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/time/sequence.h"
+#include "engine/time/timed_behaviour.h"
 #include "game/combat/move_direction.h"
 
 namespace tb {
@@ -19,7 +19,7 @@ class Rigidbody;
 // each contact whether it passes, what it harms and when it ends. A flight ends in
 // exactly one return to the pool, and a player's bullet gives its shot back exactly once
 // per flight, however many contacts begin in the step that ends it.
-class Bullet : public Behaviour {
+class Bullet : public TimedBehaviour {
  public:
   Handle<GameObject> Child;  // the blast area, off while the bullet flies
   MoveDirection Direct = MoveDirection::Up;

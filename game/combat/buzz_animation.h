@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/core/behaviour.h"
+#include "engine/time/timed_behaviour.h"
 
 namespace tb {
 
 // An explosion effect: it plays once and goes back to the pool. Its animation ends it;
 // an effect without one ends after `Duration`.
-class BuzzAnimation : public Behaviour {
+class BuzzAnimation : public TimedBehaviour {
  public:
   float Duration = 0.3f;  // seconds of game time
 

@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/math/vector2.h"
 #include "engine/time/sequence.h"
+#include "engine/time/timed_behaviour.h"
 #include "game/combat/move_direction.h"
 
 namespace tb {
@@ -17,7 +17,7 @@ class BoxCollider;
 // An enemy tank: it drives in steps of two tiles, turns by chance or when its front probe
 // reports something in the way, fires along its facing at a fixed rhythm, and takes
 // `Level` hits to destroy. At most one step of a tank is under way at a time.
-class Enemy : public Behaviour {
+class Enemy : public TimedBehaviour {
  public:
   static constexpr int kStepTiles = 2;
 

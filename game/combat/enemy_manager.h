@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/behaviour.h"
-#include "engine/core/engine.h"
 #include "engine/core/handle.h"
+#include "engine/frame/engine.h"
 #include "engine/math/vector2.h"
+#include "engine/time/timed_behaviour.h"
 #include "game/combat/tank_infor.h"
 
 namespace tb {
@@ -16,7 +16,7 @@ class Enemy;
 // Brings in the level's 20 enemy tanks from three spawn points, never more than four
 // alive at once, marks five of them to carry a power-up, and reports the level won when
 // all have entered and none is left. Owns the enemy-freeze flag `Look`.
-class EnemyManager : public Behaviour {
+class EnemyManager : public TimedBehaviour {
  public:
   static Handle<EnemyManager> Instance;
 

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "engine/core/behaviour.h"
+#include "engine/time/timed_behaviour.h"
 
 namespace tb {
 
 // The battle's one power-up object (tagged "Gift"). Each time it is switched on it lies for
 // 20 s of game time and then switches itself off; switching on an object that is already
 // on restarts nothing. What a pickup does belongs to the player's tank.
-class Gift : public Behaviour {
+class Gift : public TimedBehaviour {
  public:
   int IdGift = 0;
   // What a pickup adds to the score, whatever the kind.

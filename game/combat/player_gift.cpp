@@ -1,7 +1,7 @@
 #include <vector>
 
-#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/frame/engine.h"
 #include "engine/tween/tween.h"
 #include "game/battle/manager_controller.h"
 #include "game/combat/combat_support.h"

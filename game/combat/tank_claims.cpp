@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
+#include "engine/frame/engine.h"
 #include "engine/physics/box_collider.h"
 #include "game/battle/manager_controller.h"
 #include "game/combat/enemy.h"

@@ -1,7 +1,7 @@
 #include "game/controls/dpad_control.h"
 
-#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/frame/engine.h"
 
 namespace tb {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/behaviour.h"
-#include "engine/core/engine.h"
 #include "engine/core/handle.h"
+#include "engine/frame/engine.h"
+#include "engine/time/timed_behaviour.h"
 #include "engine/ui/pointer_event_data.h"
 #include "game/board/title_map.h"
 
@@ -23,7 +23,7 @@ class Text;
 // Cells are images tagged "Brick" (the tag marks what may be painted); cells the battle
 // reserves carry another tag, so they are never painted, cleared or saved as anything
 // but bare ground.
-class UIDrawMap : public Behaviour {
+class UIDrawMap : public TimedBehaviour {
  public:
   static constexpr std::string_view FILE_MAP = "MapCreate.json";
   static constexpr std::string_view kCellTag = "Brick";

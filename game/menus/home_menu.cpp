@@ -1,6 +1,6 @@
 #include "game/menus/home_menu.h"
 
-#include "engine/core/engine.h"
+#include "engine/frame/engine.h"
 #include "game/menus/scene_load_once.h"
 
 namespace tb {

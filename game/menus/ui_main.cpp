@@ -1,6 +1,6 @@
 #include "game/menus/ui_main.h"
 
-#include "engine/core/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/listen_while_alive.h"
 #include "game/menus/scene_load_once.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/behaviour.h"
-#include "engine/core/engine.h"
+#include "engine/frame/engine.h"
 #include "game/progress/map_control.h"
 
 namespace tb {

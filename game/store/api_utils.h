@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/net/http_client.h"
-#include "engine/platform/app_info.h"
+#include "game/store/app_info.h"
 #include "game/store/store_settings.h"
 
 namespace tb {

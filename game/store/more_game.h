@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
-#include "engine/core/engine.h"
 #include "engine/core/handle.h"
+#include "engine/frame/engine.h"
 
 namespace tb {
 

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "engine/core/behaviour.h"
-#include "engine/core/engine.h"
 #include "engine/core/handle.h"
+#include "engine/frame/engine.h"
 
 namespace tb {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/core/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/net/http_client.h"
 #include "engine/net/picture_fit.h"
 #include "engine/render/renderer.h"

@@ -5,7 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/run.h"
-#include "engine/core/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/log/log.h"
 #include "engine/net/net_service.h"
 #include "engine/net/network.h"

@@ -10,7 +10,7 @@
 
 #include "app/command_line.h"
 #include "app/run.h"
-#include "engine/core/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/input/input_state.h"
 #include "engine/log/log.h"
 #include "tests/support/temp_folder.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -273,6 +274,32 @@ TEST_F(RunContract, EveryLaunchWithoutASeedPlaysAFreshBattleThatCanBeRepeated) {
 
 // A run recorded over a player's own progress replays from the recording alone, and the
 // replay leaves the player's folder as it was.
+TEST_F(RunContract, WithoutADataDirTheProgressIsFoundWhereEarlierBuildsSavedIt) {
+  // Written out by hand, not taken from the code: a different folder would lose every
+  // player's saved progress.
+  const fs::path data = dir / "xdg/tank-bastion";
+  fs::create_directories(data);
+  {
+    PreferenceStore prefs(data / AppStorage::kPreferenceFile);
+    prefs.SetInt("HighScore", 4200);
+    ASSERT_TRUE(prefs.Flush());
+  }
+  const char* old = std::getenv("XDG_DATA_HOME");
+  const std::string saved = old ? old : "";
+  setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
+  Outcome o =
+      RunArgs({"--headless", "--assets", kAssets, "--frames", "2", "--record", Path("run.jsonl")});
+  if (old) {
+    setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  } else {
+    unsetenv("XDG_DATA_HOME");
+  }
+  ASSERT_EQ(o.status, 0) << o.err;
+  const std::string recording = ReadText(dir / "run.jsonl");
+  auto meta = nlohmann::json::parse(recording.substr(0, recording.find('\n')), nullptr, false);
+  EXPECT_EQ(meta["prefs"]["HighScore"], 4200);
+}
+
 TEST_F(RunContract, ARecordingFromExistingProgressReplaysFromTheFileAlone) {
   const fs::path data = dir / "data";
   fs::create_directories(data);

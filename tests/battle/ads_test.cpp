@@ -5,6 +5,7 @@
 #include "engine/input/input_state.h"
 #include "engine/log/log.h"
 #include "engine/time/time.h"
+#include "engine/time/timed_behaviour.h"
 #include "engine/ui/canvas.h"
 #include "game/ads/ad_config.h"
 #include "game/ads/ad_keys.h"
@@ -22,7 +23,7 @@ namespace {
 using testing::BattleTest;
 
 // Counts what the game behind an advertisement gets to do.
-struct Clockwork : Behaviour {
+struct Clockwork : TimedBehaviour {
   int steps = 0;
   int ticks = 0;
   int keys = 0;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/input/screen.h"
 #include "engine/random/random.h"
 #include "game/battle/manager_controller.h"

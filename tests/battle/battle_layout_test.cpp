@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/input/screen.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/input/input_state.h"
 #include "engine/input/screen.h"
 #include "engine/physics/rigidbody.h"

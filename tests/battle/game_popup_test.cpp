@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/app_info.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/recording_address_opener.h"
 #include "engine/time/time.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "game/ads/sponsor_ads.h"
 #include "game/battle/game_board.h"
+#include "game/store/app_info.h"
 #include "tests/support/battle_ui_fixture.h"
 #include "tests/support/sponsor_ads_fixture.h"
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/engine.h"
+#include "engine/frame/engine.h"
+#include "engine/time/timed_behaviour.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace tb {
@@ -175,7 +176,7 @@ TEST_F(CopyTest, ReferencesIntoTheTreeFollowTheCopyOthersStay) {
 }
 
 TEST_F(CopyTest, CopyingALiveObjectCopiesNoTimersOrLifecycleState) {
-  struct Counter : Behaviour {
+  struct Counter : TimedBehaviour {
     int* fired = nullptr;
     int starts = 0;
     void Start() override {

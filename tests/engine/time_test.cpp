@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/input/input_state.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/time/sequence_scheduler.h"
 #include "engine/time/time.h"
+#include "engine/time/timed_behaviour.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_manager.h"
 #include "tests/engine/engine_fixture.h"
@@ -18,7 +19,7 @@ using testing::Journal;
 using Lines = std::vector<std::string>;
 
 // Runs `fn` in its Update of the first frame after start, once.
-struct OnceInUpdate : Behaviour {
+struct OnceInUpdate : TimedBehaviour {
   std::function<void(OnceInUpdate&)> fn;
   void Update() override {
     if (auto f = std::exchange(fn, nullptr)) f(*this);
@@ -36,14 +37,16 @@ class TimerTest : public EngineTest {
 };
 
 TEST_F(TimerTest, OnceFiresInTheFirstFrameThatReachesItsDueTime) {
-  Driver().fn = [this](Behaviour& b) { b.Invoke("t", 0.1f, [this] { Mark(); }); };
+  Driver().fn = [this](TimedBehaviour& b) { b.Invoke("t", 0.1f, [this] { Mark(); }); };
   engine.RunFrames(10);
   // Scheduled in frame 1 at 1/60 s, due at 7/60 s.
   EXPECT_EQ(frames, (std::vector<int64_t>{7}));
 }
 
 TEST_F(TimerTest, RepeatingKeepsItsRhythmWithoutDrift) {
-  Driver().fn = [this](Behaviour& b) { b.InvokeRepeating("r", 0.02f, 0.02f, [this] { Mark(); }); };
+  Driver().fn = [this](TimedBehaviour& b) {
+    b.InvokeRepeating("r", 0.02f, 0.02f, [this] { Mark(); });
+  };
   engine.RunFrames(61);  // one second after scheduling
   EXPECT_EQ(frames.size(), 50u);
   EXPECT_EQ(frames[0], 3);  // due 1/60 + 0.02 s
@@ -53,7 +56,7 @@ TEST_F(TimerTest, RepeatingKeepsItsRhythmWithoutDrift) {
 
 TEST_F(TimerTest, CancelFromInsideTheRepeatingCallbackStopsIt) {
   int calls = 0;
-  Driver().fn = [&](Behaviour& b) {
+  Driver().fn = [&](TimedBehaviour& b) {
     b.InvokeRepeating("blink", 0.5f, 0.5f, [&calls, &b] {
       if (++calls == 3) b.CancelInvoke("blink");
       EXPECT_EQ(b.IsInvoking("blink"), calls < 3);
@@ -65,7 +68,7 @@ TEST_F(TimerTest, CancelFromInsideTheRepeatingCallbackStopsIt) {
 
 TEST_F(TimerTest, SchedulingAgainKeepsTheEarlierScheduleAndCancelTakesAll) {
   int a = 0, b = 0;
-  Driver().fn = [&](Behaviour& x) {
+  Driver().fn = [&](TimedBehaviour& x) {
     x.Invoke("a", 0.1f, [&] { ++a; });
     x.Invoke("a", 0.2f, [&] { ++a; });
     x.Invoke("b", 0.1f, [&] { ++b; });
@@ -108,7 +111,7 @@ TEST_F(TimerTest, TimersRunWhileSwitchedOffStopWhenDestroyedAndAtTimeScaleZero) 
 
 class SequenceTest : public EngineTest {};
 
-struct Runner : Behaviour {
+struct Runner : TimedBehaviour {
   Lines* log = nullptr;
   bool* frameFreed = nullptr;
   struct Guard {
@@ -176,6 +179,17 @@ TEST_F(SequenceTest, WaitKindsResumeWhereTheFrameOrderSays) {
   EXPECT_EQ(log, (Lines{"seconds 7", "until 10", "eof 10"}));
 }
 
+TEST_F(SequenceTest, DisablingOnlyTheBehaviourLeavesItsSequencesRunning) {
+  GameObject& o = engine.CreateObject("o");
+  auto& r = o.AddComponent<Runner>();
+  r.log = &log;
+  engine.Frame();
+  r.StartSequence(r.Waits());
+  r.SetEnabled(false);
+  engine.RunFrames(12);
+  EXPECT_EQ(log, (Lines{"seconds 7", "until 10", "eof 10"}));
+}
+
 TEST_F(SequenceTest, DestroyedOwnerFreesTheFrameAndExceptionsEndTheSequence) {
   GameObject& o = engine.CreateObject("o");
   auto& r = o.AddComponent<Runner>();
@@ -222,7 +236,7 @@ TEST_F(TweenTest, ATenthOfASecondStartedInFrameWorkCompletesFiveFramesLater) {
   GameObject& tank = engine.CreateObject("tank");
   int64_t completed = -1;
   auto& d = tank.AddComponent<OnceInUpdate>();
-  d.fn = [&](Behaviour& b) {
+  d.fn = [&](TimedBehaviour& b) {
     DoMove(b.Owner(), {0.12f, 0, 0}, 0.1f).OnComplete([&] { completed = Time::FrameCount(); });
   };
   engine.Frame();  // frame 1: created and advanced one frame
@@ -343,7 +357,7 @@ TEST_F(FrameOrderTest, OneFrameWorksInTheDocumentedOrder) {
     void OnDestroy() override { log->push_back("destroyed"); }
     void Start() override { log->push_back("Start"); }
   };
-  struct Seq : Behaviour {
+  struct Seq : TimedBehaviour {
     Lines* log;
     GameObject* victim;
     Sequence Physics() {
@@ -366,7 +380,7 @@ TEST_F(FrameOrderTest, OneFrameWorksInTheDocumentedOrder) {
     void OnTriggerEnter(BoxCollider&) override { log->push_back("contact"); }
   };
   auto& driver = o.AddComponent<OnceInUpdate>();
-  driver.fn = [&](Behaviour& b) {
+  driver.fn = [&](TimedBehaviour& b) {
     victim.AddComponent<Noisy>().log = &log;  // Start in frame 2
     GameObject& wall = engine.CreateObject("wall");
     wall.AddComponent<BoxCollider>();
@@ -445,6 +459,35 @@ TEST_F(FrameOrderTest, HooksRemovedDuringARunLeaveTheOthersTheirCall) {
     EXPECT_EQ(calls, c.frame2);
     for (int id : {idA, idB, idC}) engine.RemoveHook(id);
   }
+}
+
+TEST_F(FrameOrderTest, EveryPhaseHasOneSystemAndASecondClaimIsRefused) {
+  for (int i = 0; i < kFramePhaseCount; ++i) {
+    auto phase = static_cast<FramePhase>(i);
+    EXPECT_TRUE(engine.HasPhase(phase)) << FramePhaseName(phase) << " has no system";
+  }
+  EXPECT_TRUE(engine.HasStepDue());
+
+  // A system claiming a taken slot would run the slot's work twice or in its place; the
+  // first claim stays and the timers keep running as before.
+  int intruder = 0;
+  EXPECT_FALSE(engine.SetPhase(FramePhase::Timers, [&] { ++intruder; }));
+  EXPECT_FALSE(engine.SetStepDue([] { return true; }));
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "frame phase Timers is already taken"));
+  int fired = 0;
+  engine.CreateObject("d").AddComponent<OnceInUpdate>().fn = [&](TimedBehaviour& b) {
+    b.Invoke("t", 0.05f, [&] { ++fired; });
+  };
+  int steps = 0;
+  struct Counter : Behaviour {
+    int* steps;
+    void FixedUpdate() override { ++*steps; }
+  };
+  engine.CreateObject("c").AddComponent<Counter>().steps = &steps;
+  engine.RunFrames(6);
+  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(intruder, 0);
+  EXPECT_EQ(steps, 5) << "the steps keep the clock's pace";
 }
 
 // ---- input ----

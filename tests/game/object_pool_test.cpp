@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/engine.h"
+#include "engine/frame/engine.h"
 #include "game/board/object_pool_extensions.h"
 #include "tests/engine/engine_fixture.h"
 

@@ -4,9 +4,9 @@
 
 #include "engine/log/log.h"
 #include "engine/net/network.h"
-#include "engine/platform/app_info.h"
 #include "engine/platform/platform.h"
 #include "game/store/api_utils.h"
+#include "game/store/app_info.h"
 #include "tests/support/loopback_server.h"
 
 namespace tb {

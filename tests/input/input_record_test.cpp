@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/input/input_feed.h"
 #include "engine/input/input_record.h"
 #include "engine/input/input_replayer.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/frame/engine.h"
 #include "engine/input/screen.h"
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"

@@ -41,6 +41,7 @@ class SceneRender : public testing::EngineTest {
  protected:
   SceneRender() : renderer(CreateSoftwareBackend({1280, 720})), scene(engine, renderer) {
     renderer.SetPixelGrid(kArtPixelGrid);
+    renderer.SetCamera({0, 0}, kCameraHalfHeight);
     renderer.SetPictures({SolidPicture("brick", 8, 8, kRed), SolidPicture("tree", 8, 8, kGreen),
                           SolidPicture("shot", 8, 8, kBlue), TankUp()});
   }
@@ -85,7 +86,9 @@ TEST_F(SceneRender, SpritesFollowTheirObjectsAndTheCamera) {
   EXPECT_EQ(At(image, Tile(11, 40)), kRed);
 
   GameObject& eye = engine.CreateObject("camera");
-  eye.AddComponent<Camera>().SetBackground({0, 0, 1, 1});
+  Camera& camera = eye.AddComponent<Camera>();
+  camera.SetBackground({0, 0, 1, 1});
+  camera.SetOrthographicSize(kCameraHalfHeight);
   eye.SetPosition(Tile(11, 40));
   image = Frame();
   EXPECT_EQ(image.At(640, 360), kRed);  // the camera centres its own position
@@ -206,6 +209,7 @@ TEST_F(SceneRender, HeadlessScreenshotShowsWhatTheWindowShows) {
   // The same renderer state, drawn by a renderer whose own backend draws nothing.
   Renderer headless(std::make_unique<NullRenderBackend>());
   headless.SetPixelGrid(kArtPixelGrid);
+  headless.SetCamera({0, 0}, kCameraHalfHeight);
   UseSoftwareScreenshots(headless);
   headless.SetPictures({SolidPicture("brick", 8, 8, kRed), SolidPicture("tree", 8, 8, kGreen),
                         SolidPicture("shot", 8, 8, kBlue), TankUp()});

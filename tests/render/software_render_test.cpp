@@ -40,6 +40,7 @@ class SoftwareRender : public ::testing::Test {
  protected:
   SoftwareRender() : renderer(CreateSoftwareBackend({1280, 720})) {
     renderer.SetPixelGrid(kArtPixelGrid);
+    renderer.SetCamera({0, 0}, kCameraHalfHeight);
     Log::SetEcho(false);
     UseSoftwareScreenshots(renderer);
   }
@@ -234,6 +235,7 @@ TEST_F(SoftwareRender, KeptScaledBoardMatchesTheBoardDrawnAfresh) {
     const Image kept = Draw();
     Renderer fresh(CreateSoftwareBackend(renderer.Backend().OutputSize()));
     fresh.SetPixelGrid(kArtPixelGrid);
+    fresh.SetCamera({0, 0}, kCameraHalfHeight);
     build(fresh, false);
     fresh.DrawFrame();
     Image afresh;
@@ -277,6 +279,7 @@ TEST_F(SoftwareRender, HeadlessScreenshotMatchesTheDrawnFrame) {
 
   Renderer headless(std::make_unique<NullRenderBackend>());
   headless.SetPixelGrid(kArtPixelGrid);
+  headless.SetCamera({0, 0}, kCameraHalfHeight);
   UseSoftwareScreenshots(headless);
   build(headless);
   headless.DrawFrame();  // draws nothing
@@ -376,6 +379,7 @@ TEST_F(SoftwareRender, AgreesWithTheSdlRendererOnTheSameFrame) {
   const Image ours = Draw();
   Renderer sdl(SdlRenderBackend::Software({1280, 720}));
   sdl.SetPixelGrid(kArtPixelGrid);
+  sdl.SetCamera({0, 0}, kCameraHalfHeight);
   build(sdl);
   sdl.DrawFrame();
   Image theirs;
@@ -438,10 +442,12 @@ TEST_F(SoftwareRender, OpaqueBandsHideWhatLiesBeneathWithoutChangingWhatShows) {
   };
   Renderer plain(CreateSoftwareBackend({1280, 720}));
   plain.SetPixelGrid(kArtPixelGrid);
+  plain.SetCamera({0, 0}, kCameraHalfHeight);
   build(plain, nullptr);
   const Image reference = draw(plain);
   Renderer closed(CreateSoftwareBackend({1280, 720}));
   closed.SetPixelGrid(kArtPixelGrid);
+  closed.SetCamera({0, 0}, kCameraHalfHeight);
   build(closed, "door");
   const Image curtained = draw(closed);
   for (int y = 0; y < 720; ++y) {
@@ -457,6 +463,7 @@ TEST_F(SoftwareRender, OpaqueBandsHideWhatLiesBeneathWithoutChangingWhatShows) {
 
   Renderer gap(CreateSoftwareBackend({1280, 720}));
   gap.SetPixelGrid(kArtPixelGrid);
+  gap.SetCamera({0, 0}, kCameraHalfHeight);
   build(gap, "seeThrough");
   const Image throughGap = draw(gap);
   // Under that texel the board's red shows through (over the black background it would

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/frame/engine.h"
 #include "engine/input/input_feed.h"
 #include "engine/input/screen.h"
 #include "engine/render/camera.h"

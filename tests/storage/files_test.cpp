@@ -120,26 +120,31 @@ TEST(StoragePaths, DataFolderChoiceAndCreation) {
   std::string home = (dir / "home").string();
   {
     ScopedEnv x("XDG_DATA_HOME", xdg.c_str());
-    EXPECT_EQ(ResolveDataFolder(explicitDir), dir / "given/deep");
+    EXPECT_EQ(ResolveDataFolder(explicitDir, "game"), dir / "given/deep");
     EXPECT_TRUE(std::filesystem::is_directory(dir / "given/deep"));
-    EXPECT_EQ(ResolveDataFolder(""), dir / "xdg/tank-bastion");
-    EXPECT_TRUE(std::filesystem::is_directory(dir / "xdg/tank-bastion"));
+    EXPECT_EQ(ResolveDataFolder("", "game"), dir / "xdg/game");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "xdg/game"));
+    // Without a name the data home itself would take the app's files: refused.
+    std::string error;
+    EXPECT_FALSE(ResolveDataFolder("", "", &error));
+    EXPECT_NE(error.find("folder name"), std::string::npos);
+    EXPECT_EQ(ResolveDataFolder(explicitDir, ""), dir / "given/deep");
   }
   {
     ScopedEnv x("XDG_DATA_HOME", "relative/ignored");
     ScopedEnv h("HOME", home.c_str());
-    EXPECT_EQ(ResolveDataFolder(""), dir / "home/.local/share/tank-bastion");
+    EXPECT_EQ(ResolveDataFolder("", "game"), dir / "home/.local/share/game");
   }
   {
     ScopedEnv x("XDG_DATA_HOME", nullptr);
     ScopedEnv h("HOME", nullptr);
     std::string error;
-    EXPECT_FALSE(ResolveDataFolder("", &error));
+    EXPECT_FALSE(ResolveDataFolder("", "game", &error));
     EXPECT_FALSE(error.empty());
   }
   WriteText(dir / "file", "in the way");
   std::string error;
-  EXPECT_FALSE(ResolveDataFolder((dir / "file").string(), &error));
+  EXPECT_FALSE(ResolveDataFolder((dir / "file").string(), "game", &error));
   EXPECT_FALSE(error.empty());
 }
 
@@ -147,12 +152,13 @@ TEST(StoragePaths, AssetsFolderSearchOrder) {
   TempFolder dir;
   auto bin = dir / "bin";
   std::filesystem::create_directories(bin);
-  EXPECT_EQ(ResolveAssetsFolder("", bin), bin / "assets");  // nothing found: named anyway
-  std::filesystem::create_directories(dir / "share/tank-bastion");
-  EXPECT_EQ(ResolveAssetsFolder("", bin), dir / "share/tank-bastion");
+  EXPECT_EQ(ResolveAssetsFolder("", bin, "game"), bin / "assets");  // nothing found: named anyway
+  std::filesystem::create_directories(dir / "share/game");
+  EXPECT_EQ(ResolveAssetsFolder("", bin, "game"), dir / "share/game");
+  EXPECT_EQ(ResolveAssetsFolder("", bin, ""), bin / "assets") << "never share/ itself";
   std::filesystem::create_directories(bin / "assets");
-  EXPECT_EQ(ResolveAssetsFolder("", bin), bin / "assets");
-  EXPECT_EQ(ResolveAssetsFolder("/given", bin), "/given");
+  EXPECT_EQ(ResolveAssetsFolder("", bin, "game"), bin / "assets");
+  EXPECT_EQ(ResolveAssetsFolder("/given", bin, "game"), "/given");
 }
 
 TEST(StorageResources, LoadsByNameAndRefusesEscapes) {

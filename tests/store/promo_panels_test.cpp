@@ -10,12 +10,12 @@
 
 #include "engine/net/network.h"
 #include "engine/net/sdl/sdl_picture_decoder.h"
-#include "engine/platform/app_info.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
 #include "game/menus/state_menu.h"
+#include "game/store/app_info.h"
 #include "game/store/more_game.h"
 #include "game/store/more_game2.h"
 #include "game/store/more_game_item.h"

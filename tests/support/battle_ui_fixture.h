@@ -5,8 +5,8 @@
 #include <ostream>
 #include <vector>
 
-#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/frame/engine.h"
 #include "engine/input/input_state.h"
 #include "engine/input/screen.h"
 #include "engine/log/log.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/core/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/net/http_client.h"
 #include "engine/net/net_service.h"
 

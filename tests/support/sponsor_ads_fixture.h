@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/frame/engine.h"
 #include "game/ads/ad_config.h"
 #include "game/ads/advertisements.h"
 

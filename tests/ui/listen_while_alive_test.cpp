@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/behaviour.h"
-#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/frame/engine.h"
 
 namespace tb {
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
-#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/frame/engine.h"
 #include "engine/input/screen.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"

@@ -1,14 +1,10 @@
-#include "engine/core/engine.h"
+#include "engine/core/engine_core.h"
 
 #include <algorithm>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/guarded_call.h"
 #include "engine/log/log.h"
-#include "engine/physics/physics_scene.h"
-#include "engine/time/sequence_scheduler.h"
-#include "engine/time/timer_queue.h"
-#include "engine/tween/tween_manager.h"
 
 namespace tb {
 
@@ -28,6 +24,43 @@ std::vector<std::function<void()>>& Resets() {
 
 }  // namespace
 
+int detail::NextSystemSlot() {
+  static int next = 0;
+  return next++;
+}
+
+const char* FramePhaseName(FramePhase phase) {
+  switch (phase) {
+    case FramePhase::AdvanceClocks:
+      return "AdvanceClocks";
+    case FramePhase::ApplyInput:
+      return "ApplyInput";
+    case FramePhase::StepBegin:
+      return "StepBegin";
+    case FramePhase::StepInput:
+      return "StepInput";
+    case FramePhase::StepContacts:
+      return "StepContacts";
+    case FramePhase::StepWaits:
+      return "StepWaits";
+    case FramePhase::StepInputEnd:
+      return "StepInputEnd";
+    case FramePhase::StepEnd:
+      return "StepEnd";
+    case FramePhase::Timers:
+      return "Timers";
+    case FramePhase::Waits:
+      return "Waits";
+    case FramePhase::Tweens:
+      return "Tweens";
+    case FramePhase::EndOfFrameWaits:
+      return "EndOfFrameWaits";
+    case FramePhase::AfterCleanup:
+      return "AfterCleanup";
+  }
+  return "?";
+}
+
 ClassWideReset::ClassWideReset(std::function<void()> reset) {
   Resets().push_back(std::move(reset));
 }
@@ -42,14 +75,10 @@ std::vector<GameObject*> Scene::RootObjects() const {
   return roots;
 }
 
-Engine::Engine()
+EngineCore::EngineCore()
     : _startup(new Scene("Untitled", -1, false)),
       _surviving(new Scene("DontDestroyOnLoad", -1, false)),
-      _templates(new Scene("Templates", -1, true)),
-      _timers(std::make_unique<TimerQueue>()),
-      _sequences(std::make_unique<SequenceScheduler>()),
-      _tweens(std::make_unique<TweenManager>()),
-      _physics(std::make_unique<PhysicsScene>()) {
+      _templates(new Scene("Templates", -1, true)) {
   _activeScene = _startup.get();
   _previous = _current;
   _current = this;
@@ -57,8 +86,15 @@ Engine::Engine()
   ClassWideReset::RunAll();
 }
 
-Engine::~Engine() {
-  // Tear down as quitting would: every scene object gets OnDisable and OnDestroy.
+EngineCore::~EngineCore() {
+  Shutdown();
+  _current = _previous;
+  detail::currentSlots = _previous ? &_previous->_slots : nullptr;
+}
+
+void EngineCore::Shutdown() {
+  if (_shutDown) return;
+  _shutDown = true;
   for (int round = 0; round < 8; ++round) {
     bool any = false;
     for (Scene* scene : {_activeScene, _surviving.get(), _templates.get()}) {
@@ -69,17 +105,53 @@ Engine::~Engine() {
     }
     if (!any) break;
   }
-  _sequences.reset();
-  _tweens.reset();
-  _timers.reset();
-  _physics.reset();
-  _current = _previous;
-  detail::currentSlots = _previous ? &_previous->_slots : nullptr;
+  // The phases point into the systems.
+  for (auto& work : _phases) work = nullptr;
+  _stepDue = nullptr;
+  while (!_systems.empty()) {
+    SystemEntry entry = _systems.back();
+    _systems.pop_back();
+    std::replace(_systemBySlot.begin(), _systemBySlot.end(), entry.object,
+                 static_cast<void*>(nullptr));
+    entry.destroy(entry.object);
+  }
+}
+
+void EngineCore::AttachSystem(int slot, void* system, void (*destroy)(void*)) {
+  auto index = static_cast<size_t>(slot);
+  if (index >= _systemBySlot.size()) _systemBySlot.resize(index + 1, nullptr);
+  if (_systemBySlot[index]) {
+    // Find can reach one of a type: the newer one, while the older stays owned until
+    // shutdown.
+    Log::Error("Attach: a system of this type is already attached; the new one replaces it");
+  }
+  _systemBySlot[index] = system;
+  _systems.push_back({system, destroy});
+}
+
+bool EngineCore::SetPhase(FramePhase phase, std::function<void()> work) {
+  auto& slot = _phases[static_cast<int>(phase)];
+  if (slot) {
+    Log::Error(std::string("SetPhase: frame phase ") + FramePhaseName(phase) +
+               " is already taken; the second claim is ignored");
+    return false;
+  }
+  slot = std::move(work);
+  return true;
+}
+
+bool EngineCore::SetStepDue(std::function<bool()> due) {
+  if (_stepDue) {
+    Log::Error("SetStepDue: the physics steps already have a clock; the second is ignored");
+    return false;
+  }
+  _stepDue = std::move(due);
+  return true;
 }
 
 // ---- identities ----
 
-void Engine::Register(EngineObject& object) {
+void EngineCore::Register(EngineObject& object) {
   uint32_t index;
   if (!_freeSlots.empty()) {
     index = _freeSlots.back();
@@ -93,7 +165,7 @@ void Engine::Register(EngineObject& object) {
   object._id = (static_cast<uint64_t>(generation) << 32) | index;
 }
 
-void Engine::Unregister(EngineObject& object) {
+void EngineCore::Unregister(EngineObject& object) {
   uint32_t index = static_cast<uint32_t>(object._id);
   if (index < _slots.size() && _slots[index].object == &object) {
     _slots[index] = {};
@@ -103,7 +175,7 @@ void Engine::Unregister(EngineObject& object) {
 
 // ---- tree ----
 
-void Engine::Link(GameObject& o, GameObject* parent, Scene* scene) {
+void EngineCore::Link(GameObject& o, GameObject* parent, Scene* scene) {
   o._parent = parent;
   o._next = nullptr;
   if (parent) {
@@ -128,7 +200,7 @@ void Engine::Link(GameObject& o, GameObject* parent, Scene* scene) {
   if (o._scene != scene) SetSceneOfTree(o, scene);
 }
 
-void Engine::Unlink(GameObject& o) {
+void EngineCore::Unlink(GameObject& o) {
   GameObject*& first = o._parent ? o._parent->_firstChild : o._scene->_firstRoot;
   GameObject*& last = o._parent ? o._parent->_lastChild : o._scene->_lastRoot;
   int& count = o._parent ? o._parent->_childCount : o._scene->_rootCount;
@@ -147,12 +219,12 @@ void Engine::Unlink(GameObject& o) {
   o._parent = nullptr;
 }
 
-void Engine::SetSceneOfTree(GameObject& o, Scene* scene) {
+void EngineCore::SetSceneOfTree(GameObject& o, Scene* scene) {
   o._scene = scene;
   for (GameObject* c = o._firstChild; c; c = c->_next) SetSceneOfTree(*c, scene);
 }
 
-bool Engine::UpdateActiveFlags(GameObject& o) {
+bool EngineCore::UpdateActiveFlags(GameObject& o) {
   bool parentLive = o._parent ? o._parent->_activeInHierarchy : (o._scene && !o._scene->_dormant);
   bool now = o._activeSelf && parentLive;
   if (now == o._activeInHierarchy) return false;
@@ -162,7 +234,7 @@ bool Engine::UpdateActiveFlags(GameObject& o) {
   return true;
 }
 
-void Engine::RefreshTree(GameObject& o) {
+void EngineCore::RefreshTree(GameObject& o) {
   for (size_t i = 0; i < o._components.size(); ++i) {
     Component* c = o._components[i];
     if (!c->_marked) c->Refresh();
@@ -174,22 +246,22 @@ void Engine::RefreshTree(GameObject& o) {
   }
 }
 
-void Engine::SyncActive(GameObject& o) {
+void EngineCore::SyncActive(GameObject& o) {
   bool changed = UpdateActiveFlags(o);
   if (changed || o._activeInHierarchy) RefreshTree(o);
 }
 
-void Engine::RefreshComponent(Component& component) {
+void EngineCore::RefreshComponent(Component& component) {
   component.Refresh();
 }
 
-void Engine::CallMessage(Behaviour& behaviour, std::string_view name, Component* arg) {
+void EngineCore::CallMessage(Behaviour& behaviour, std::string_view name, Component* arg) {
   GuardedCall("OnMessage", [&] { behaviour.OnMessage(name, arg); });
 }
 
 // ---- objects ----
 
-GameObject& Engine::NewObject(std::string name, GameObject* parent, Scene* scene) {
+GameObject& EngineCore::NewObject(std::string name, GameObject* parent, Scene* scene) {
   auto* o = new GameObject();
   Register(*o);
   o->_name = std::move(name);
@@ -199,16 +271,16 @@ GameObject& Engine::NewObject(std::string name, GameObject* parent, Scene* scene
   return *o;
 }
 
-GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
+GameObject& EngineCore::CreateObject(std::string name, GameObject* parent) {
   return NewObject(std::move(name), parent, _activeScene);
 }
 
-GameObject& Engine::CreateTemplate(std::string name) {
+GameObject& EngineCore::CreateTemplate(std::string name) {
   return NewObject(std::move(name), nullptr, _templates.get());
 }
 
-GameObject& Engine::CopyTree(const GameObject& src, GameObject* parent, Scene* scene,
-                             std::vector<std::pair<ObjectId, ObjectId>>& map) {
+GameObject& EngineCore::CopyTree(const GameObject& src, GameObject* parent, Scene* scene,
+                                 std::vector<std::pair<ObjectId, ObjectId>>& map) {
   GameObject& o = NewObject(src._name, parent, scene);
   o._tag = src._tag;
   o._activeSelf = src._activeSelf;
@@ -257,14 +329,14 @@ void VisitTree(GameObject& o, RefVisitor& visitor) {
 
 }  // namespace
 
-GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) {
+GameObject& EngineCore::Instantiate(const GameObject& original, GameObject* parent) {
   if (parent)
     return Instantiate(original, original.LocalPosition(), original.LocalRotation(), parent);
   return Instantiate(original, original.Position(), original.Rotation(), nullptr);
 }
 
-GameObject& Engine::Instantiate(const GameObject& original, Vector3 position, float rotation,
-                                GameObject* parent) {
+GameObject& EngineCore::Instantiate(const GameObject& original, Vector3 position, float rotation,
+                                    GameObject* parent) {
   // Built dormant in the template store, so no lifecycle runs before the copy is whole
   // and its references point at its own parts.
   std::vector<std::pair<ObjectId, ObjectId>> map;
@@ -282,13 +354,13 @@ GameObject& Engine::Instantiate(const GameObject& original, Vector3 position, fl
   return copy;
 }
 
-void Engine::Destroy(GameObject& object) {
+void EngineCore::Destroy(GameObject& object) {
   if (object._marked) return;
   MarkTree(object);
   _destroyQueue.push_back(&object);
 }
 
-void Engine::Destroy(Component& component) {
+void EngineCore::Destroy(Component& component) {
   if (component._marked || component._owner->_marked) return;
   component._marked = true;
   if (component._owner->_hasRect) NoteLayoutChanged();
@@ -297,7 +369,7 @@ void Engine::Destroy(Component& component) {
   _componentDestroyQueue.push_back(&component);
 }
 
-void Engine::MarkTree(GameObject& o) {
+void EngineCore::MarkTree(GameObject& o) {
   o._marked = true;
   if (o._hasRect) NoteLayoutChanged();
   _slots[static_cast<uint32_t>(o.Id())].generation = 0;
@@ -317,7 +389,7 @@ namespace {
 
 void ReleaseTree(GameObject& o) {
   for (size_t i = 0; i < o.Components().size(); ++i) {
-    Engine::Current().ReleaseComponent(*o.Components()[i]);
+    EngineCore::Current().ReleaseComponent(*o.Components()[i]);
   }
   for (GameObject* c = o.FirstChild(); c;) {
     GameObject* next = c->NextSibling();
@@ -328,13 +400,13 @@ void ReleaseTree(GameObject& o) {
 
 }  // namespace
 
-void Engine::ReleaseComponent(Component& component) {
+void EngineCore::ReleaseComponent(Component& component) {
   if (component._released) return;
   component._released = true;
   component.Release();
 }
 
-void Engine::DeleteTree(GameObject& o) {
+void EngineCore::DeleteTree(GameObject& o) {
   for (GameObject* c = o._firstChild; c;) {
     GameObject* next = c->_next;
     DeleteTree(*c);
@@ -349,7 +421,7 @@ void Engine::DeleteTree(GameObject& o) {
   delete &o;
 }
 
-void Engine::ProcessDestroyed() {
+void EngineCore::ProcessDestroyed() {
   std::vector<GameObject*> objects;
   std::vector<Component*> components;
   for (int round = 0; round < 64; ++round) {
@@ -387,14 +459,14 @@ void Engine::ProcessDestroyed() {
   Log::Error("Destroy: objects kept destroying others for 64 rounds; the rest waits a frame");
 }
 
-void Engine::DestroySceneObjects(Scene& scene) {
+void EngineCore::DestroySceneObjects(Scene& scene) {
   for (int round = 0; round < 8 && scene._rootCount > 0; ++round) {
     for (GameObject* o = scene._firstRoot; o; o = o->_next) Destroy(*o);
     ProcessDestroyed();
   }
 }
 
-void Engine::DontDestroyOnLoad(GameObject& object) {
+void EngineCore::DontDestroyOnLoad(GameObject& object) {
   GameObject* root = &object;
   while (root->_parent) root = root->_parent;
   if (root->_scene == _templates.get()) {
@@ -404,7 +476,7 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
   MoveToScene(*root, *_surviving);
 }
 
-void Engine::MoveToScene(GameObject& root, Scene& scene) {
+void EngineCore::MoveToScene(GameObject& root, Scene& scene) {
   if (root._parent) {
     Log::Error("MoveToScene: " + root._name + " is not a root object");
     return;
@@ -412,7 +484,7 @@ void Engine::MoveToScene(GameObject& root, Scene& scene) {
   root.MakeRoot(scene);
 }
 
-void Engine::ForEachLiveObject(const std::function<bool(GameObject&)>& fn) const {
+void EngineCore::ForEachLiveObject(const std::function<bool(GameObject&)>& fn) const {
   std::function<bool(GameObject&)> walk = [&](GameObject& o) {
     if (!o._activeInHierarchy || o._marked) return true;
     if (!fn(o)) return false;
@@ -430,7 +502,7 @@ void Engine::ForEachLiveObject(const std::function<bool(GameObject&)>& fn) const
 
 // ---- behaviours ----
 
-void Engine::RegisterBehaviour(Behaviour& b) {
+void EngineCore::RegisterBehaviour(Behaviour& b) {
   if (!_iteratingUpdates && (_updateHoles > 16 || _fixedHoles > 16)) CompactLists();
   if (b._updateIndex < 0) {
     b._updateIndex = static_cast<int32_t>(_updateList.size());
@@ -442,7 +514,7 @@ void Engine::RegisterBehaviour(Behaviour& b) {
   }
 }
 
-void Engine::UnregisterBehaviour(Behaviour& b) {
+void EngineCore::UnregisterBehaviour(Behaviour& b) {
   if (b._updateIndex >= 0) {
     _updateList[b._updateIndex] = nullptr;
     b._updateIndex = -1;
@@ -455,7 +527,7 @@ void Engine::UnregisterBehaviour(Behaviour& b) {
   }
 }
 
-void Engine::CompactLists() {
+void EngineCore::CompactLists() {
   auto compact = [](std::vector<Behaviour*>& list, int& holes, int32_t Behaviour::*index) {
     if (holes * 2 <= static_cast<int>(list.size()) || list.size() < 16) return;
     size_t out = 0;
@@ -471,20 +543,20 @@ void Engine::CompactLists() {
   compact(_fixedList, _fixedHoles, &Behaviour::_fixedIndex);
 }
 
-void Engine::QueueStart(Behaviour& b) {
+void EngineCore::QueueStart(Behaviour& b) {
   if (b._startQueued) return;
   b._startQueued = true;
   _startQueue.push_back(&b);
 }
 
-void Engine::DequeueStart(Behaviour& b) {
+void EngineCore::DequeueStart(Behaviour& b) {
   if (!b._startQueued) return;
   b._startQueued = false;
   auto it = std::find(_startQueue.begin(), _startQueue.end(), &b);
   if (it != _startQueue.end()) *it = nullptr;
 }
 
-void Engine::RunStarts() {
+void EngineCore::RunStarts() {
   size_t n = _startQueue.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = _startQueue[i];
@@ -499,7 +571,7 @@ void Engine::RunStarts() {
   _startQueue.erase(_startQueue.begin(), _startQueue.begin() + static_cast<ptrdiff_t>(n));
 }
 
-void Engine::RunUpdates(bool fixed) {
+void EngineCore::RunUpdates(bool fixed) {
   std::vector<Behaviour*>& list = fixed ? _fixedList : _updateList;
   _iteratingUpdates = true;
   size_t n = list.size();
@@ -516,11 +588,11 @@ void Engine::RunUpdates(bool fixed) {
   CompactLists();
 }
 
-void Engine::NoteTransformChanged(GameObject& object) {
+void EngineCore::NoteTransformChanged(GameObject& object) {
   _dirtyTransforms.push_back(object.Id());
 }
 
-void Engine::TakeDirtyTransforms(std::vector<ObjectId>& out) {
+void EngineCore::TakeDirtyTransforms(std::vector<ObjectId>& out) {
   out.clear();
   for (ObjectId id : _dirtyTransforms) {
     if (auto* o = static_cast<GameObject*>(Resolve(id))) {
@@ -531,7 +603,7 @@ void Engine::TakeDirtyTransforms(std::vector<ObjectId>& out) {
   _dirtyTransforms.clear();
 }
 
-void Engine::ApplicationPause(bool paused) {
+void EngineCore::ApplicationPause(bool paused) {
   std::vector<Behaviour*> live;
   ForEachLiveObject([&](GameObject& o) {
     for (Component* c : o._components) {
@@ -546,11 +618,11 @@ void Engine::ApplicationPause(bool paused) {
 
 // ---- scenes ----
 
-void Engine::RegisterScene(std::string name, std::function<void()> build) {
+void EngineCore::RegisterScene(std::string name, std::function<void()> build) {
   _sceneList.push_back({std::move(name), std::move(build)});
 }
 
-bool Engine::LoadScene(int index) {
+bool EngineCore::LoadScene(int index) {
   if (index < 0 || index >= SceneListSize()) {
     Log::Error("LoadScene: no scene at index " + std::to_string(index));
     return false;
@@ -560,7 +632,7 @@ bool Engine::LoadScene(int index) {
   return true;
 }
 
-bool Engine::LoadScene(std::string_view name) {
+bool EngineCore::LoadScene(std::string_view name) {
   for (int i = 0; i < SceneListSize(); ++i) {
     if (_sceneList[i].name == name) return LoadScene(i);
   }
@@ -568,29 +640,29 @@ bool Engine::LoadScene(std::string_view name) {
   return false;
 }
 
-bool Engine::LoadSceneAsync(int index) {
+bool EngineCore::LoadSceneAsync(int index) {
   if (!LoadScene(index)) return false;
   _pendingLoadDelay = 1;
   return true;
 }
 
-bool Engine::LoadSceneAsync(std::string_view name) {
+bool EngineCore::LoadSceneAsync(std::string_view name) {
   if (!LoadScene(name)) return false;
   _pendingLoadDelay = 1;
   return true;
 }
 
-int Engine::AddSceneUnloadedHook(std::function<void(const std::string&)> hook) {
+int EngineCore::AddSceneUnloadedHook(std::function<void(const std::string&)> hook) {
   int id = _nextHookId++;
   _unloadHooks.emplace_back(id, std::move(hook));
   return id;
 }
 
-void Engine::RemoveSceneUnloadedHook(int id) {
+void EngineCore::RemoveSceneUnloadedHook(int id) {
   std::erase_if(_unloadHooks, [id](const auto& h) { return h.first == id; });
 }
 
-void Engine::DoSceneLoad(int index) {
+void EngineCore::DoSceneLoad(int index) {
   Scene* old = _activeScene;
   std::string oldName = old->_name;
   DestroySceneObjects(*old);
@@ -617,13 +689,13 @@ void Engine::DoSceneLoad(int index) {
 
 // ---- frame ----
 
-int Engine::AddHook(Hook when, std::function<void()> fn) {
+int EngineCore::AddHook(Hook when, std::function<void()> fn) {
   int id = _nextHookId++;
   _hooks.push_back({id, when, std::make_shared<std::function<void()>>(std::move(fn))});
   return id;
 }
 
-void Engine::RemoveHook(int id) {
+void EngineCore::RemoveHook(int id) {
   if (_runningHooks == 0) {
     std::erase_if(_hooks, [id](const HookEntry& h) { return h.id == id; });
     return;
@@ -635,7 +707,7 @@ void Engine::RemoveHook(int id) {
   }
 }
 
-void Engine::RunHooks(Hook when) {
+void EngineCore::RunHooks(Hook when) {
   ++_runningHooks;
   for (size_t i = 0; i < _hooks.size(); ++i) {
     if (_hooks[i].when != when || !_hooks[i].fn) continue;
@@ -645,26 +717,25 @@ void Engine::RunHooks(Hook when) {
   if (--_runningHooks == 0) std::erase_if(_hooks, [](const HookEntry& h) { return !h.fn; });
 }
 
-void Engine::PhysicsStep() {
+void EngineCore::PhysicsStep() {
   BeginPhase();
-  uint64_t serial = _phaseSerial;
-  _clock.BeginStep();
-  _input.BeginStep();
+  RunPhase(FramePhase::StepBegin);
+  RunPhase(FramePhase::StepInput);
   RunUpdates(true);
-  _physics->Step();
-  _sequences->Resume(SequenceWait::PhysicsStep, serial, _clock.NowTicks());
-  _input.EndPhysicsStep();
-  _clock.EndStep();
+  RunPhase(FramePhase::StepContacts);
+  RunPhase(FramePhase::StepWaits);
+  RunPhase(FramePhase::StepInputEnd);
+  RunPhase(FramePhase::StepEnd);
 }
 
-void Engine::Frame() {
-  _clock.BeginFrame();
+void EngineCore::Frame() {
+  RunPhase(FramePhase::AdvanceClocks);
 
   BeginPhase();
-  _input.BeginFrame(_clock.Frame() - 1);
+  RunPhase(FramePhase::ApplyInput);
   RunHooks(Hook::Input);
 
-  while (_clock.StepDue()) PhysicsStep();
+  while (_stepDue && _stepDue()) PhysicsStep();
 
   BeginPhase();
   RunStarts();
@@ -673,17 +744,16 @@ void Engine::Frame() {
   RunUpdates(false);
 
   BeginPhase();
-  _timers->RunDue(_clock.ScaledTicks());
+  RunPhase(FramePhase::Timers);
 
   BeginPhase();
-  _sequences->Resume(SequenceWait::Seconds, _phaseSerial, _clock.ScaledTicks());
-  _sequences->Resume(SequenceWait::Until, _phaseSerial, _clock.ScaledTicks());
+  RunPhase(FramePhase::Waits);
 
   BeginPhase();
-  _tweens->Advance(_clock.FrameScaledTicks(), kFrameTicks);
+  RunPhase(FramePhase::Tweens);
 
   BeginPhase();
-  _sequences->Resume(SequenceWait::EndOfFrame, _phaseSerial, _clock.ScaledTicks());
+  RunPhase(FramePhase::EndOfFrameWaits);
 
   BeginPhase();
   ProcessDestroyed();
@@ -699,7 +769,7 @@ void Engine::Frame() {
       loaded = true;
     }
   }
-  _sequences->Collect();
+  RunPhase(FramePhase::AfterCleanup);
   RunHooks(Hook::EndOfFrame);
 
   // A scene just built has not started: drawn now, it would show what its Starts are

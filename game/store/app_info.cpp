@@ -1,4 +1,4 @@
-#include "engine/platform/app_info.h"
+#include "game/store/app_info.h"
 
 #include "build_info.h"
 

@@ -1,28 +1,59 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
-#include "engine/input/input_state.h"
-#include "engine/time/clock.h"
 
 namespace tb {
 
 class Behaviour;
-class TimerQueue;
-class SequenceScheduler;
-class TweenManager;
-class PhysicsScene;
 
-// Owns everything of one run: objects, scenes, clocks, timers, sequences, tweens, the
-// physics world and the input state. Engine::Current() is the most recently constructed
-// engine still alive; tests make a fresh one per test.
+// The slots of a frame that the systems above the core fill, one system a slot, in the
+// order a frame works them (the frame order on EngineCore). The core's own work sits
+// between them: FixedUpdate between StepInput and StepContacts, Start and Update between
+// StepEnd and Timers, destruction and a due scene load between EndOfFrameWaits and
+// AfterCleanup, and the hooks where the frame order puts them.
+enum class FramePhase : uint8_t {
+  AdvanceClocks,    // 1
+  ApplyInput,       // 2, before the input hooks
+  StepBegin,        // 3, each physics step, StepBegin to StepEnd
+  StepInput,        //
+  StepContacts,     //    after FixedUpdate
+  StepWaits,        //
+  StepInputEnd,     //
+  StepEnd,          //
+  Timers,           // 6
+  Waits,            // 7
+  Tweens,           // 8
+  EndOfFrameWaits,  // 9
+  AfterCleanup,     // 10, before the end-of-frame hooks
+};
+inline constexpr int kFramePhaseCount = static_cast<int>(FramePhase::AfterCleanup) + 1;
+const char* FramePhaseName(FramePhase phase);
+
+namespace detail {
+int NextSystemSlot();
+// One small number per system type, handed out on first use.
+template <class T>
+int SystemSlot() {
+  static const int slot = NextSystemSlot();
+  return slot;
+}
+}  // namespace detail
+
+// Objects, scenes, the behaviour lifecycle and the order of work in a frame. Everything
+// else of a run (clocks, input, timers, sequences, tweens, physics) comes as systems that
+// whoever builds the engine attaches (Engine, engine/frame), each reached by its type and
+// filling its own slots of the frame. EngineCore::Current() is the most recently constructed engine
+// still alive; tests make a fresh one per test.
 //
 // One Frame() is exactly 1/60 s of unscaled time, worked in this order:
 //   1. clocks advance (unscaled by 1/60 s, scaled by 1/60 s × time scale);
@@ -46,15 +77,14 @@ class PhysicsScene;
 // waits of its kind are resumed) is picked up by the next occurrence of that phase, not
 // the current one; tweens are the exception: one created in any phase before or during
 // step 8 advances in that frame's step 8.
-class Engine {
+class EngineCore {
  public:
-  Engine();
-  ~Engine();
-  Engine(const Engine&) = delete;
-  Engine& operator=(const Engine&) = delete;
+  ~EngineCore();
+  EngineCore(const EngineCore&) = delete;
+  EngineCore& operator=(const EngineCore&) = delete;
 
-  static Engine& Current() { return *_current; }
-  static Engine* CurrentOrNull() { return _current; }
+  static EngineCore& Current() { return *_current; }
+  static EngineCore* CurrentOrNull() { return _current; }
 
   // Objects. CreateObject puts the object into the active scene (or under parent);
   // CreateTemplate into the template store. Both start active (their own flag).
@@ -118,12 +148,28 @@ class Engine {
   // Increases at the start of every phase; waits compare against it.
   uint64_t PhaseSerial() const { return _phaseSerial; }
 
-  Clock& GetClock() { return _clock; }
-  InputState& GetInput() { return _input; }
-  TimerQueue& GetTimers() { return *_timers; }
-  SequenceScheduler& GetSequences() { return *_sequences; }
-  TweenManager& GetTweens() { return *_tweens; }
-  PhysicsScene& GetPhysics() { return *_physics; }
+  // A slot takes one system's work for the engine's life: a second claim is refused and
+  // logged, and the first keeps running. `due` says whether another physics step is due
+  // (asked before each one; without it a frame has no steps and no FixedUpdate).
+  bool SetPhase(FramePhase phase, std::function<void()> work);
+  bool SetStepDue(std::function<bool()> due);
+  bool HasPhase(FramePhase phase) const { return bool(_phases[static_cast<int>(phase)]); }
+  bool HasStepDue() const { return bool(_stepDue); }
+
+  // Systems: owned by the engine, destroyed after its objects, last attached first. One
+  // system of a type.
+  template <class T, class... Args>
+  T& Attach(Args&&... args) {
+    T* system = new T(std::forward<Args>(args)...);
+    AttachSystem(detail::SystemSlot<T>(), system, [](void* p) { delete static_cast<T*>(p); });
+    return *system;
+  }
+  // The attached system of type T, or nullptr.
+  template <class T>
+  T* Find() const {
+    size_t slot = static_cast<size_t>(detail::SystemSlot<T>());
+    return slot < _systemBySlot.size() ? static_cast<T*>(_systemBySlot[slot]) : nullptr;
+  }
 
   // Internal to the engine's own components.
   void RegisterBehaviour(Behaviour& behaviour);
@@ -142,10 +188,21 @@ class Engine {
   void NoteLayoutChanged() { ++_layoutSerial; }
   uint64_t LayoutSerial() const { return _layoutSerial; }
 
+ protected:
+  EngineCore();
+  // Tears the run down as quitting would (every scene object gets OnDisable and OnDestroy),
+  // then the systems. The owner of the systems calls it while it is still whole; the
+  // destructor calls it again, which then does nothing.
+  void Shutdown();
+
  private:
   friend class GameObject;
   using Slot = ObjectSlot;
-  inline static Engine* _current = nullptr;
+  struct SystemEntry {
+    void* object;
+    void (*destroy)(void*);
+  };
+  inline static EngineCore* _current = nullptr;
   struct SceneEntry {
     std::string name;
     std::function<void()> build;
@@ -182,8 +239,12 @@ class Engine {
   void PhysicsStep();
   void ForEachLiveObject(const std::function<bool(GameObject&)>& fn) const;
   void BeginPhase() { ++_phaseSerial; }
+  void RunPhase(FramePhase phase) {
+    if (auto& work = _phases[static_cast<int>(phase)]) work();
+  }
+  void AttachSystem(int slot, void* system, void (*destroy)(void*));
 
-  Engine* _previous = nullptr;
+  EngineCore* _previous = nullptr;
   std::vector<Slot> _slots;
   std::vector<uint32_t> _freeSlots;
   std::unique_ptr<Scene> _startup;
@@ -209,31 +270,30 @@ class Engine {
   int _nextHookId = 1;
   uint64_t _phaseSerial = 1;
   uint64_t _layoutSerial = 1;
-  Clock _clock;
-  InputState _input;
-  std::unique_ptr<TimerQueue> _timers;
-  std::unique_ptr<SequenceScheduler> _sequences;
-  std::unique_ptr<TweenManager> _tweens;
-  std::unique_ptr<PhysicsScene> _physics;
+  std::array<std::function<void()>, kFramePhaseCount> _phases;
+  std::function<bool()> _stepDue;
+  std::vector<SystemEntry> _systems;  // in attach order
+  std::vector<void*> _systemBySlot;
+  bool _shutDown = false;
 };
 
 // Short forms on the current engine.
 inline GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr) {
-  return Engine::Current().Instantiate(original, parent);
+  return EngineCore::Current().Instantiate(original, parent);
 }
 inline void Destroy(GameObject& object) {
-  Engine::Current().Destroy(object);
+  EngineCore::Current().Destroy(object);
 }
 inline void Destroy(Component& component) {
-  Engine::Current().Destroy(component);
+  EngineCore::Current().Destroy(component);
 }
 inline void DontDestroyOnLoad(GameObject& object) {
-  Engine::Current().DontDestroyOnLoad(object);
+  EngineCore::Current().DontDestroyOnLoad(object);
 }
 
 // Class-wide values (singletons, counters) that must start fresh with every engine, as at
 // program start: `static ClassWideReset reset{[] { Foo::instance = {}; }};` at namespace
-// scope of the owning .cpp. Every Engine constructor runs them all.
+// scope of the owning .cpp. Every EngineCore constructor runs them all.
 class ClassWideReset {
  public:
   explicit ClassWideReset(std::function<void()> reset);
