@@ -431,6 +431,7 @@ bool GameRun::Step() {
     _audio->SetBackend(SdlAudioBackend::Open());
     _audioOpened = true;
     StartupMark("audio-open");
+    _window->OpenGamepads();
   }
   if (_window) {
     _window->PumpEvents();

@@ -7,7 +7,7 @@
   var canvas = $('canvas');
   var saveFolder = '/save';
   var tbTest = { log: [], errors: [], started: false, firstFrameMs: null, finished: false,
-                 finalState: null, persistent: null, saves: 0 };
+                 finalState: null, persistent: null, saves: 0, notices: [] };
   window.tbTest = tbTest;
 
   function fail(text) {
@@ -19,8 +19,8 @@
   }
   $('retry').addEventListener('click', function () { window.location.reload(); });
 
-  var notified = false;
   function notice(text) {
+    tbTest.notices.push(text);
     var box = $('notice');
     box.textContent = text;
     box.classList.remove('hidden');
@@ -132,6 +132,8 @@
     if (args.indexOf('--headless') >= 0) {
       try { tbTest.finalState = JSON.parse(FS.readFile('/tmp/state.json', { encoding: 'utf8' })); }
       catch (e) { tbTest.errors.push('no state: ' + e); }
+      // What the run saved (a won level) is kept as a windowed run's saves are.
+      Module.tbPersistData();
       tbTest.finished = true;
       Module.tbFrameDone();
     }
@@ -141,20 +143,22 @@
   Module.preRun.push(function () {
     FS.mkdir(saveFolder);
     // A replay run (tests) plays in a fresh folder and keeps nothing.
-    var keep = !params.has('replay') && !params.has('headless');
+    if (params.has('replay')) { tbTest.persistent = false; return; }
+    // Private modes refuse in different ways: no IndexedDB at all, one that throws when
+    // touched, or one whose database never opens. Each plays on from memory.
+    function refused(why) {
+      tbTest.persistent = false;
+      console.error('saves: browser storage refused (' + why + '); saves last until the tab closes');
+      notice('This browser keeps no saves here: progress lasts until the tab is closed.');
+    }
     try {
-      if (keep && typeof indexedDB !== 'undefined') FS.mount(IDBFS, {}, saveFolder);
-      else keep = false;
-    } catch (e) { keep = false; }
-    if (!keep) { tbTest.persistent = false; return; }
+      if (!window.indexedDB) { refused('no IndexedDB'); return; }
+      FS.mount(IDBFS, {}, saveFolder);
+    } catch (e) { refused(e); return; }
     addRunDependency('saves');
     FS.syncfs(true, function (err) {
-      tbTest.persistent = !err;
-      if (err) {
-        console.error('saves: browser storage refused (' + err + '); saves last until the tab closes');
-        notified = true;
-        notice('This browser keeps no saves here: progress lasts until the tab is closed.');
-      }
+      if (err) refused(err);
+      else tbTest.persistent = true;
       removeRunDependency('saves');
     });
   });
@@ -205,5 +209,4 @@
   document.addEventListener('fullscreenchange', function () {
     $('fullscreen').classList.toggle('hidden', !!document.fullscreenElement);
   });
-  void notified;
 })();

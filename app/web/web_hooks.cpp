@@ -13,7 +13,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
-#include "game/battle/manager_controller.h"
 #include "game/menus/item_level.h"
 #include "game/menus/setting_level.h"
 #include "scenes/battle_state.h"
@@ -92,14 +91,5 @@ EMSCRIPTEN_KEEPALIVE const uint32_t* tb_web_icon(int* width, int* height) {
   *width = icon->width;
   *height = icon->height;
   return icon->pixels.data();
-}
-
-// Ends the battle in play as won, as the last of its tanks going does. For the browser
-// tests, which check what a won level leaves behind (the next level open after a reload).
-EMSCRIPTEN_KEEPALIVE int tb_web_complete_level() {
-  tb::ManagerController* battle = tb::ManagerController::Instance.Get();
-  if (!battle || battle->GameState != 0) return 0;
-  battle->LevelComplete();
-  return 1;
 }
 }

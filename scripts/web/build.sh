@@ -14,7 +14,7 @@ cd "$(dirname "$0")/../.."
 root=$PWD
 
 cache=${TB_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tank-bastion/web}
-jobs=${TB_WEB_JOBS:-6}
+jobs=${TB_WEB_JOBS:-$(nproc)}
 out=${TB_WEB_OUT:-$root/build-web}
 
 packages=(emscripten fonts-dejavu-core tcl dpkg-dev nlohmann-json3-dev)
@@ -112,37 +112,84 @@ dep() {  # name: builds one source package into the prefix unless this version i
   tag=$(basename "$src")-$(declare -f "build_$name" | md5sum | cut -c1-8)
   if [ -f "$(stamp "$tag")" ]; then return; fi
   echo "web: building $tag"
+  local start=$SECONDS
   "build_$name" "$src"
   touch "$(stamp "$tag")"
+  echo "web: built $name in $((SECONDS - start)) s"
+}
+
+# Compiles C sources into one static library, $jobs at a time. The SDL libraries are built
+# this way, from their file lists: their own configure steps run hundreds of checks, each
+# linking a test program with Emscripten, which costs minutes on a small machine and tells
+# nothing SDL's own Emscripten configuration does not already say.
+build_objects() {  # library objdir flagfile sources...
+  local lib=$1 objs=$2 flags=$3
+  shift 3
+  rm -rf "$objs" && mkdir -p "$objs"
+  # The object's name is its source's path, so two files of one name do not collide.
+  printf '%s\n' "$@" | xargs -P "$jobs" -I{} sh -c \
+    'exec emcc "@$2" -c "$1" -o "$3/$(echo "$1" | tr / _).o"' _ {} "$flags" "$objs"
+  mkdir -p "$(dirname "$lib")"
+  rm -f "$lib"
+  emar rcs "$lib" "$objs"/*.o
+}
+flag_file() {  # file flags...: one flag a line, quoted, for emcc's @file
+  printf '"%s"\n' "${@:2}" > "$1"
 }
 
 build_libsdl2() {
-  build_cmake sdl2 "$1" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+  local src=$1 b=$cache/build/sdl2
+  mkdir -p "$b" "$prefix/include/SDL2"
+  # SDL's own configuration for Emscripten: video, audio, gamepads and timers of the
+  # browser, the GLES2 renderer on WebGL, no threads.
+  cp "$src"/include/SDL*.h "$src"/include/begin_code.h "$src"/include/close_code.h \
+    "$prefix/include/SDL2/"
+  rm -f "$prefix"/include/SDL2/SDL_test*.h
+  flag_file "$b/flags" -O2 -w -DNDEBUG -I"$src/include" -idirafter "$src/src/video/khronos"
+  local d files=("$src"/src/*.c)
+  for d in atomic audio cpuinfo dynapi events file haptic joystick libm locale misc power \
+           render sensor stdlib thread timer video audio/disk audio/dummy audio/emscripten \
+           filesystem/emscripten haptic/dummy joystick/emscripten loadso/dlopen \
+           locale/emscripten misc/emscripten power/emscripten render/opengles2 \
+           render/software sensor/dummy thread/generic timer/unix video/dummy \
+           video/emscripten video/yuv2rgb; do
+    files+=("$src/src/$d"/*.c)
+  done
+  build_objects "$prefix/lib/libSDL2.a" "$b/obj" "$b/flags" "${files[@]}"
 }
 build_freetype() {
   build_cmake freetype "$1" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 build_libsdl2-ttf() {
-  build_cmake sdl2-ttf "$1" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF \
-    -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_INSTALL=ON -DSDL2_DIR="$prefix/lib/cmake/SDL2"
+  local b=$cache/build/sdl2-ttf
+  mkdir -p "$b"
+  cp "$1/SDL_ttf.h" "$prefix/include/SDL2/"
+  flag_file "$b/flags" -O2 -w -DNDEBUG -I"$prefix/include/SDL2" -I"$prefix/include/freetype2"
+  build_objects "$prefix/lib/libSDL2_ttf.a" "$b/obj" "$b/flags" "$1/SDL_ttf.c"
 }
 build_libsdl2-mixer() {
   # The sounds are made by code and handed over as PCM: WAV is the only format needed.
-  build_cmake sdl2-mixer "$1" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
-    -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
-    -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_WAVE=ON \
-    -DSDL2MIXER_CMD=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2"
+  local b=$cache/build/sdl2-mixer
+  mkdir -p "$b"
+  cp "$1/include/SDL_mixer.h" "$prefix/include/SDL2/"
+  flag_file "$b/flags" -O2 -w -DNDEBUG -DMUSIC_WAV -I"$prefix/include/SDL2" -I"$1/include" \
+    -I"$1/src" -I"$1/src/codecs"
+  # Every codec's file, as its own build compiles them: each is empty unless its format is on.
+  build_objects "$prefix/lib/libSDL2_mixer.a" "$b/obj" "$b/flags" "$1"/src/*.c \
+    "$1"/src/codecs/*.c
 }
 build_libsdl2-image() {
   # PNG and JPEG through the library's own built-in decoders: screenshots, and pictures of
   # the promotion feeds, need nothing more.
-  build_cmake sdl2-image "$1" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF \
-    -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_AVIF=OFF \
-    -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF \
-    -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF \
-    -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF \
-    -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2"
+  local b=$cache/build/sdl2-image
+  mkdir -p "$b"
+  cp "$1/SDL_image.h" "$prefix/include/SDL2/"
+  flag_file "$b/flags" -O2 -w -DNDEBUG -DUSE_STBIMAGE -DLOAD_PNG -DLOAD_JPG \
+    -DSDL_IMAGE_SAVE_PNG=1 -DSDL_IMAGE_SAVE_JPG=1 -I"$prefix/include/SDL2" -I"$1"
+  # Every format's file: the loader asks each whether a picture is its own, and those turned
+  # off answer no.
+  build_objects "$prefix/lib/libSDL2_image.a" "$b/obj" "$b/flags" "$1"/IMG*.c
 }
 build_curl() {
   # Only its address parser is used, so the rules for which addresses may be fetched are
@@ -186,6 +233,15 @@ build_openssl() {
   cp -r "$b/include/openssl" "$prefix/include/"
 }
 
+# Every source first: apt's own cache files are written by whichever call needs them.
+for name in libsdl2 freetype libsdl2-ttf libsdl2-mixer libsdl2-image sqlite3 openssl pugixml \
+            curl; do
+  fetch_source "$name" >/dev/null
+done
+# curl's configure step runs a few hundred checks one after another, each linking a test
+# program: it goes on beside the other libraries, which keep the other cores busy.
+dep curl > "$cache/curl.log" 2>&1 &
+curl_job=$!
 dep libsdl2
 dep freetype
 dep libsdl2-ttf
@@ -194,7 +250,12 @@ dep libsdl2-image
 dep sqlite3
 dep openssl
 dep pugixml
-dep curl
+if ! wait "$curl_job"; then
+  cat "$cache/curl.log" >&2
+  echo "web: curl did not build" >&2
+  exit 1
+fi
+cat "$cache/curl.log"
 # Header-only: the same Debian package the desktop build uses.
 mkdir -p "$prefix/include"
 cp -r /usr/include/nlohmann "$prefix/include/"
@@ -203,5 +264,7 @@ cp -r /usr/include/nlohmann "$prefix/include/"
 emcmake cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DTB_WEB_PREFIX="$prefix" -DTB_BUILD_TESTS=OFF -DTB_BUILD_BENCH=OFF -DTB_BUILD_TOOLS=OFF \
   ${TB_WEB_CMAKE_FLAGS:-} >/dev/null
+start=$SECONDS
 cmake --build "$out" -j "$jobs"
+echo "web: built the game in $((SECONDS - start)) s"
 echo "web: the page is in $out/index.html (scripts/web/serve.sh serves it)"

@@ -123,6 +123,36 @@ class Page:
         check(False, f"waited {seconds} s for {what}")
         return None
 
+    def until(self, test, seconds, what):
+        """test()'s first true value within some seconds; a failed check after them."""
+        end = time.time() + seconds
+        while time.time() < end:
+            value = test()
+            if value:
+                return value
+            time.sleep(0.05)
+        check(False, f"waited {seconds} s for {what}")
+        return None
+
+    def frames(self, n=2):
+        """Waits until the game has run n more frames, however slowly the page runs."""
+        start = self.state().get("frames", 0)
+        self.wait(f"JSON.parse(UTF8ToString(Module._tb_web_state())).frames >= {start + n}",
+                  30, f"{n} frames to run")
+
+    def watch(self, condition, seconds=5):
+        """Whether the page's state meets a condition (JavaScript over `s`, the state) at any
+        animation frame within some seconds: for what lasts a few frames only."""
+        return self.js("""return new Promise(function (done) {
+            var end = performance.now() + %d;
+            function look() {
+              var s = JSON.parse(UTF8ToString(Module._tb_web_state()));
+              if (%s) done(true);
+              else if (performance.now() > end) done(false);
+              else requestAnimationFrame(look);
+            }
+            look(); })""" % (seconds * 1000, condition))
+
     def state(self):
         return json.loads(self.js("return UTF8ToString(Module._tb_web_state())"))
 
@@ -170,9 +200,21 @@ class Page:
         shutil.rmtree(self.profile, ignore_errors=True)
 
 
+# As a browser that lets sound start only after a gesture, whatever headless chromium's own
+# policy: every new audio context is held until the page resumes it.
+HELD_SOUND = """(function () {
+  var Real = window.AudioContext || window.webkitAudioContext;
+  if (!Real) return;
+  function Held(options) { var c = new Real(options); c.suspend(); return c; }
+  Held.prototype = Real.prototype;
+  window.AudioContext = window.webkitAudioContext = Held;
+})();"""
+
+
 def test_home_and_menus(base, native, work):
     page = Page(base)
     try:
+        page.cdp("Page.addScriptToEvaluateOnNewDocument", source=HELD_SOUND)
         page.open("?seed=1")
         page.wait("tbTest.firstFrameMs !== null", what="the first frame")
         load_ms = page.js("return tbTest.firstFrameMs")
@@ -192,9 +234,29 @@ def test_home_and_menus(base, native, work):
         check(len(got) == 720 and len(got[0]) == 1280, "the canvas fills a 1280 x 720 page")
         check(diff < 12, f"the home screen draws as the desktop's ({diff:.1f} mean difference)")
 
+        # Before any gesture the browser holds the sound back: the game plays on, silent.
+        audio = "Module.SDL2 && Module.SDL2.audioContext"
+        page.wait(f"!!({audio})", 30, "the game to open its sound")
+        page.wait(f"{audio}.state === 'suspended'", 10, "the sound to be held")
+        clock = page.js(f"return {audio}.currentTime")
+        frames = page.state()["frames"]
+        page.wait(f"JSON.parse(UTF8ToString(Module._tb_web_state())).frames > {frames + 20}",
+                  10, "frames to run before the first touch")
+        check(page.js(f"return {audio}.state") == "suspended" and
+              page.js(f"return {audio}.currentTime") == clock,
+              "before the first touch the sound is held while the game plays on")
+        check(not [l for l in page.js("return tbTest.log") if l.startswith("audio:")],
+              "the sound opened without complaint before the first touch")
+
         play = page.find("Canvas/Play")
         check(play is not None and play[2] == 1, "the home screen's PLAY is there")
         page.tap(play)
+        # The tap is the gesture that lets the sound play: the clock of the sound runs.
+        started = page.wait(f"{audio}.state === 'running' && {audio}.currentTime", 10,
+                            "the sound to start after the first touch")
+        check(bool(started) and page.wait(f"{audio}.currentTime > {started or 0} + 0.1", 10,
+                                          "the sound's clock to run"),
+              "after the first touch the sound plays")
         page.wait("JSON.parse(UTF8ToString(Module._tb_web_state())).scene === 'State'",
                   what="the menus after PLAY")
         page.tap(page.find("Canvas/MainMenu/Play"))
@@ -241,22 +303,179 @@ def test_home_and_menus(base, native, work):
             requestAnimationFrame(f); })""")
         figures["animation frame interval in a battle at 1280x720 (ms)"] = round(t, 2)
 
-        # A won level leaves level 2 open after a reload.
-        check(page.js("return Module._tb_web_complete_level()") == 1, "the battle can be won")
+        # A gamepad as the browser reports one: SDL reads it through navigator.getGamepads()
+        # and hears of it from the gamepadconnected event.
+        page.js("""
+          var pad = { id: 'Test pad', index: 0, connected: true, mapping: 'standard',
+                      timestamp: performance.now(), axes: [0, 0, 0, 0], buttons: [] };
+          for (var i = 0; i < 17; i++) pad.buttons.push({ pressed: false, touched: false, value: 0 });
+          window.tbPad = pad;
+          window.tbPadSet = function (axis, value, button, down) {
+            if (axis !== null) pad.axes[axis] = value;
+            if (button !== null) pad.buttons[button] = { pressed: down, touched: down, value: down ? 1 : 0 };
+            pad.timestamp = performance.now();
+          };
+          navigator.getGamepads = function () { return [pad]; };
+          var e = new Event('gamepadconnected');
+          e.gamepad = pad;
+          window.dispatchEvent(e);""")
+        check(bool(page.wait("tbTest.log.some(function (l) { return l.indexOf('gamepad: ') >= 0; })",
+                             10, "the game to open the gamepad")), "the game opens a gamepad")
+        before = page.state()["player"]
+        # A stick's travel as the browser samples it, not a jump from rest to the end: SDL
+        # takes an axis's first reading for its resting place.
+        for value in (0.3, 0.6, 1):
+            page.js(f"tbPadSet(1, {value}, null, false)")  # the left stick down
+            page.frames()
+        moved = page.watch(f"s.player.y < {before['y']} - 0.2")
+        page.js("tbPadSet(1, 0, null, false)")
+        check(moved, f"the gamepad's stick drives the tank (y from {before['y']})")
+        page.wait("(function (p) { return p.NumBullet === p.MaxNumBullet; })("
+                  "JSON.parse(UTF8ToString(Module._tb_web_state())).player)", 5, "the gun to reload")
+        before = page.state()["player"]
+        page.js("tbPadSet(null, 0, 0, true)")  # the south face button
+        fired = page.watch(f"s.player.NumBullet < {before['NumBullet']}")
+        page.js("tbPadSet(null, 0, 0, false)")
+        check(fired, "the gamepad's face button fires")
+        check(not page.js("return tbTest.errors.length"), "no errors on the page")
+    finally:
+        page.close()
+
+SCENE = "JSON.parse(UTF8ToString(Module._tb_web_state())).scene"
+
+
+def to_main_menu(page):
+    """From a freshly opened page to the menus behind the home screen's PLAY."""
+    page.wait("tbTest.firstFrameMs !== null", what="the first frame")
+    page.tap(page.find("Canvas/Play"))
+    page.wait(SCENE + " === 'State'", what="the menus after PLAY")
+
+
+def saved_file(page, name):
+    """The text of a file somewhere in the page's data folder, or None."""
+    return page.js("""
+      function look(dir) {
+        var names = FS.readdir(dir);
+        for (var i = 0; i < names.length; i++) {
+          if (names[i] === '.' || names[i] === '..') continue;
+          var path = dir + '/' + names[i];
+          if (FS.isDir(FS.stat(path).mode)) { var found = look(path); if (found) return found; }
+          else if (names[i] === %s) return FS.readFile(path, { encoding: 'utf8' });
+        }
+        return null;
+      }
+      return look('/save');""" % json.dumps(name))
+
+
+def winning_seed(native, work, tries=80):
+    """A seed with which the desktop's bot wins level 1 within five minutes of play."""
+    for seed in range(1, tries + 1):
+        out = os.path.join(work, f"win-{seed}.json")
+        subprocess.run([native, "--headless", "--level", "1", "--autoplay", "--seed", str(seed),
+                        "--seconds", "300", "--data-dir", os.path.join(work, f"win-{seed}"),
+                        "--state-out", out], check=True, capture_output=True)
+        with open(out) as f:
+            if json.load(f).get("GameState") == 1:
+                return seed
+    return None
+
+
+def test_bot_wins_level(base, native, work):
+    """The page's own bot wins level 1 (--autoplay from the address), and level 2 is open
+    after a reload."""
+    seed = winning_seed(native, work)
+    if not check(seed is not None, "the desktop's bot wins level 1 with one of the seeds tried"):
+        return
+    page = Page(base)
+    try:
+        page.open(f"?headless&level=1&autoplay&seed={seed}&seconds=300")
+        page.wait("tbTest.finished", 180, "the bot's battle to end")
+        state = page.js("return tbTest.finalState") or {}
+        check(state.get("GameState") == 1, f"the bot wins level 1 in the page (seed {seed}, "
+              f"state {state.get('GameState')})")
         page.wait("tbTest.saves > 0", 10, "the win to be saved")
-        time.sleep(1.5)
         page.open("?seed=2")
-        page.wait("tbTest.firstFrameMs !== null", what="the first frame after reload")
-        page.tap(page.find("Canvas/Play"))
-        page.wait("JSON.parse(UTF8ToString(Module._tb_web_state())).scene === 'State'",
-                  what="the menus after reload")
+        to_main_menu(page)
         page.tap(page.find("Canvas/MainMenu/Play"))
-        time.sleep(0.5)
         two = page.level(2)
         check(two is not None and two[3] == 1, "level 2 is open after the win and a reload")
         check(not page.js("return tbTest.errors.length"), "no errors on the page")
     finally:
         page.close()
+
+
+def test_editor(base):
+    """The menu's map editor: a brick wall painted with a finger is saved by PLAY and is
+    still there after a reload."""
+    page = Page(base)
+    try:
+        page.open("?seed=5")
+        to_main_menu(page)
+        check(saved_file(page, "MapCreate.json") is None, "a fresh start has no painted map")
+        page.tap(page.find("Canvas/MainMenu/MapEditor"))
+        page.until(lambda: (page.find("Canvas/UIDrawMap") or [0, 0, 0])[2] == 1, 90,
+                   "the map editor to open")
+        # The curtain covers the board until it has opened.
+        page.wait("JSON.parse(UTF8ToString(Module._tb_web_state())).GameState === 0", 90,
+                  "the curtain to open on the editor")
+        page.tap(page.find("Canvas/UIDrawMap/Palette/Entry1"))  # bricks
+        cells = [page.find(f"Canvas/UIDrawMap/Board/Row6/Cell{k}") for k in range(4, 10)]
+        check(all(c is not None and c[2] == 1 for c in cells), "the editor shows its board")
+        # The editor paints under the finger once a frame: each cell is held for a few.
+        page.touch("touchStart", [(0, cells[0][:2])])
+        for c in cells[1:]:
+            page.frames()
+            page.touch("touchMove", [(0, c[:2])])
+        page.frames()
+        page.touch("touchEnd", [])
+        saves = page.js("return tbTest.saves")
+        page.tap(page.find("Canvas/UIDrawMap/Play"))
+        page.wait(f"tbTest.saves > {saves} && tbTest.saves > 0", 10, "the map to be saved")
+        painted = saved_file(page, "MapCreate.json")
+        terrain = []
+        if painted:
+            layers = json.loads(painted).get("layers", [])
+            terrain = next((l.get("data", []) for l in layers if l.get("name") == "Terrain"), [])
+        # A painted cell is four tiles; a brick's top-left tile has the code 9.
+        check(terrain.count(9) == len(cells),
+              f"the painted wall is saved ({terrain.count(9)} of {len(cells)} cells)")
+        page.open("?seed=6")
+        page.wait("tbTest.firstFrameMs !== null", what="the first frame after reload")
+        check(painted is not None and saved_file(page, "MapCreate.json") == painted,
+              "the painted map is kept over a reload")
+    finally:
+        page.close()
+
+
+# How browsers' private modes refuse lasting storage.
+REFUSALS = {
+    "no IndexedDB": "Object.defineProperty(window, 'indexedDB', {value: undefined});",
+    "a database that never opens": """
+        Object.defineProperty(window, 'indexedDB', {value: {open: function () {
+          var request = {};
+          setTimeout(function () {
+            request.error = new DOMException('refused', 'InvalidStateError');
+            request.onerror.call(request, {preventDefault: function () {}});
+          }, 0);
+          return request; }}});""",
+}
+
+
+def test_private_mode(base):
+    for how, script in REFUSALS.items():
+        page = Page(base)
+        try:
+            page.cdp("Page.addScriptToEvaluateOnNewDocument", source=script)
+            page.open("?seed=8")
+            to_main_menu(page)
+            # The menus' first visit writes the preference store: it stays in memory.
+            page.frames(30)
+            notices = page.js("return tbTest.notices")
+            check(page.js("return tbTest.persistent") is False and page.js("return tbTest.saves") == 0
+                  and len(notices) == 1 and "no saves" in notices[0],
+                  f"storage refused ({how}): the game plays from memory and says so once ({notices})")
+        finally:
+            page.close()
 
 
 def test_replay(base, native, work):
@@ -288,19 +507,24 @@ def test_replay(base, native, work):
 
 def test_busy_battle_cost(base, native, work):
     """The simulation of a busy battle without drawing, the same run on both: the page's
-    headless mode and the desktop's. The browser figure is given twice: as a fresh page
-    runs it (its code still partly from the browser's quick first compiler) and with all of
-    it optimised, as a page some seconds into play runs."""
-    args = ["--headless", "--level", "5", "--seed", "11", "--autoplay", "--seconds", "60"]
-    out = subprocess.run([native, *args, "--data-dir", os.path.join(work, "native-bench")],
-                         check=True, capture_output=True, text=True).stdout
-    native_us = json.loads(out.strip().splitlines()[-1].split("summary: ", 1)[1])["sim_us_per_frame"]
+    headless mode and the desktop's. The run is a whole battle's five minutes: in the first
+    of them the browser is still compiling much of the code it runs. The browser figure
+    is given twice: as a fresh page runs it (its code still partly from the browser's quick
+    first compiler) and with all of it optimised, as a page some minutes into play runs.
+    The desktop's is the best of three runs, as a busy machine slows some of them."""
+    args = ["--headless", "--level", "5", "--seed", "11", "--autoplay", "--seconds", "300"]
+    runs = []
+    for k in range(3):
+        out = subprocess.run([native, *args, "--data-dir", os.path.join(work, f"native-bench-{k}")],
+                             check=True, capture_output=True, text=True).stdout
+        runs.append(json.loads(out.strip().splitlines()[-1].split("summary: ", 1)[1])["sim_us_per_frame"])
+    native_us = min(runs)
     figures["simulation per busy battle frame, desktop (us)"] = round(native_us, 1)
     for label, flags in (("fresh page", ()),
                          ("optimised", ("--js-flags=--no-liftoff --no-wasm-lazy-compilation",))):
         page = Page(base, flags=flags)
         try:
-            page.open("?headless&level=5&seed=11&autoplay&seconds=60")
+            page.open("?headless&level=5&seed=11&autoplay&seconds=300")
             page.wait("tbTest.finished", 180, "the headless battle to end")
             line = page.js("return tbTest.log.filter(function (l) {"
                            " return l.indexOf('summary: ') === 0; })[0]")
@@ -389,6 +613,9 @@ def main():
         sizes(args.page)
         test_home_and_menus(base, args.native, work)
         test_phone_shapes(base)
+        test_bot_wins_level(base, args.native, work)
+        test_editor(base)
+        test_private_mode(base)
         # The replay's recording is served beside the page.
         test_replay(base, args.native, site)
         test_busy_battle_cost(base, args.native, work)

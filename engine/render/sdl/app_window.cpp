@@ -39,6 +39,16 @@ AppWindow::~AppWindow() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+void AppWindow::OpenGamepads() {
+  if (_gamepadsTried) return;
+  _gamepadsTried = true;
+  // Not shut down with the window: the input code may still hold pads then, and closes
+  // them itself.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    Log::Info(std::string("gamepads: not available (") + SDL_GetError() + ")");
+  }
+}
+
 std::unique_ptr<RenderBackend> AppWindow::CreateBackend() {
   return SdlRenderBackend::ForWindow(_window, _vsync);
 }

@@ -62,6 +62,11 @@ class AppWindow {
   PixelSize DrawableSize() const;  // pixels
   float PixelScale() const;        // drawable pixels per point
 
+  // Starts SDL's gamepad support, once: pads plugged in now or later then arrive as
+  // events. Worth leaving until the first frame is up, as looking for devices takes a
+  // while; a platform without gamepads logs why and plays on.
+  void OpenGamepads();
+
   // The desktop's icon for the window: pixels 0xAARRGGBB, top row first.
   void SetIcon(int width, int height, const uint32_t* pixels);
 
@@ -88,6 +93,7 @@ class AppWindow {
   bool _vsync = true;
   bool _quit = false;
   bool _skipPace = false;
+  bool _gamepadsTried = false;
   struct Listener {
     int id;
     EventListener fn;
