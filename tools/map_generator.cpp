@@ -1021,7 +1021,7 @@ constexpr int kGrades[kLevels] = {
     4,  8,  11, 12, 11, 13, 13, 14, 11, 12,  // 61-70
     12, 12, 8,  9,  13, 13, 9,  11, 13, 13,  // 71-80
     9,  13, 12, 11, 11, 11, 8,  13, 13, 13,  // 81-90
-    8,  9,  13, 14, 14, 13, 13, 13, 15,      // 91-99
+    11, 9,  13, 15, 14, 15, 15, 13, 15,      // 91-99
 };
 
 // A square of the plan that the defences may fill: inside the board and not kept clear.
