@@ -1013,7 +1013,7 @@ Defences DefencesOf(int grade) {
 // (map_generator --grade G writes every level at one grade).
 constexpr int kGrades[kLevels] = {
     1,  0,  2,  0,  1,  2,  1,  0,  3,  3,   // 1-10
-    4,  0,  3,  0,  4,  3,  3,  0,  8,  3,   // 11-20
+    4,  0,  3,  0,  4,  3,  3,  0,  8,  11,  // 11-20
     0,  8,  6,  7,  11, 9,  10, 8,  5,  5,   // 21-30
     7,  4,  5,  3,  13, 5,  4,  7,  11, 8,   // 31-40
     5,  11, 11, 5,  12, 0,  7,  11, 8,  13,  // 41-50
