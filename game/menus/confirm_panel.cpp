@@ -2,22 +2,15 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/listen_while_alive.h"
 #include "engine/ui/text.h"
 
 namespace tb {
 
 void ConfirmPanel::Awake() {
-  Handle<ConfirmPanel> self(this);
-  if (Button* yes = btnYes.Get()) {
-    yes->onClick.AddListener([self] {
-      if (self) self->OnClickYes();
-    });
-  }
-  if (Button* no = btnNo.Get()) {
-    no->onClick.AddListener([self] {
-      if (self) self->OnClickNo();
-    });
-  }
+  if (Button* yes = btnYes.Get())
+    ui::ListenWhileAlive(yes->onClick, *this, &ConfirmPanel::OnClickYes);
+  if (Button* no = btnNo.Get()) ui::ListenWhileAlive(no->onClick, *this, &ConfirmPanel::OnClickNo);
 }
 
 void ConfirmPanel::Show(std::string message, std::function<void()> onYes) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/listen_while_alive.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
 
@@ -35,27 +36,19 @@ void HorizontalScroll::Awake() {
   if (_pages == 0) return;
   _width = content->Size().x / static_cast<float>(_pages);
   for (int i = 0; i < _pages; ++i) _positions.push_back({-static_cast<float>(i) * _width, 0});
-  Handle<HorizontalScroll> self(this);
-  _scrollRect->onEndDrag.AddListener([self] {
-    if (self) self->OnEndDrag();
-  });
+  ui::ListenWhileAlive(_scrollRect->onEndDrag, *this, &HorizontalScroll::OnEndDrag);
 }
 
 void HorizontalScroll::Start() {
   ShowArrow(Previous, false);
-  Handle<HorizontalScroll> self(this);
   if (GameObject* next = Next.Get()) {
     if (Button* button = next->GetComponent<Button>()) {
-      button->onClick.AddListener([self] {
-        if (self) self->NextClick();
-      });
+      ui::ListenWhileAlive(button->onClick, *this, &HorizontalScroll::NextClick);
     }
   }
   if (GameObject* previous = Previous.Get()) {
     if (Button* button = previous->GetComponent<Button>()) {
-      button->onClick.AddListener([self] {
-        if (self) self->PreviousClick();
-      });
+      ui::ListenWhileAlive(button->onClick, *this, &HorizontalScroll::PreviousClick);
     }
   }
 }

@@ -5,6 +5,7 @@
 #include "engine/platform/platform.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
+#include "engine/ui/listen_while_alive.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "game/battle/run_control.h"
@@ -28,10 +29,9 @@ void StateMenu::VisitRefs(RefVisitor& v) {
 
 void StateMenu::Awake() {
   Time::SetTimeScale(1);
-  Handle<StateMenu> self(this);
   if (Button* back = btnBack.Get()) {
-    back->onClick.AddListener([self] {
-      if (self && self->goUIMain) self->goUIMain->SetActive(true);
+    ui::ListenWhileAlive(back->onClick, *this, [](StateMenu& menu) {
+      if (menu.goUIMain) menu.goUIMain->SetActive(true);
     });
   }
   // Without a share bridge the button would do nothing.
