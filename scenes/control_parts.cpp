@@ -2,6 +2,7 @@
 
 #include "art/art_names.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/listen_while_alive.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_basics.h"
 #include "engine/ui/ui_factory.h"
@@ -118,15 +119,10 @@ void BuildFireButton(ManagerController& controller, GameObject& canvas) {
   fire.OnHold.AddListener([owner] {
     if (Player* tank = Tank(owner)) tank->Hold();
   });
-  Handle<FireControl> trigger(fire);
   // Down and up only: the pressed look also shows for a finger sliding over the button,
   // which must not fire.
-  look.OnPointerDownEvent.AddListener([trigger] {
-    if (trigger) trigger->Press();
-  });
-  look.OnPointerUpEvent.AddListener([trigger] {
-    if (trigger) trigger->Lift();
-  });
+  ui::ListenWhileAlive(look.OnPointerDownEvent, fire, &FireControl::Press);
+  ui::ListenWhileAlive(look.OnPointerUpEvent, fire, &FireControl::Lift);
   button.SetActive(false);
   controller.ButtonFireObj = button;
 }

@@ -80,7 +80,6 @@ void AddModeSelector(GameObject& panel) {
   // under the thumb where it lands and stays there; it appears there and then follows.
   static constexpr std::array<std::string_view, 4> kNames = {"FIXED", "FOLLOWS THUMB",
                                                              "UNDER THUMB", "UNDER+FOLLOWS"};
-  Handle<JoytickModeControl> target(selector);
   for (size_t i = 0; i < kNames.size(); ++i) {
     float y = 70 - 60.0f * static_cast<float>(i);
     Button& button = widgets::AddWideButton(box.Owner(), "Mode" + std::to_string(i),
@@ -88,8 +87,8 @@ void AddModeSelector(GameObject& panel) {
                                             std::string(kNames[i]), 19);
     Handle<RectTransform> rect(button.Owner().GetComponent<RectTransform>());
     selector.ListModes.push_back(rect);
-    button.onClick.AddListener([target, rect] {
-      if (target && rect) target->ModeClick(*rect);
+    ui::ListenWhileAlive(button.onClick, selector, [rect](JoytickModeControl& target) {
+      if (rect) target.ModeClick(*rect);
     });
   }
   UiImage& marker = ui::AddImage(box.Owner(), "Select", ui::At({0.5f, 0.5f}, {-105, 70}, {56, 56}),

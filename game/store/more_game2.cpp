@@ -5,6 +5,7 @@
 #include "engine/net/http_client.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/button.h"
+#include "engine/ui/listen_while_alive.h"
 #include "engine/ui/ui_image.h"
 #include "game/progress/prefs.h"
 #include "game/store/more_game2_feed.h"
@@ -49,14 +50,11 @@ void MoreGame2::OnEnable() {
   // Once per panel: a retry after a failed load must not make a tap open a link twice.
   if (_handlersAdded) return;
   _handlersAdded = true;
-  Handle<MoreGame2> self(this);
   for (size_t i = 0; i < MoreGameItemsUi.size(); ++i) {
     UiImage* image = MoreGameItemsUi[i].Get();
     if (!image) continue;
     if (Button* button = image->Owner().GetComponent<Button>()) {
-      button->onClick.AddListener([self, i] {
-        if (self) self->OpenLink(i);
-      });
+      ui::ListenWhileAlive(button->onClick, *this, [i](MoreGame2& feed) { feed.OpenLink(i); });
     }
   }
 }

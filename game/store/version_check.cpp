@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/net/http_client.h"
 #include "engine/ui/button.h"
+#include "engine/ui/listen_while_alive.h"
 #include "game/progress/prefs.h"
 #include "game/store/api_utils.h"
 #include "game/store/store_settings.h"
@@ -28,18 +29,15 @@ bool VersionCheck::Loading() const {
 }
 
 void VersionCheck::Awake() {
-  Handle<VersionCheck> self(this);
   if (Button* update = btnUpdate.Get()) {
-    update->onClick.AddListener([self] {
-      if (!self) return;
-      self->ShowPopup(false);
+    ui::ListenWhileAlive(update->onClick, *this, [](VersionCheck& check) {
+      check.ShowPopup(false);
       APIUtils::RateApp(true);
     });
   }
   if (Button* later = btnLater.Get()) {
-    later->onClick.AddListener([self] {
-      if (self) self->ShowPopup(false);
-    });
+    ui::ListenWhileAlive(later->onClick, *this,
+                         [](VersionCheck& check) { check.ShowPopup(false); });
   }
 }
 
