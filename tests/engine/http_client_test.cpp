@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <initializer_list>
 
 #include <unistd.h>
 
@@ -406,6 +407,25 @@ class HttpPictureTest : public HttpClientTest {
       res.set_content(body, "application/octet-stream");
     });
   }
+
+  struct Refusal {
+    std::string path, error;
+  };
+  // Each path is refused with its error, and from its header alone: the decoder never runs.
+  void ExpectRefusedBeforeDecoding(HttpClient& client, std::initializer_list<Refusal> refusals) {
+    int decodes = 0;
+    client.SetPictureDecoder([&](std::span<const uint8_t>, const PictureInfo&) {
+      ++decodes;
+      return std::optional<Picture>();
+    });
+    for (const Refusal& c : refusals) {
+      HttpPictureResult r = FetchPicture(client, server.Url(c.path));
+      EXPECT_FALSE(r.ok) << c.path;
+      EXPECT_NE(r.error.find(c.error), std::string::npos) << c.path << ": " << r.error;
+      EXPECT_TRUE(r.picture.pixels.empty()) << c.path;
+    }
+    EXPECT_EQ(decodes, 0);
+  }
 };
 
 TEST_F(HttpPictureTest, PngAndJpegDecodeAtTheSizeTheirHeadersGive) {
@@ -450,23 +470,10 @@ TEST_F(HttpPictureTest, RefusedBeforeDecodingWhenHeaderOrSizeIsWrong) {
   options.maxPictureSide = 300;
   options.maxPicturePixels = 200 * 200;
   HttpClient client(options);
-  int decodes = 0;
-  client.SetPictureDecoder([&](std::span<const uint8_t>, const PictureInfo&) {
-    ++decodes;
-    return std::optional<Picture>();
-  });
-  struct Case {
-    std::string path, error;
-  };
-  for (const Case& c : {Case{"/huge.png", "50000 x 2 pixels is above the size cap"},
-                        Case{"/wide.png", "258 x 255 pixels is above the size cap"},
-                        Case{"/text", "not a PNG or JPEG"}, Case{"/gif", "not a PNG or JPEG"}}) {
-    HttpPictureResult r = FetchPicture(client, server.Url(c.path));
-    EXPECT_FALSE(r.ok) << c.path;
-    EXPECT_NE(r.error.find(c.error), std::string::npos) << c.path << ": " << r.error;
-    EXPECT_TRUE(r.picture.pixels.empty());
-  }
-  EXPECT_EQ(decodes, 0);
+  ExpectRefusedBeforeDecoding(client, {{"/huge.png", "50000 x 2 pixels is above the size cap"},
+                                       {"/wide.png", "258 x 255 pixels is above the size cap"},
+                                       {"/text", "not a PNG or JPEG"},
+                                       {"/gif", "not a PNG or JPEG"}});
 }
 
 TEST_F(HttpPictureTest, OversizedAndProgressivePicturesAreRefusedWithoutDecoding) {
@@ -483,22 +490,9 @@ TEST_F(HttpPictureTest, OversizedAndProgressivePicturesAreRefusedWithoutDecoding
                                         "\x01\x22\x00\x02\x11\x01\x03\x11\x01\xFF\xD9",
                                         23));
   HttpClient client;
-  int decodes = 0;
-  client.SetPictureDecoder([&](std::span<const uint8_t>, const PictureInfo&) {
-    ++decodes;
-    return std::optional<Picture>();
-  });
-  struct Case {
-    std::string path, error;
-  };
-  for (const Case& c : {Case{"/wide.png", "1025 x 2 pixels is above the size cap"},
-                        Case{"/tall.png", "2 x 1025 pixels is above the size cap"},
-                        Case{"/progressive.jpg", "progressive JPEG"}}) {
-    HttpPictureResult r = FetchPicture(client, server.Url(c.path));
-    EXPECT_FALSE(r.ok) << c.path;
-    EXPECT_NE(r.error.find(c.error), std::string::npos) << c.path << ": " << r.error;
-  }
-  EXPECT_EQ(decodes, 0);
+  ExpectRefusedBeforeDecoding(client, {{"/wide.png", "1025 x 2 pixels is above the size cap"},
+                                       {"/tall.png", "2 x 1025 pixels is above the size cap"},
+                                       {"/progressive.jpg", "progressive JPEG"}});
 }
 
 TEST_F(HttpPictureTest, DecodedSizeMustMatchTheHeader) {
