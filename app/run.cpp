@@ -349,8 +349,7 @@ std::optional<int> GameRun::OpenDevices() {
   StartupMark("renderer-made");
   _renderer = std::make_unique<Renderer>(std::move(backend));
   UseSoftwareScreenshots(*_renderer);
-  _renderer->SetPixelGrid(kArtPixelGrid);
-  _renderer->SetCamera({0, 0}, kCameraHalfHeight);
+  UseArtView(*_renderer);
   _renderer->SetAtlas(_art.get());
   // Pictures downloaded for the promotion panels join the art in the renderer.
   WebPictures::KeepUploaded(*_renderer, AllPictures());

@@ -17,4 +17,9 @@ inline constexpr PixelGrid kArtPixelGrid{kTileSize, kArtPixelsPerTile};
 // top to bottom, 72 window pixels a unit in the 720-pixel reference window.
 inline constexpr float kCameraHalfHeight = 5;
 
+class Renderer;
+// Puts `renderer` on the art's pixel grid and the view above: what every renderer that draws
+// the game's art starts from.
+void UseArtView(Renderer& renderer);
+
 }  // namespace tb

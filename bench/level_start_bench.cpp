@@ -37,8 +37,7 @@ class MenuToBattle {
       : _storage(std::filesystem::path(), std::filesystem::path(TB_SOURCE_DIR) / "assets",
                  std::make_unique<PreferenceStore>()),
         _renderer(CreateSoftwareBackend({1280, 720})) {
-    _renderer.SetPixelGrid(kArtPixelGrid);
-    _renderer.SetCamera({0, 0}, kCameraHalfHeight);
+    UseArtView(_renderer);
     Log::SetEcho(false);
     AppStorage::SetCurrent(&_storage);
     Random::Game().Seed(1);

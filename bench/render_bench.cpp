@@ -32,8 +32,7 @@ Picture Solid(std::string name, int w, int h, uint32_t argb, float ppu) {
 
 struct Board {
   explicit Board(bool cached) : renderer(CreateSoftwareBackend({1280, 720})) {
-    renderer.SetPixelGrid(kArtPixelGrid);
-    renderer.SetCamera({0, 0}, kCameraHalfHeight);
+    UseArtView(renderer);
     Log::SetEcho(false);
     std::vector<Picture> pictures = {Solid("brick", 8, 8, 0xFFB04020u, kWorldPixelsPerUnit),
                                      Solid("tank", 24, 24, 0xFFE0C040u, kWorldPixelsPerUnit),

@@ -54,8 +54,7 @@ int main(int argc, char** argv) {
     Engine engine;
     Screen::SetSize(width, height);
     Renderer renderer(CreateSoftwareBackend({width, height}));
-    renderer.SetPixelGrid(kArtPixelGrid);
-    renderer.SetCamera({0, 0}, kCameraHalfHeight);
+    UseArtView(renderer);
     renderer.SetPictures(AllPictures());
     SceneRenderer scene(engine, renderer);
     UseSoftwareScreenshots(renderer);

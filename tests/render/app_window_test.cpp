@@ -58,8 +58,7 @@ TEST_F(AppWindowTest, HandsEveryEventToListenersNotesQuitAndTogglesFullscreenOnF
 
 TEST_F(AppWindowTest, DrawsThroughItsOwnBackendAtSixtyFramesASecond) {
   Renderer renderer(window->CreateBackend());
-  renderer.SetPixelGrid(kArtPixelGrid);
-  renderer.SetCamera({0, 0}, kCameraHalfHeight);
+  UseArtView(renderer);
   EXPECT_GT(renderer.Backend().OutputSize().width, 0);
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < 12; ++i) {

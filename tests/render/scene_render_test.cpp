@@ -40,8 +40,7 @@ Picture TankUp() {
 class SceneRender : public testing::EngineTest {
  protected:
   SceneRender() : renderer(CreateSoftwareBackend({1280, 720})), scene(engine, renderer) {
-    renderer.SetPixelGrid(kArtPixelGrid);
-    renderer.SetCamera({0, 0}, kCameraHalfHeight);
+    UseArtView(renderer);
     renderer.SetPictures({SolidPicture("brick", 8, 8, kRed), SolidPicture("tree", 8, 8, kGreen),
                           SolidPicture("shot", 8, 8, kBlue), TankUp()});
   }
@@ -208,8 +207,7 @@ TEST_F(SceneRender, HeadlessScreenshotShowsWhatTheWindowShows) {
 
   // The same renderer state, drawn by a renderer whose own backend draws nothing.
   Renderer headless(std::make_unique<NullRenderBackend>());
-  headless.SetPixelGrid(kArtPixelGrid);
-  headless.SetCamera({0, 0}, kCameraHalfHeight);
+  UseArtView(headless);
   UseSoftwareScreenshots(headless);
   headless.SetPictures({SolidPicture("brick", 8, 8, kRed), SolidPicture("tree", 8, 8, kGreen),
                         SolidPicture("shot", 8, 8, kBlue), TankUp()});

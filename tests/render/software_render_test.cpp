@@ -38,8 +38,7 @@ Picture ArrowUp() {
 class SoftwareRender : public ::testing::Test {
  protected:
   SoftwareRender() : renderer(CreateSoftwareBackend({1280, 720})) {
-    renderer.SetPixelGrid(kArtPixelGrid);
-    renderer.SetCamera({0, 0}, kCameraHalfHeight);
+    UseArtView(renderer);
     Log::SetEcho(false);
     UseSoftwareScreenshots(renderer);
   }
@@ -233,8 +232,7 @@ TEST_F(SoftwareRender, KeptScaledBoardMatchesTheBoardDrawnAfresh) {
     renderer.SetLayerSprites(layer, bricks);
     const Image kept = Draw();
     Renderer fresh(CreateSoftwareBackend(renderer.Backend().OutputSize()));
-    fresh.SetPixelGrid(kArtPixelGrid);
-    fresh.SetCamera({0, 0}, kCameraHalfHeight);
+    UseArtView(fresh);
     build(fresh, false);
     fresh.DrawFrame();
     Image afresh;
@@ -277,8 +275,7 @@ TEST_F(SoftwareRender, HeadlessScreenshotMatchesTheDrawnFrame) {
   const Image window = Draw();
 
   Renderer headless(std::make_unique<NullRenderBackend>());
-  headless.SetPixelGrid(kArtPixelGrid);
-  headless.SetCamera({0, 0}, kCameraHalfHeight);
+  UseArtView(headless);
   UseSoftwareScreenshots(headless);
   build(headless);
   headless.DrawFrame();  // draws nothing
@@ -377,8 +374,7 @@ TEST_F(SoftwareRender, AgreesWithTheSdlRendererOnTheSameFrame) {
   build(renderer);
   const Image ours = Draw();
   Renderer sdl(SdlRenderBackend::Software({1280, 720}));
-  sdl.SetPixelGrid(kArtPixelGrid);
-  sdl.SetCamera({0, 0}, kCameraHalfHeight);
+  UseArtView(sdl);
   build(sdl);
   sdl.DrawFrame();
   Image theirs;
@@ -440,13 +436,11 @@ TEST_F(SoftwareRender, OpaqueBandsHideWhatLiesBeneathWithoutChangingWhatShows) {
     return image;
   };
   Renderer plain(CreateSoftwareBackend({1280, 720}));
-  plain.SetPixelGrid(kArtPixelGrid);
-  plain.SetCamera({0, 0}, kCameraHalfHeight);
+  UseArtView(plain);
   build(plain, nullptr);
   const Image reference = draw(plain);
   Renderer closed(CreateSoftwareBackend({1280, 720}));
-  closed.SetPixelGrid(kArtPixelGrid);
-  closed.SetCamera({0, 0}, kCameraHalfHeight);
+  UseArtView(closed);
   build(closed, "door");
   const Image curtained = draw(closed);
   for (int y = 0; y < 720; ++y) {
@@ -461,8 +455,7 @@ TEST_F(SoftwareRender, OpaqueBandsHideWhatLiesBeneathWithoutChangingWhatShows) {
   }
 
   Renderer gap(CreateSoftwareBackend({1280, 720}));
-  gap.SetPixelGrid(kArtPixelGrid);
-  gap.SetCamera({0, 0}, kCameraHalfHeight);
+  UseArtView(gap);
   build(gap, "seeThrough");
   const Image throughGap = draw(gap);
   // Under that texel the board's red shows through (over the black background it would
