@@ -182,12 +182,7 @@ TEST_F(PopupTest, TwoFingersOnTheVideoButtonAskForOneVideoAndOneLife) {
   tank->Life = 0;
   OfferRevival();
   Settle();
-  const Vector2 video = CentreOf(PanelButton(popup->VideoAdsPopup, "ButtonVideo"));
-  for (PointerPhase phase : {PointerPhase::Down, PointerPhase::Up}) {
-    Touch(0, phase, video);
-    Touch(1, phase, video + Vector2{6, 0});
-    engine.Frame();
-  }
+  TapWithTwoFingers(CentreOf(PanelButton(popup->VideoAdsPopup, "ButtonVideo")));
   engine.RunFrames(70 * 2);  // long enough for a second clip, were one asked for
   EXPECT_EQ(tank->Life, 1);
   const auto& lines = Log::Lines();
@@ -235,12 +230,7 @@ TEST_F(PopupTest, TwoFingersLiftingOnNextInOneFrameGoOnOneLevel) {
   prefs().SetState(5);
   popup->ShowWin();
   Settle();
-  const Vector2 next = CentreOf(PanelButton(popup->WinPopup, "ButtonNext"));
-  for (PointerPhase phase : {PointerPhase::Down, PointerPhase::Up}) {
-    Touch(0, phase, next);
-    Touch(1, phase, next + Vector2{6, 0});
-    engine.Frame();
-  }
+  TapWithTwoFingers(CentreOf(PanelButton(popup->WinPopup, "ButtonNext")));
   EXPECT_EQ(SceneName(), "GameScene");
   EXPECT_EQ(prefs().GetState(), 6) << "level 7 was never unlocked";
 }

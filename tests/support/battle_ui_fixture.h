@@ -136,6 +136,14 @@ class BattleUiTest : public ::testing::Test {
     Touch(0, PointerPhase::Up, canvasPoint);
     engine.Frame();
   }
+  // Two fingers side by side land in one frame and lift in the next.
+  void TapWithTwoFingers(Vector2 canvasPoint) {
+    for (PointerPhase phase : {PointerPhase::Down, PointerPhase::Up}) {
+      Touch(0, phase, canvasPoint);
+      Touch(1, phase, canvasPoint + Vector2{6, 0});
+      engine.Frame();
+    }
+  }
   static Vector2 CentreOf(const GameObject& object) {
     return object.GetComponent<RectTransform>()->CanvasRect().Center();
   }
