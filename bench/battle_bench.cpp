@@ -59,11 +59,11 @@ class BusyBattle {
   bool Busy() const {
     ManagerController* c = ManagerController::Instance.Get();
     EnemyManager* m = EnemyManager::Instance.Get();
-    return c && m && c->GameState == 0 && m->Enemys.size() == 4;
+    return c && m && c->GameState == ManagerController::kRunning && m->Enemys.size() == 4;
   }
   bool Over() const {
     ManagerController* c = ManagerController::Instance.Get();
-    return !c || c->GameState != 0;
+    return !c || c->GameState != ManagerController::kRunning;
   }
 
   // The scripted player: a loop of two-second legs, firing while it drives.

@@ -152,11 +152,12 @@ struct Soak {
     }
     if (!c) return AfterLoss();
     CountOverlaps(*c, ran);
-    if (!decided && (c->GameState == 1 || c->GameState == 2)) {
+    if (!decided &&
+        (c->GameState == ManagerController::kWon || c->GameState == ManagerController::kLost)) {
       decided = true;
       Battle b;
       b.level = level;
-      b.won = c->GameState == 1;
+      b.won = c->GameState == ManagerController::kWon;
       const Player* tank = c->Player1.Get();
       b.castleFell = !b.won && tank && tank->Life > 0;
       b.frames = ran - startedAt;
@@ -184,7 +185,7 @@ struct Soak {
       failure = "level " + std::to_string(level) + " did not leave its end panel";
       return false;
     }
-    if (decided && c->GameState == 2 && !leaving) {
+    if (decided && c->GameState == ManagerController::kLost && !leaving) {
       GamePopup* popup = c->GamePopup.Get();
       if (popup && popup->IsShowing() && popup->CurrentPopup.Get() == popup->GameoverPopup.Get()) {
         leaving = true;

@@ -52,7 +52,7 @@ Sequence GameBoard::Show() {
   ManagerController* controller = ManagerController::Instance.Get();
   if (controller && controller->GameOverAni) controller->GameOverAni->SetActive(false);
   if (Panel) Panel->SetActive(true);
-  bool won = controller && controller->GameState == 1;
+  bool won = controller && controller->GameState == ManagerController::kWon;
   if (Win) Win->SetActive(won);
   if (GameOver) GameOver->SetActive(!won);
   Prefs prefs = Prefs::Current();

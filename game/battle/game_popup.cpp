@@ -239,8 +239,8 @@ void GamePopup::OnVideoDone(bool done) {
 
 void GamePopup::EndBattleLost() {
   ManagerController* controller = ManagerController::Instance.Get();
-  if (!controller || controller->GameState != 0) return;
-  controller->GameState = 2;
+  if (!controller || controller->GameState != ManagerController::kRunning) return;
+  controller->GameState = ManagerController::kLost;
   controller->LostBecause = ManagerController::LossReason::OutOfTanks;
   if (Player* tank = controller->Player1.Get()) {
     tank->SetEnabled(false);

@@ -108,7 +108,7 @@ void ManagerController::ShowHighScoreText() {
 // ---- creation and start ----
 
 void ManagerController::Awake() {
-  GameState = -10;
+  GameState = kWaiting;
   Time::SetTimeScale(1);
   Instance = this;
   BlockSize = 0.12f;
@@ -186,7 +186,7 @@ void ManagerController::StartGame() {
 }
 
 void ManagerController::BeginBattle() {
-  GameState = 0;
+  GameState = kRunning;
   if (EnemyManager* waves = EnemyManager::Instance.Get()) waves->SetEnabled(true);
   if (Text* level = TxtLevel.Get()) {
     if (GameObject* card = level->Owner().Parent()) Destroy(*card);
@@ -203,7 +203,7 @@ void ManagerController::ShowControls(bool show) {
 // ---- the end of the battle ----
 
 void ManagerController::GameOver(LossReason why) {
-  if (GameState != 0) return;
+  if (GameState != kRunning) return;
   LostBecause = why;
   if (Player* player = Player1.Get()) {
     // A revival scheduled by a death in this very moment must not bring the tank back
@@ -215,7 +215,7 @@ void ManagerController::GameOver(LossReason why) {
     // revival offer of a battle that is already lost.
     player->Owner().SetActive(false);
   }
-  GameState = 2;
+  GameState = kLost;
   SetActive(GameOverAni, true);
   StartSequence(GameOverDelay());
 }
@@ -228,7 +228,7 @@ Sequence ManagerController::GameOverDelay() {
 }
 
 void ManagerController::LevelComplete() {
-  if (GameState != 0) return;
+  if (GameState != kRunning) return;
   Prefs prefs = Prefs::Current();
   prefs.SetUnlockLevel(prefs.GetState() + 1, 1);
   Player* player = Player1.Get();
@@ -240,7 +240,7 @@ void ManagerController::LevelComplete() {
     player->CancelRevival();
     player->Owner().SetActive(false);
   }
-  GameState = 1;
+  GameState = kWon;
   StartSequence(VictoryDelay());
 }
 
@@ -264,19 +264,17 @@ void ManagerController::Quit() {
 void ManagerController::ButtonPauseClick(GameObject& /*button*/) {
   // The button is uncovered a moment before the title card goes; a pause then would open
   // its panel under the card, out of reach. There is nothing to pause before the battle.
-  if (GameState == -10) return;
+  if (GameState == kWaiting) return;
   if (SoundController* sound = Sound()) sound->PlayerSoundEffect(sound->ClickSound);
-  Advertisements::Instance().ShowInterstitial([self = Handle<ManagerController>(this)] {
-    ManagerController* c = self.Get();
-    if (!c) return;
+  Advertisements::Instance().ShowInterstitial(WhileAlive(*this, [](ManagerController& c) {
     Time::SetTimeScale(0);
-    if (tb::GamePopup* popup = c->GamePopup.Get()) popup->ShowPause();
-    c->ChangeSoundImg();
-  });
+    if (tb::GamePopup* popup = c.GamePopup.Get()) popup->ShowPause();
+    c.ChangeSoundImg();
+  }));
 }
 
 void ManagerController::OnApplicationPause(bool paused) {
-  if (!paused || GameState != 0 || Time::TimeScale() == 0) return;
+  if (!paused || GameState != kRunning || Time::TimeScale() == 0) return;
   Time::SetTimeScale(0);
   if (tb::GamePopup* popup = GamePopup.Get()) popup->ShowPause();
   ChangeSoundImg();

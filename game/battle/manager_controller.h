@@ -62,8 +62,12 @@ class ManagerController : public TimedBehaviour {
   std::vector<std::string> ImgsGift;  // gift type t uses entry t
   std::array<int, 4> arr{23, 24, 9, 10};
 
-  // Battle.
-  int GameState = -10;
+  // Battle. GameState holds one of these (the state report prints the integer).
+  static constexpr int kWaiting = -10;  // the curtain is still closed
+  static constexpr int kRunning = 0;
+  static constexpr int kWon = 1;
+  static constexpr int kLost = 2;
+  int GameState = kWaiting;
   // Set by the GameOver that decided the battle.
   LossReason LostBecause = LossReason::None;
   Handle<Player> Player1;

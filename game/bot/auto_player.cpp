@@ -58,7 +58,7 @@ void AutoPlayer::Tick() {
   }
   if (HandlePopup(*c)) return;
   Player* tank = c->Player1.Get();
-  if (c->GameState != 0 || !tank || !tank->IsActiveAndEnabled()) {
+  if (c->GameState != ManagerController::kRunning || !tank || !tank->IsActiveAndEnabled()) {
     _hands.Release();
     _lastCorner.reset();
     _planCorner.reset();

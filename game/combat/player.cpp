@@ -50,7 +50,7 @@ void Player::FixedUpdate() {
 
 void Player::Fire() {
   ManagerController* c = Controller();
-  if (!CanAttack || (c && c->GameState < 0)) return;
+  if (!CanAttack || (c && c->GameState == ManagerController::kWaiting)) return;
   holdTime = 0;
   if (NumBullet < 1) return;
   NumBullet -= 1;
@@ -96,7 +96,7 @@ Sequence Player::KillPlayer() {
   if (IsProtecting) co_return;
   ManagerController* c = Controller();
   // A hit that lands once the battle is decided costs nothing and offers nothing.
-  if (c && c->GameState != 0) co_return;
+  if (c && c->GameState != ManagerController::kRunning) co_return;
   Life -= 1;
   if (Life < 3) {
     NumBullet = 1;
@@ -145,7 +145,9 @@ Sequence Player::KillPlayer() {
   // A battle decided in the meantime keeps the tank off under its closing panel.
   Invoke("RevivalPlayer", 1, [this] {
     ManagerController* controller = Controller();
-    if (!controller || controller->GameState <= 0) RevivalPlayer();
+    if (!controller || controller->GameState == ManagerController::kWaiting ||
+        controller->GameState == ManagerController::kRunning)
+      RevivalPlayer();
   });
   ChangeAnimation();
 }

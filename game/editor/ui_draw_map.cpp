@@ -114,7 +114,7 @@ void UIDrawMap::ReleaseBattleControls() {
   }
   _holdingPlayer = false;
   // Before the curtain is open the battle shows them itself.
-  if (controller->GameState == 0) {
+  if (controller->GameState == ManagerController::kRunning) {
     if (GameObject* stick = controller->ButtonJoytickObj.Get()) stick->SetActive(true);
     if (GameObject* fire = controller->ButtonFireObj.Get()) fire->SetActive(true);
   }

@@ -80,8 +80,8 @@ TEST_F(AdsTest, TheShippedConfigurationShowsNoCardOnPauseOrAtTheEndButKeepsTheRe
 
   ManagerController* c = OpenBattleScene(1280, 720);
   ASSERT_NE(c, nullptr);
-  for (int i = 0; i < 400 && c->GameState != 0; ++i) Frames(1);
-  ASSERT_EQ(c->GameState, 0);
+  for (int i = 0; i < 400 && c->GameState != ManagerController::kRunning; ++i) Frames(1);
+  ASSERT_EQ(c->GameState, ManagerController::kRunning);
   GamePopup* popup = c->GamePopup.Get();
   GameObject* pauseButton = c->GamePopup->Owner().Parent()->FindChild("ButtonPause");
   ASSERT_NE(pauseButton, nullptr);

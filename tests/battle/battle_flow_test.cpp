@@ -61,8 +61,8 @@ class BattleFlowTest : public BattleTest {
   ManagerController& C() { return *ManagerController::Instance; }
   // Runs until the battle has begun.
   void ToBattle() {
-    for (int i = 0; i < 400 && C().GameState != 0; ++i) Frames(1);
-    ASSERT_EQ(C().GameState, 0);
+    for (int i = 0; i < 400 && C().GameState != ManagerController::kRunning; ++i) Frames(1);
+    ASSERT_EQ(C().GameState, ManagerController::kRunning);
   }
   void WriteSmallMap(int n) { WriteMap(n, MakeMap({{"Terrain", Only(20, 20, 9)}})); }
 };
@@ -81,15 +81,15 @@ TEST_F(BattleFlowTest, TheCurtainOpensAfterOneAndAHalfSecondsAndTheBattleBeginsA
   Frames(1);  // the start step
   EXPECT_EQ(c.TxtLevel->text, "3");
   EXPECT_EQ(c.StateView->text, "3");
-  EXPECT_EQ(c.GameState, -10);
+  EXPECT_EQ(c.GameState, ManagerController::kWaiting);
   EXPECT_FALSE(EnemyManager::Instance->IsEnabled());
   EXPECT_NE(c.BlockAt(20, 20), nullptr) << "the board is built at the start";
   while (Time::GameTime() - start < 1.5f - 0.001f) Frames(1);
   EXPECT_NEAR(c.door1->LocalPosition().y, top.y, 0.01f) << "closed until 1.5 s";
   Frames(1);
   EXPECT_TRUE(sound.IsStartSoundPlaying()) << "played again as the curtain opens";
-  while (c.GameState == -10 && Time::GameTime() - start < 3) Frames(1);
-  EXPECT_EQ(c.GameState, 0);
+  while (c.GameState == ManagerController::kWaiting && Time::GameTime() - start < 3) Frames(1);
+  EXPECT_EQ(c.GameState, ManagerController::kRunning);
   EXPECT_NEAR(Time::GameTime() - start, 2.5f, 1.5f / 60);
   EXPECT_NEAR(c.door1->LocalPosition().y - top.y, 392, 0.01f);
   EXPECT_NEAR(c.door2->LocalPosition().y - bottom.y, -374, 0.01f);
@@ -147,7 +147,7 @@ TEST_F(BattleFlowTest, WinningUnlocksTheNextLevelAndCarriesTheTankWithAGun) {
     EXPECT_EQ(P().GetCurrentLift(), 2);
     EXPECT_EQ(P().GetCurrentLevel(), 3);
     EXPECT_EQ(P().GetHasGun(), 1);
-    EXPECT_EQ(c.GameState, 1);
+    EXPECT_EQ(c.GameState, ManagerController::kWon);
     EXPECT_FALSE(c.Player1->Owner().ActiveSelf());
     P().SetSave(0);
   }
@@ -158,7 +158,7 @@ TEST_F(BattleFlowTest, GameOverBeforeTheBattleBeginsIsIgnored) {
   ManagerController& c = Battle(1);
   Frames(30);
   c.GameOver(ManagerController::LossReason::CastleFell);
-  EXPECT_EQ(c.GameState, -10);
+  EXPECT_EQ(c.GameState, ManagerController::kWaiting);
   EXPECT_FALSE(c.GameOverAni->ActiveSelf());
   ToBattle();
   EXPECT_TRUE(c.Player1->IsEnabled());
@@ -174,7 +174,7 @@ TEST_F(BattleFlowTest, TheFirstOfGameOverAndLevelCompleteDecides) {
     if (lostFirst) {
       c.GameOver(ManagerController::LossReason::CastleFell);
       c.LevelComplete();
-      EXPECT_EQ(c.GameState, 2);
+      EXPECT_EQ(c.GameState, ManagerController::kLost);
       EXPECT_EQ(P().GetSave(), 0) << "a lost battle carries nothing";
       EXPECT_TRUE(c.GameOverAni->ActiveSelf());
       EXPECT_FALSE(c.Player1->IsEnabled());
@@ -182,7 +182,7 @@ TEST_F(BattleFlowTest, TheFirstOfGameOverAndLevelCompleteDecides) {
     } else {
       c.LevelComplete();
       c.GameOver(ManagerController::LossReason::CastleFell);
-      EXPECT_EQ(c.GameState, 1);
+      EXPECT_EQ(c.GameState, ManagerController::kWon);
       EXPECT_FALSE(c.GameOverAni->ActiveSelf());
     }
   }

@@ -56,8 +56,8 @@ class BattleLayoutTest : public testing::BattleTest,
 };
 
 TEST_P(BattleLayoutTest, ControlsAndStatusFitOnTheScreenWithoutOverlapping) {
-  for (int i = 0; i < 400 && c->GameState != 0; ++i) Frames(1);
-  ASSERT_EQ(c->GameState, 0);
+  for (int i = 0; i < 400 && c->GameState != ManagerController::kRunning; ++i) Frames(1);
+  ASSERT_EQ(c->GameState, ManagerController::kRunning);
   std::vector<std::pair<std::string, UiRect>> parts;
   for (const char* name : {"Status", "ButtonPause", "ButtonSound", "ButtonJoytick", "ButtonMenu"})
     parts.emplace_back(name, RectOf(Child(name)));
@@ -120,8 +120,8 @@ TEST_P(BattleLayoutTest, TheCurtainHidesTheWholeScreenThenClearsItEntirely) {
   EXPECT_GE(top.Max().y, screen.Max().y - slack);
   EXPECT_LE(bottom.min.y, screen.min.y + slack);
   EXPECT_GE(bottom.Max().y, top.min.y) << "a gap between the halves";
-  for (int i = 0; i < 400 && c->GameState != 0; ++i) Frames(1);
-  ASSERT_EQ(c->GameState, 0);
+  for (int i = 0; i < 400 && c->GameState != ManagerController::kRunning; ++i) Frames(1);
+  ASSERT_EQ(c->GameState, ManagerController::kRunning);
   EXPECT_EQ(Area(RectOf(*c->door1).Intersect(screen)), 0);
   EXPECT_EQ(Area(RectOf(*c->door2).Intersect(screen)), 0);
 }

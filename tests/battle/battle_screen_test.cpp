@@ -38,8 +38,8 @@ class BattleScreenTest : public testing::BattleTest {
   }
 
   void ToBattle() {
-    for (int i = 0; i < 400 && c->GameState != 0; ++i) Frames(1);
-    ASSERT_EQ(c->GameState, 0);
+    for (int i = 0; i < 400 && c->GameState != ManagerController::kRunning; ++i) Frames(1);
+    ASSERT_EQ(c->GameState, ManagerController::kRunning);
   }
   // Canvas points, origin lower-left, on the 1280 x 720 reference screen.
   void Touch(int id, PointerPhase phase, Vector2 p) {
@@ -142,8 +142,8 @@ TEST_F(BattleScreenTest, ThePauseButtonWaitsForTheBattleSoItsPanelIsNeverUnderTh
   GameObject& pause = CanvasChild("ButtonPause");
   const Vector2 at = CentreOf(pause);
   // The opening curtain uncovers the button a moment before the battle begins.
-  while (c->GameState == -10 && !OnTop(pause, at)) Frames(1);
-  ASSERT_EQ(c->GameState, -10);
+  while (c->GameState == ManagerController::kWaiting && !OnTop(pause, at)) Frames(1);
+  ASSERT_EQ(c->GameState, ManagerController::kWaiting);
   Tap(at);
   EXPECT_FALSE(c->GamePopup->IsShowing());
   EXPECT_EQ(Time::TimeScale(), 1);
@@ -172,8 +172,8 @@ TEST_F(BattleScreenTest, OnceTheCastleHasFallenEnemyBulletsCostTheTankNothing) {
   GameObject* castle = c->GameMap->FindChild("Castle");
   ASSERT_NE(castle, nullptr);
   EnemyShot(castle->Position() + Vector3{0, 0.6f, 0}, MoveDirection::Down);
-  for (int i = 0; i < 60 && c->GameState == 0; ++i) Frames(1);
-  ASSERT_EQ(c->GameState, 2);
+  for (int i = 0; i < 60 && c->GameState == ManagerController::kRunning; ++i) Frames(1);
+  ASSERT_EQ(c->GameState, ManagerController::kLost);
 
   // Bullets already on their way to the tank, one after the other.
   const Vector3 above = tank->Owner().Position() + Vector3{0, 0.6f, 0};
@@ -194,7 +194,7 @@ TEST_F(BattleScreenTest, OnceTheCastleHasFallenEnemyBulletsCostTheTankNothing) {
   Seconds(2);
   EXPECT_EQ(popup.CurrentPopup.Get(), popup.GameoverPopup.Get()) << "the panel stays";
   EXPECT_EQ(tank->Life, 1);
-  EXPECT_EQ(c->GameState, 2);
+  EXPECT_EQ(c->GameState, ManagerController::kLost);
 }
 
 TEST_F(BattleScreenTest, EscapeAndAGamepadsStartOpenThePausePanelAndCloseItAgain) {
@@ -248,7 +248,7 @@ TEST_F(BattleScreenTest, ADeclinedRevivalEndsTheBattleWithOneGameoverPanel) {
   ASSERT_NE(ShownAd<SponsorCard>(engine), nullptr);
   ShownAd<SponsorCard>(engine)->Close();
   Frames(1);
-  EXPECT_EQ(c->GameState, 2);
+  EXPECT_EQ(c->GameState, ManagerController::kLost);
   EXPECT_EQ(popup.CurrentPopup.Get(), popup.GameoverPopup.Get());
   EXPECT_EQ(Time::TimeScale(), 1);
   EXPECT_FALSE(tank->Owner().ActiveSelf());
@@ -259,7 +259,7 @@ TEST_F(BattleScreenTest, ADeclinedRevivalEndsTheBattleWithOneGameoverPanel) {
   Seconds(5);
   EXPECT_EQ(ShownAd<SponsorCard>(engine), nullptr) << "no second interstitial, no second panel";
   EXPECT_EQ(popup.CurrentPopup.Get(), popup.GameoverPopup.Get());
-  EXPECT_EQ(c->GameState, 2);
+  EXPECT_EQ(c->GameState, ManagerController::kLost);
 }
 
 }  // namespace

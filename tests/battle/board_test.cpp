@@ -329,10 +329,10 @@ TEST_F(BoardTest, TheCastleShowsItsRuinAndEndsTheBattle) {
   Castle& castle = o.AddComponent<Castle>();
   SpriteRenderer& look = o.AddComponent<SpriteRenderer>();
   castle.ImgDie = "ruin";
-  c->GameState = 0;
+  c->GameState = ManagerController::kRunning;
   castle.Gameover(false);
   EXPECT_EQ(look.PictureName(), "ruin");
-  EXPECT_EQ(c->GameState, 2);
+  EXPECT_EQ(c->GameState, ManagerController::kLost);
 }
 
 }  // namespace

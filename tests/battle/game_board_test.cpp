@@ -81,7 +81,7 @@ TEST_F(ResultBoardTest, TalliesFiftyOneStepsAndTheTotalThreeAndAHalfSecondsAfter
 
 TEST_F(ResultBoardTest, KeepsAHigherHiScoreAndHeadsAWonBattleWithVictory) {
   prefs().SetHiScore(13700);
-  controller->GameState = 1;
+  controller->GameState = ManagerController::kWon;
   tank->numGiftCollect = 3;
   Open();
   engine.RunFrames(60 * 7);

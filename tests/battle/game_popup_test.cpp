@@ -50,7 +50,7 @@ class PopupTest : public testing::BattleUiTest {
     Settle();
   }
   void ExpectBattleLost() {
-    EXPECT_EQ(controller->GameState, 2);
+    EXPECT_EQ(controller->GameState, ManagerController::kLost);
     EXPECT_FALSE(tank->IsEnabled());
     EXPECT_FALSE(tank->CanAttack);
     EXPECT_FALSE(tank->Owner().ActiveSelf());
@@ -142,7 +142,7 @@ TEST_F(PopupTest, DeclinedVideoEndsTheBattleAndAnInterstitialPrecedesTheGameover
   clip->Close();  // not watched to the end
   EXPECT_TRUE(Log::Contains(LogLevel::Error, "callback video=False"));
   // The battle is over at once; the panel waits for the interstitial.
-  EXPECT_EQ(controller->GameState, 2);
+  EXPECT_EQ(controller->GameState, ManagerController::kLost);
   EXPECT_FALSE(popup->IsShowing());
   SponsorCard* card = ShownAd<SponsorCard>(engine);
   ASSERT_NE(card, nullptr);
@@ -171,7 +171,7 @@ TEST_F(PopupTest, WatchedVideoIsLoggedAtErrorLevelAndHandsOverToTheTank) {
   popup->OnButtonVideoClick();
   engine.RunFrames(70);  // the whole clip
   EXPECT_TRUE(Log::Contains(LogLevel::Error, "callback video=True"));
-  EXPECT_EQ(controller->GameState, 0);
+  EXPECT_EQ(controller->GameState, ManagerController::kRunning);
   EXPECT_FALSE(popup->IsShowing());
   EXPECT_EQ(tank->Life, 1);
   EXPECT_NE(popup->CurrentPopup.Get(), popup->GameoverPopup.Get());

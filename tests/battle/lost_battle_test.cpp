@@ -28,7 +28,7 @@ class LostBattleTest : public testing::BattleTest {
     ManagerController* c = OpenBattleScene(1280, 720);
     EXPECT_NE(c, nullptr);
     Seconds(3);
-    EXPECT_EQ(c->GameState, 0);
+    EXPECT_EQ(c->GameState, ManagerController::kRunning);
     return *c;
   }
   // An enemy tank's shot, as Enemy::Attack makes it, flying down from `from`.
@@ -52,7 +52,7 @@ class LostBattleTest : public testing::BattleTest {
   static bool Shown(const Handle<GameObject>& o) { return o && o->ActiveInHierarchy(); }
   // The game-over panel is up, and the battle stored no carry-over.
   void ExpectLost(ManagerController& c) {
-    EXPECT_EQ(c.GameState, 2);
+    EXPECT_EQ(c.GameState, ManagerController::kLost);
     ASSERT_TRUE(c.GamePopup);
     EXPECT_TRUE(Shown(c.GamePopup->GameoverPopup));
     EXPECT_FALSE(Shown(c.GamePopup->WinPopup));
@@ -66,7 +66,7 @@ TEST_F(LostBattleTest, AnEnemyShotOnTheCastleLosesTheBattleAndMenuLeavesIt) {
   // Straight down the castle's middle (x = 0), from above its top row.
   EnemyShotDown(c, {0, c.TilePosition(46, 27).y, 0});
   Seconds(0.5f);
-  EXPECT_EQ(c.GameState, 2) << "the castle was hit";
+  EXPECT_EQ(c.GameState, ManagerController::kLost) << "the castle was hit";
   EXPECT_TRUE(Shown(c.GameOverAni));
   EXPECT_FALSE(Shown(c.GamePopup->GameoverPopup)) << "the panel waits 3 s";
   Seconds(3.5f);
@@ -88,7 +88,7 @@ TEST_F(LostBattleTest, TheLastLifeLostWithTheOfferDeclinedLosesTheBattle) {
   Seconds(0.5f);
   EXPECT_EQ(tank.Life, 0);
   ASSERT_TRUE(Shown(c.GamePopup->VideoAdsPopup)) << "one more life is offered";
-  EXPECT_EQ(c.GameState, 0) << "not lost while the offer stands";
+  EXPECT_EQ(c.GameState, ManagerController::kRunning) << "not lost while the offer stands";
   Tap(*c.GamePopup->VideoAdsPopup->FindChild("ButtonCancel"));
   Seconds(1);
   ExpectLost(c);
@@ -96,7 +96,8 @@ TEST_F(LostBattleTest, TheLastLifeLostWithTheOfferDeclinedLosesTheBattle) {
   Tap(*c.GamePopup->GameoverPopup->FindChild("ButtonRestart"));
   Frames(2);
   EXPECT_EQ(engine.ActiveScene().Name(), "GameScene");
-  EXPECT_EQ(ManagerController::Instance->GameState, -10) << "a fresh battle";
+  EXPECT_EQ(ManagerController::Instance->GameState, ManagerController::kWaiting)
+      << "a fresh battle";
 }
 
 // The result board of a lost battle: REPLAY plays the level again, MENU goes to the menu;

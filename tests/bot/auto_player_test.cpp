@@ -138,9 +138,10 @@ TEST(AutoPlayer, WinsTheFirstLevelAndGoesOnToTheNext) {
     hooks.frame = [&](int64_t) {
       ManagerController* c = ManagerController::Instance.Get();
       if (!c) return true;
-      if (c->GameState == 2) return false;
-      if (c->GameState == 1) sawWin = true;
-      if (sawWin && c->GameState == 0 && Prefs::Current().GetState() == 2) {
+      if (c->GameState == ManagerController::kLost) return false;
+      if (c->GameState == ManagerController::kWon) sawWin = true;
+      if (sawWin && c->GameState == ManagerController::kRunning &&
+          Prefs::Current().GetState() == 2) {
         advanced = true;
         return false;
       }
@@ -213,7 +214,7 @@ TEST(AutoPlayer, SteersInEveryJoystickMode) {
     hooks.frame = [&](int64_t) {
       ManagerController* c = ManagerController::Instance.Get();
       Player* tank = c ? c->Player1.Get() : nullptr;
-      if (!tank || c->GameState != 0) return true;
+      if (!tank || c->GameState != ManagerController::kRunning) return true;
       if (auto* stick = c->ButtonJoytickObj->GetComponent<JoytickControl>())
         seenMode = static_cast<int>(stick->JoytickMode);
       track.push_back(tank->Owner().Position().XY());

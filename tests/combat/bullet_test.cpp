@@ -246,14 +246,14 @@ TEST_F(BulletTest, ABulletThatHitsTheCastleEndsTheBattleWhicheverSideFiredIt) {
   for (const char* side : {"PlayerBullet", "EnemyBullet"}) {
     SCOPED_TRACE(side);
     Player& p = OutOfTheWay();
-    controller->GameState = 0;
+    controller->GameState = ManagerController::kRunning;
     GameObject& castle = Box("Castle", Meet(53, 27).XY(), {0.48f, 0.48f});
     castle.AddComponent<Castle>().ImgDie = "CastleDestroyed";
     castle.AddComponent<SpriteRenderer>("Castle");
     Bullet& b = Shoot(side, Meet(45, 27), MoveDirection::Down, 4);
     Seconds(0.5);
     EXPECT_FALSE(b.InFlight());
-    EXPECT_EQ(controller->GameState, 2);
+    EXPECT_EQ(controller->GameState, ManagerController::kLost);
     EXPECT_EQ(castle.GetComponent<SpriteRenderer>()->PictureName(), "CastleDestroyed");
     const bool own = std::string(side) == "PlayerBullet";
     EXPECT_EQ(p.NumBullet, own ? 1 : 0);

@@ -54,7 +54,7 @@ class CombatTest : public EngineTest {
     ManagerController::Instance = controller;
     controller->BlockSize = 0.12f;
     controller->Margin = {3.30f, -3.30f};
-    controller->GameState = 0;
+    controller->GameState = ManagerController::kRunning;
     controller->canSpawnEnemy = true;
     controller->PlayerPos = Meet(51, 21).XY();
     gameMap = &engine.CreateObject("GameMap");

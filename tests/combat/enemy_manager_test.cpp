@@ -130,7 +130,8 @@ TEST_F(EnemyManagerTest, NeverMoreThanFourAliveAndEachEntersOneAndAHalfSecondsAf
   EXPECT_EQ(m.Enemys.size(), 1u);
   EXPECT_NEAR(UntilCount(m, 7) - entered, 1.5, 0.05);
   EXPECT_EQ(Icons(m), "ooooooooooooo.......");
-  EXPECT_EQ(controller->GameState, 0) << "not won before all 20 have entered";
+  EXPECT_EQ(controller->GameState, ManagerController::kRunning)
+      << "not won before all 20 have entered";
 }
 
 TEST_F(EnemyManagerTest, AnEntryWaitsFlashingWhileATankStandsOnItsGateAndGoesOnToAClearOne) {

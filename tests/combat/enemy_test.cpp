@@ -160,7 +160,7 @@ TEST_F(EnemyTest, TheLevelIsWonBeforeTheLastTanksPointsAreAdded) {
   Enemy& last = AddEnemy(3, Meet(10, 10));
   engine.Frame();
   last.Kill();
-  EXPECT_EQ(controller->GameState, 1);
+  EXPECT_EQ(controller->GameState, ManagerController::kWon);
   EXPECT_EQ(seen, 1000);
   EXPECT_EQ(ManagerController::Score(), 1400);
 }

@@ -197,7 +197,7 @@ TEST_F(GiftTest, ABombOnAnEmptyBoardStillAsksWhetherTheLevelIsWon) {
   Player& p = AddPlayer(kMidBoard);
   m.Count = 20;  // every tank has entered
   Collect(p, 6);
-  EXPECT_EQ(controller->GameState, 1);
+  EXPECT_EQ(controller->GameState, ManagerController::kWon);
 }
 
 }  // namespace

@@ -309,11 +309,11 @@ INSTANTIATE_TEST_SUITE_P(Tags, ProbeTagTest,
 TEST_F(PlayerMoveTest, ArrowKeysDriveTheTankTileByTileOnlyWhileTheBattleRuns) {
   Player& p = AddPlayer(kMidBoard);
   Square("Brick", 25, 27);  // three tiles above the tank's top edge
-  controller->GameState = -10;
+  controller->GameState = ManagerController::kWaiting;
   engine.GetInput().QueueKey(Key::Up, true);
   Seconds(0.5);
   ExpectAt(p, kMidBoard);
-  controller->GameState = 0;
+  controller->GameState = ManagerController::kRunning;
   Seconds(0.05);
   EXPECT_GT(p.Owner().Position().y, kMidBoard.y);
   Seconds(1);

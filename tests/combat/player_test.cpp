@@ -66,10 +66,10 @@ TEST_F(PlayerTest, AHeldFireTriesEveryFourTenthsOfASecondAndFiresOnlyWithAShotLe
 
 TEST_F(PlayerTest, FiringBeforeTheBattleOrWhileDeadDoesNothing) {
   Player& p = AddPlayer(kMidBoard);
-  controller->GameState = -10;
+  controller->GameState = ManagerController::kWaiting;
   p.Fire();
   EXPECT_EQ(p.NumBullet, 1);
-  controller->GameState = 0;
+  controller->GameState = ManagerController::kRunning;
   p.CanAttack = false;
   p.Fire();
   EXPECT_EQ(p.NumBullet, 1);
@@ -225,7 +225,7 @@ TEST_F(PlayerTest, ARevivalNeverBringsTheTankBackOnceTheBattleIsDecided) {
   EnemyShotFromRight(p);
   Until([&] { return !p.Owner().ActiveSelf(); }, 1);
   controller->LevelComplete();
-  ASSERT_EQ(controller->GameState, 1);
+  ASSERT_EQ(controller->GameState, ManagerController::kWon);
   EXPECT_FALSE(p.IsInvoking("RevivalPlayer")) << "the victory cancels the pending revival";
   Seconds(3);
   EXPECT_FALSE(p.Owner().ActiveSelf());
@@ -260,7 +260,7 @@ TEST_F(PlayerTest, TheLastLifeWithoutAVideoEndsTheGame) {
   EXPECT_EQ(p.Life, 0);
   EXPECT_FALSE(p.Owner().ActiveSelf());
   EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
-  EXPECT_EQ(controller->GameState, 2);
+  EXPECT_EQ(controller->GameState, ManagerController::kLost);
   EXPECT_EQ(controller->LostBecause, ManagerController::LossReason::OutOfTanks);
   Seconds(2);
   EXPECT_FALSE(p.Owner().ActiveSelf()) << "no revival";
@@ -378,7 +378,7 @@ TEST_F(PlayerTest, TheLastLifeWithAVideoFreezesTheGameAndWatchingItRevives) {
   EXPECT_EQ(p.MaxNumBullet, 1);
   EXPECT_TRUE(p.IsProtecting);
   EXPECT_TRUE(p.CanAttack);
-  EXPECT_EQ(controller->GameState, 0);
+  EXPECT_EQ(controller->GameState, ManagerController::kRunning);
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST_F(EditorBattleTest, PaintPlayAndFightOnThePaintedBoard) {
   Stroke(1, 0, 0, 3);
   EXPECT_EQ(Cell(0, 0).GetComponent<UiImage>()->picture, art::kEditorEmpty);
   Frames(200);  // the curtain opens; the battle clock runs, but the editor holds it back
-  EXPECT_EQ(controller->GameState, 0);
+  EXPECT_EQ(controller->GameState, ManagerController::kRunning);
   EXPECT_TRUE(UIDrawMap::IsEditing());
   EXPECT_FALSE(Shown(controller->ButtonJoytickObj));
   EXPECT_FALSE(Shown(controller->ButtonFireObj));

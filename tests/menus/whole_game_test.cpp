@@ -50,7 +50,7 @@ TEST_F(WholeGameTest, LaunchWinLevelOneFindLevelTwoOpenThenPlayAPaintedMap) {
   ASSERT_NE(battle, nullptr);
   EXPECT_TRUE(battle->BoardBuilt());
   Seconds(3);
-  ASSERT_EQ(battle->GameState, 0);
+  ASSERT_EQ(battle->GameState, ManagerController::kRunning);
   battle->LevelComplete();  // as the last of the twenty tanks goes
   Seconds(2);
   GamePopup* popup = battle->GamePopup.Get();

@@ -89,7 +89,7 @@ class BattleUiTest : public ::testing::Test {
     holder.SetActive(false);
     controller = &holder.AddComponent<ManagerController>();
     ManagerController::Instance = controller;
-    controller->GameState = 0;
+    controller->GameState = ManagerController::kRunning;
     GameObject& tankObject = engine.CreateObject("Player");
     tank = &tankObject.AddComponent<ProbeTank>();
     controller->Player1 = tank;
