@@ -17,7 +17,6 @@ class InputRecorder {
   // The end line: the recorded run ran `frames` frames.
   void WriteEnd(int64_t frames);
   void Close();
-  bool IsOpen() const { return _out.is_open(); }
 
  private:
   void WriteLine(const std::string& line);

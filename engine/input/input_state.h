@@ -102,7 +102,6 @@ class Input {
   static InputState& State();
   static bool GetKey(Key key) { return State().Key(key); }
   static bool GetKeyDown(Key key) { return State().KeyDown(key); }
-  static bool GetKeyUp(Key key) { return State().KeyUp(key); }
   static bool GetKeyDownInStep(Key key) { return State().KeyDownInStep(key); }
 };
 

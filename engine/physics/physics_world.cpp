@@ -656,7 +656,7 @@ struct PhysicsWorld::Impl {
                                [](const Link& l, ProxyId id) { return l.id < id; });
     if (it != p.links.end() && it->id == other) p.links.erase(it);
   }
-  void Link2(uint32_t a, uint32_t b) {
+  void LinkPair(uint32_t a, uint32_t b) {
     InsertLink(proxies[a], {proxies[b].id, b, proxies[b].body != kNoBody});
     InsertLink(proxies[b], {proxies[a].id, a, proxies[a].body != kNoBody});
   }
@@ -669,7 +669,7 @@ struct PhysicsWorld::Impl {
       }
     }
   }
-  void Unlink2(uint32_t a, uint32_t b) {
+  void UnlinkPair(uint32_t a, uint32_t b) {
     EraseLink(proxies[a], proxies[b].id);
     EraseLink(proxies[b], proxies[a].id);
   }
@@ -928,7 +928,7 @@ struct PhysicsWorld::Impl {
         {std::max(s.in, 0.0f), s.out, rel.v.Length(), own.id, other, mover, moverSlot});
   }
 
-  void Rehull() {
+  void RebuildMoverHulls() {
     hullsAt = revision;
     const Aabb none{{kInf, kInf}, {-kInf, -kInf}};
     moverHulls.assign(movers.size(), none);
@@ -972,7 +972,7 @@ struct PhysicsWorld::Impl {
     if (own.empty()) return;
     Aabb ownHull = own[0].swept;
     for (const OwnBox& o : own) ownHull = Union(ownHull, o.swept);
-    if (hullsAt != revision) Rehull();
+    if (hullsAt != revision) RebuildMoverHulls();
     for (size_t i = 0; i < movers.size(); ++i) {
       if (!ownHull.Overlaps(moverHulls[i]) || movers[i] == a.id) continue;
       Body* m = BodyAt(moverSlots[i], movers[i]);
@@ -1080,7 +1080,7 @@ struct PhysicsWorld::Impl {
         const Candidate c = group[i];
         uint32_t ps = ProxySlot(c.own), qs = ProxySlot(c.other);
         if (ps == kNone || qs == kNone || HasLink(proxies[ps], c.other)) continue;
-        if (MayContact(proxies[ps], proxies[qs])) Link2(ps, qs);
+        if (MayContact(proxies[ps], proxies[qs])) LinkPair(ps, qs);
         listener.ContactBegin(c.own, c.other);
         if (!BodyAt(bslot, id)) continue;  // destroyed: same-moment touches still go out
         Vector2 nv = AskVelocity(listener, id);
@@ -1234,8 +1234,8 @@ struct PhysicsWorld::Impl {
                              [](const Change& x, const Change& y) { return x.key == y.key; }),
                  begins.end());
     std::sort(ends.begin(), ends.end());
-    for (const Change& c : ends) Unlink2(c.low, c.high);
-    for (const Change& c : begins) Link2(c.low, c.high);
+    for (const Change& c : ends) UnlinkPair(c.low, c.high);
+    for (const Change& c : begins) LinkPair(c.low, c.high);
   }
 };
 

@@ -37,8 +37,6 @@ class Animator : public Behaviour {
   bool HasState(std::string_view name) const;
   void Play(std::string_view state);
   const std::string& CurrentState() const;
-  int CurrentFrame() const { return _frame; }
-  bool Completed() const { return _completed; }
   void AddCompletionListener(CompletionListener listener) {
     _listeners.push_back(std::move(listener));
   }

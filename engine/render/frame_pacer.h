@@ -22,7 +22,6 @@ class FramePacer {
     const double wait = _next - now;
     return wait > 0 ? wait : 0;
   }
-  double Period() const { return _period; }
 
  private:
   double _period;

@@ -69,16 +69,12 @@ class Renderer {
   const AtlasEntry* FindPicture(std::string_view name) const { return _atlas.Find(name); }
   TextureRegion Region(const AtlasEntry& entry) const;
   uint32_t PicturesSerial() const { return _picturesSerial; }
-  const TextureAtlas& Atlas() const { return _atlas; }
   // A world sprite of the picture with its own size and pivot, at the origin.
   WorldSprite MakeSprite(const AtlasEntry& entry) const;
 
   // A half-height that is not positive keeps the current one.
   void SetCamera(Vector2 center, float halfHeight);
-  Vector2 CameraCenter() const { return _camera; }
-  float CameraHalfHeight() const { return _halfHeight; }
   void SetPixelGrid(PixelGrid grid) { _grid = grid; }
-  PixelGrid GetPixelGrid() const { return _grid; }
   void SetBackground(Color color) { _background = color; }
   // The view of the frame being composed, or of the last one.
   const WorldView& View() const { return _view; }
@@ -95,8 +91,6 @@ class Renderer {
   // Called by world sources while a frame is composed.
   void Draw(const WorldSprite& sprite, int order);
   void Draw(const WorldText& text, int order);
-  DrawPass& WorldPass() { return _worldPass; }
-  DrawPass& OverlayPass() { return _overlayPass; }
 
   // Cached layers, drawn beneath ordinary sprites of the same order.
   LayerId CreateLayer(int order);

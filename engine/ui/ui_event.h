@@ -23,10 +23,6 @@ class UiEvent {
     _listeners.emplace_back(id, std::move(listener));
     return id;
   }
-  void RemoveListener(int id) {
-    std::erase_if(_listeners, [id](const auto& entry) { return entry.first == id; });
-  }
-  void RemoveAllListeners() { _listeners.clear(); }
   int ListenerCount() const { return static_cast<int>(_listeners.size()); }
 
   void Invoke(Args... args) {

@@ -34,7 +34,6 @@ class AdMediation {
   bool IsRewardVideoAvailable();
   // A full-screen advertisement is up.
   bool IsShowing() const;
-  bool BannerShown() const { return _banner != nullptr; }
 
   // The day number the daily caps count by: days since 1970-01-01 by the system clock,
   // unless a run (a test, a replay) sets its own.

@@ -28,7 +28,6 @@ class SponsorCard : public Behaviour {
   std::function<void()> onClosed;
 
   bool CanClose() const { return _closable; }
-  float Elapsed() const { return _elapsed; }
   // Bound to the close button; nothing happens before the button has appeared.
   void Close();
 
@@ -55,7 +54,6 @@ class SponsorClip : public Behaviour {
   float progressWidth = 0;
   std::function<void(bool)> onDone;
 
-  float Remaining() const { return length - _elapsed; }
   // Bound to the close button.
   void Close();
 

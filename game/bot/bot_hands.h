@@ -36,8 +36,6 @@ class BotHands {
   void Release();
   // A tap with the stick finger (which must be up): down now, up in the next frame.
   void Tap(Vector2 at);
-  // The tap's second frame is still to come.
-  bool Tapping() const { return _tap.has_value(); }
   // Call once a frame before the wishes: finishes a tap.
   void BeginFrame();
 
@@ -46,7 +44,6 @@ class BotHands {
   MoveDirection Held() const { return _held; }
   bool Settled() const { return _phase == Phase::Holding || _phase == Phase::Up; }
   bool StickDown() const { return _phase != Phase::Up; }
-  bool FireDown() const { return _fireDown; }
 
   static constexpr int kStickFinger = 0;
   static constexpr int kFireFinger = 1;

@@ -35,7 +35,6 @@ constexpr float kTimeSlack = 1e-4f;
 }  // namespace
 
 void Player::Start() {
-  rigid = Owner().GetComponent<Rigidbody>();
   EnableProtect(5);
   BasicPlayerMove::Start();
 }
@@ -289,7 +288,6 @@ void Player::VisitRefs(RefVisitor& v) {
   BasicPlayerMove::VisitRefs(v);
   v(ani);
   v(collitions);
-  v(rigid);
   v(_startFlash);
 }
 

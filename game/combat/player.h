@@ -40,14 +40,6 @@ class Player : public BasicPlayerMove {
   float angle = 0;
   bool isHideRock = false;
   int count = 0;
-  // Declared for the scene; nothing depends on them.
-  Handle<Rigidbody> rigid;
-  Vector2 velocity;
-  float speed = 0.1f;
-  bool canMove = true;
-  bool attack = false;
-  bool isMoveEnd = false;
-  Color color;
 
   void Fire();
   // Once per frame while the fire control is held (once per physics step for Space).

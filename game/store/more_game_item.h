@@ -30,7 +30,6 @@ class MoreGameItem : public Behaviour, public PointerClickHandler {
 
   const std::string& GameName() const { return _gameName; }
   const std::string& GameLink() const { return _gameLink; }
-  const std::string& ImgLink() const { return _imgLink; }
   bool HasPicture() const { return _hasPicture; }
   bool Loading() const;
 

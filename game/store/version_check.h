@@ -27,7 +27,6 @@ class VersionCheck : public Behaviour {
   Handle<Button> btnLater;
 
   bool Loading() const;
-  static bool CheckedThisRun() { return _checked; }
 
   void VisitRefs(RefVisitor& v) override {
     v(UpdatePopup);

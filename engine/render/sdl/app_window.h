@@ -21,12 +21,14 @@ struct WindowSettings {
   bool vsync = true;
 };
 
-// The desktop window: resizable, HiDPI aware (drawing uses every drawable pixel), F11
-// toggles full screen, and frames are paced at 60 a second by vsync plus a limiter.
+// The game's window: a desktop window, or the page's canvas in the browser. Resizable,
+// HiDPI aware (drawing uses every drawable pixel), F11 toggles full screen, and frames
+// are paced at 60 a second by vsync plus a limiter (in the browser, by the page's
+// animation frames).
 //
 // A frame of the game loop:   window.PumpEvents(); engine.Frame(); window.PaceFrame();
-// (RunFrames runs such frames the way the platform wants them driven).
-// where the engine's draw hook draws and presents through the backend this window made.
+// (RunFrames runs such frames the way the platform wants them driven),
+// where the engine's drawing draws and presents through the backend this window made.
 //
 // Mouse and touch events arrive in window points; multiply by PixelScale() for drawable
 // pixels (the renderer's output and the UI's screen space).

@@ -39,7 +39,6 @@ class SdlRenderBackend final : public RenderBackend {
   bool SavePng(const std::string& path) override;
 
   SDL_Renderer* Renderer() const { return _renderer; }
-  const std::string& RendererName() const { return _rendererName; }
 
  private:
   struct Texture {
