@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine/core/handle.h"
+#include "engine/core/while_alive.h"
 #include "engine/ui/ui_event.h"
 
 namespace tb::ui {
@@ -13,9 +13,7 @@ namespace tb::ui {
 // Returns the listener's id.
 template <class T, class Fn, class... Args>
 int ListenWhileAlive(UiEvent<Args...>& event, T& target, Fn fn) {
-  return event.AddListener([self = Handle<T>(target), fn](Args... args) {
-    if (T* t = self.Get()) std::invoke(fn, *t, args...);
-  });
+  return event.AddListener(WhileAlive(target, std::move(fn)));
 }
 
 }  // namespace tb::ui

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "art/art_names.h"
+#include "engine/core/while_alive.h"
 #include "engine/frame/engine.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
@@ -55,11 +56,9 @@ class SponsorCardProvider : public AdProvider {
     SponsorCard& card = root.AddComponent<SponsorCard>();
     card.closeDelay = _delay;
     card.onClosed = std::move(onClosed);
-    Handle<SponsorCard> self = &card;
-    Button& close = ui::AddButton(root, "Close", ui::At({1, 1}, {-72, -72}, {80, 80}),
-                                  art::kButtonClose, [self](GameObject&) {
-                                    if (SponsorCard* c = self.Get()) c->Close();
-                                  });
+    Button& close =
+        ui::AddButton(root, "Close", ui::At({1, 1}, {-72, -72}, {80, 80}), art::kButtonClose,
+                      WhileAlive(card, [](SponsorCard& c, GameObject&) { c.Close(); }));
     close.Owner().SetActive(false);
     card.closeButton = &close.Owner();
     _shown = &root;
@@ -99,11 +98,8 @@ class SponsorClipProvider : public AdProvider {
     clip.progress = bar.Owner().GetComponent<RectTransform>();
     clip.progressWidth = kBarWidth;
     clip.onDone = std::move(onDone);
-    Handle<SponsorClip> self = &clip;
     ui::AddButton(root, "Close", ui::At({1, 1}, {-72, -72}, {80, 80}), art::kButtonClose,
-                  [self](GameObject&) {
-                    if (SponsorClip* c = self.Get()) c->Close();
-                  });
+                  WhileAlive(clip, [](SponsorClip& c, GameObject&) { c.Close(); }));
     _shown = &root;
     AdSuspension::Begin();
   }

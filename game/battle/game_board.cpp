@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/while_alive.h"
 #include "engine/frame/engine.h"
 #include "engine/log/log.h"
 #include "engine/time/time.h"
@@ -99,14 +100,11 @@ void GameBoard::Repeat() {
 void GameBoard::ShowTotal() {
   Advertisements::Instance().HideBanner();
   PlaySlot(kTallySound);
-  Handle<GameBoard> self(this);
-  Advertisements::Instance().ShowInterstitial([self] {
-    GameBoard* board = self.Get();
-    if (!board) return;
+  Advertisements::Instance().ShowInterstitial(WhileAlive(*this, [](GameBoard& board) {
     Time::SetTimeScale(0);
     RecycleBoard();
-    SetText(board->Total, board->total);
-  });
+    SetText(board.Total, board.total);
+  }));
 }
 
 void GameBoard::ButtonNext() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/while_alive.h"
 #include "engine/frame/engine.h"
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
@@ -129,10 +130,7 @@ void GamePopup::ShowVideo() {
 }
 
 void GamePopup::AfterInterstitial(void (GamePopup::*then)()) {
-  Handle<GamePopup> self(this);
-  Advertisements::Instance().ShowInterstitial([self, then] {
-    if (GamePopup* popup = self.Get()) (popup->*then)();
-  });
+  Advertisements::Instance().ShowInterstitial(WhileAlive(*this, then));
 }
 
 void GamePopup::ShowGameover() {
@@ -214,10 +212,7 @@ void GamePopup::OnButtonNextClick() {
 void GamePopup::OnButtonVideoClick() {
   ManagerController::CanshowAds = false;
   Time::SetTimeScale(1);
-  Handle<GamePopup> self(this);
-  Advertisements::Instance().ShowRewardedVideo([self](bool done) {
-    if (GamePopup* popup = self.Get()) popup->OnVideoDone(done);
-  });
+  Advertisements::Instance().ShowRewardedVideo(WhileAlive(*this, &GamePopup::OnVideoDone));
 }
 
 void GamePopup::OnButtonCancelClick() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/while_alive.h"
 #include "engine/frame/engine.h"
 #include "engine/log/log.h"
 #include "engine/time/time.h"
@@ -177,9 +178,7 @@ void ManagerController::StartGame() {
   if (GameObject* bottom = door2.Get()) {
     DoLocalMove(*bottom, Vector3(0, -kDoor2Travel, 0), kCurtainDuration)
         .SetRelative()
-        .OnComplete([self = Handle<ManagerController>(this)] {
-          if (ManagerController* c = self.Get()) c->BeginBattle();
-        });
+        .OnComplete(WhileAlive(*this, &ManagerController::BeginBattle));
   } else {
     BeginBattle();
   }

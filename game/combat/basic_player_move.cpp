@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "engine/core/while_alive.h"
 #include "engine/frame/engine.h"
 #include "engine/physics/box_collider.h"
 #include "engine/tween/tween.h"
@@ -64,13 +65,12 @@ void BasicPlayerMove::StepTowards(MoveDirection direction) {
   moving = false;
   const Vector3 target = TankGrid::StepTarget(Owner().Position(), direction, 1);
   if (direction != MoveDirection::Stand) TankClaims::Claim(Owner(), StepBox(direction));
-  Handle<BasicPlayerMove> self(this);
-  DoMove(Owner(), target, kStepTime).SetEase(Ease::Linear).OnComplete([self] {
-    if (BasicPlayerMove* m = self.Get()) {
-      m->moving = true;
-      TankClaims::Release(m->Owner());
-    }
-  });
+  DoMove(Owner(), target, kStepTime)
+      .SetEase(Ease::Linear)
+      .OnComplete(WhileAlive(*this, [](BasicPlayerMove& m) {
+        m.moving = true;
+        TankClaims::Release(m.Owner());
+      }));
 }
 
 BasicPlayerMove::Reach BasicPlayerMove::Sweep(Vector2 center, Vector2 size, MoveDirection d) {

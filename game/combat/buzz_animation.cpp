@@ -1,6 +1,7 @@
 #include "game/combat/buzz_animation.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/while_alive.h"
 #include "engine/render/animator.h"
 #include "game/board/object_pool.h"
 
@@ -8,10 +9,8 @@ namespace tb {
 
 void BuzzAnimation::Awake() {
   if (Animator* animator = Owner().GetComponent<Animator>()) {
-    Handle<BuzzAnimation> self(this);
-    animator->AddCompletionListener([self](Animator&) {
-      if (BuzzAnimation* b = self.Get()) b->End();
-    });
+    animator->AddCompletionListener(
+        WhileAlive(*this, [](BuzzAnimation& b, Animator&) { b.End(); }));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/while_alive.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/random/random.h"
@@ -112,12 +113,11 @@ Sequence Enemy::Step(MoveDirection direction) {
   // The turned probe's contacts are brought up to date by the next physics step.
   co_await WaitPhysicsStep{};
   if (ExtentionClass::CheckCount(_colliders) && !AheadClaimed()) {
-    Handle<Enemy> self(this);
     const Vector3 target = TankGrid::StepTarget(Owner().Position(), direction, kStepTiles);
     TankClaims::Claim(Owner(), TankClaims::StepBox(Owner(), target - Owner().Position()));
-    DoMove(Owner(), target, MoveSpeed).SetEase(Ease::Linear).OnComplete([self] {
-      if (Enemy* e = self.Get()) e->MoveComplete();
-    });
+    DoMove(Owner(), target, MoveSpeed)
+        .SetEase(Ease::Linear)
+        .OnComplete(WhileAlive(*this, &Enemy::MoveComplete));
     EnemyManager* manager = EnemyManager::Instance.Get();
     if (manager && manager->Look) PauseTweens(Owner());
   } else {

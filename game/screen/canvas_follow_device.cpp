@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/game_object.h"
+#include "engine/core/while_alive.h"
 #include "engine/input/screen.h"
 #include "engine/log/log.h"
 #include "engine/ui/ui_factory.h"
@@ -24,10 +25,8 @@ void CanvasFollowDevice::Awake() {
   _canvasScaler = Owner().GetComponent<CanvasScaler>();
   _cam = Camera::Main();
   FixCamSizeFollowScreen();
-  Handle<CanvasFollowDevice> self(this);
-  _resizeListener = Screen::AddResizeListener([self] {
-    if (CanvasFollowDevice* fit = self.Get()) fit->FixCamSizeFollowScreen();
-  });
+  _resizeListener =
+      Screen::AddResizeListener(WhileAlive(*this, &CanvasFollowDevice::FixCamSizeFollowScreen));
 }
 
 void CanvasFollowDevice::OnDestroy() {

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/core/while_alive.h"
 #include "engine/log/log.h"
 #include "engine/net/http_client.h"
 #include "game/store/more_game_feed.h"
@@ -104,12 +105,9 @@ void MoreGame::LoadFeed() {
     Owner().SetActive(false);
     return;
   }
-  Handle<MoreGame> self(this);
   _client->GetParsed<MoreGameFeed>(
       url, [](std::string_view text) { return ParseMoreGameFeed(text); },
-      [self](const HttpTextResult& result, MoreGameFeed* feed) {
-        if (self) self->OnFeed(result, feed);
-      });
+      WhileAlive(*this, &MoreGame::OnFeed));
 }
 
 void MoreGame::Fail(const std::string& why) {

@@ -1,6 +1,7 @@
 #include "game/store/more_game2.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/while_alive.h"
 #include "engine/log/log.h"
 #include "engine/net/http_client.h"
 #include "engine/platform/platform.h"
@@ -74,12 +75,9 @@ void MoreGame2::LoadMoregameData() {
     _isLoaded = false;
     return;
   }
-  Handle<MoreGame2> self(this);
   _client->GetParsed<MoreGame2Feed>(
       moregamelink, [](std::string_view text) { return ParseMoreGame2Feed(text); },
-      [self](const HttpTextResult& result, MoreGame2Feed* feed) {
-        if (self) self->OnFeed(result, feed);
-      });
+      WhileAlive(*this, &MoreGame2::OnFeed));
 }
 
 void MoreGame2::OnFeed(const HttpTextResult& result, MoreGame2Feed* parsed) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/while_alive.h"
 #include "engine/log/log.h"
 #include "engine/net/http_client.h"
 #include "engine/platform/platform.h"
@@ -68,10 +69,7 @@ void MoreGameItem::Init(std::string name, std::string link, std::string imageAdd
 
 void MoreGameItem::LoadPicture() {
   Log::Info("Moregame link: " + Printable(_imgLink));
-  Handle<MoreGameItem> self(this);
-  _client->GetPicture(_imgLink, [self](const HttpPictureResult& result) {
-    if (self) self->OnPicture(result);
-  });
+  _client->GetPicture(_imgLink, WhileAlive(*this, &MoreGameItem::OnPicture));
 }
 
 void MoreGameItem::OnPicture(const HttpPictureResult& result) {

@@ -1,6 +1,7 @@
 #include "game/store/version_check.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/while_alive.h"
 #include "engine/net/http_client.h"
 #include "engine/ui/button.h"
 #include "engine/ui/listen_while_alive.h"
@@ -44,13 +45,9 @@ void VersionCheck::Awake() {
 void VersionCheck::Start() {
   if (_checked || !StoreSettings::Current().versionCheck) return;
   _checked = true;
-  Handle<VersionCheck> self(this);
-  APIUtils::CheckVesion(
-      *_client,
-      [self] {
-        if (self) self->ShowPopup(true);
-      },
-      [] { Prefs::Current().DeleteShowUpdatePopupTime(); });
+  APIUtils::CheckVesion(*_client,
+                        WhileAlive(*this, [](VersionCheck& check) { check.ShowPopup(true); }),
+                        [] { Prefs::Current().DeleteShowUpdatePopupTime(); });
 }
 
 void VersionCheck::ShowPopup(bool show) {
