@@ -305,10 +305,8 @@ void GameRun::OpenStorage() {
 
 std::optional<int> GameRun::OpenDevices() {
   _engine = std::make_unique<Engine>();
-  // Finished requests hand over their results before any behaviour's Update.
-  _engine->AddHook(Engine::Hook::Input, [this] { _net->Poll(); });
-  // The store commits what a frame wrote in one transaction at the end of that frame.
-  _engine->AddHook(Engine::Hook::EndOfFrame, [this] { _storage->Prefs().Flush(); });
+  _engine->SetNetwork(_net.get());
+  _engine->SetPreferences(&_storage->Prefs());
   Random::Game().Seed(_setup.seed);
   Log::Info("seed " + std::to_string(_setup.seed));
 

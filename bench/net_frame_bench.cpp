@@ -240,7 +240,7 @@ class Menu {
     Network::SetEnabled(networkOn);
     HttpClient::SetDefaultPictureDecoder(&DecodePictureWithSdl);
     _engine = std::make_unique<Engine>();
-    _engine->AddHook(Engine::Hook::Input, [this] { _net->Poll(); });
+    _engine->SetNetwork(_net.get());
     Random::Game().Seed(1);
     Screen::SetSize(1280, 720);
     _renderer.SetPictures(AllPictures());

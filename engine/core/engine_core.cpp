@@ -29,38 +29,6 @@ int detail::NextSystemSlot() {
   return next++;
 }
 
-const char* FramePhaseName(FramePhase phase) {
-  switch (phase) {
-    case FramePhase::AdvanceClocks:
-      return "AdvanceClocks";
-    case FramePhase::ApplyInput:
-      return "ApplyInput";
-    case FramePhase::StepBegin:
-      return "StepBegin";
-    case FramePhase::StepInput:
-      return "StepInput";
-    case FramePhase::StepContacts:
-      return "StepContacts";
-    case FramePhase::StepWaits:
-      return "StepWaits";
-    case FramePhase::StepInputEnd:
-      return "StepInputEnd";
-    case FramePhase::StepEnd:
-      return "StepEnd";
-    case FramePhase::Timers:
-      return "Timers";
-    case FramePhase::Waits:
-      return "Waits";
-    case FramePhase::Tweens:
-      return "Tweens";
-    case FramePhase::EndOfFrameWaits:
-      return "EndOfFrameWaits";
-    case FramePhase::AfterCleanup:
-      return "AfterCleanup";
-  }
-  return "?";
-}
-
 ClassWideReset::ClassWideReset(std::function<void()> reset) {
   Resets().push_back(std::move(reset));
 }
@@ -105,48 +73,8 @@ void EngineCore::Shutdown() {
     }
     if (!any) break;
   }
-  // The phases point into the systems.
-  for (auto& work : _phases) work = nullptr;
-  _stepDue = nullptr;
-  while (!_systems.empty()) {
-    SystemEntry entry = _systems.back();
-    _systems.pop_back();
-    std::replace(_systemBySlot.begin(), _systemBySlot.end(), entry.object,
-                 static_cast<void*>(nullptr));
-    entry.destroy(entry.object);
-  }
-}
-
-void EngineCore::AttachSystem(int slot, void* system, void (*destroy)(void*)) {
-  auto index = static_cast<size_t>(slot);
-  if (index >= _systemBySlot.size()) _systemBySlot.resize(index + 1, nullptr);
-  if (_systemBySlot[index]) {
-    // Find can reach one of a type: the newer one, while the older stays owned until
-    // shutdown.
-    Log::Error("Attach: a system of this type is already attached; the new one replaces it");
-  }
-  _systemBySlot[index] = system;
-  _systems.push_back({system, destroy});
-}
-
-bool EngineCore::SetPhase(FramePhase phase, std::function<void()> work) {
-  auto& slot = _phases[static_cast<int>(phase)];
-  if (slot) {
-    Log::Error(std::string("SetPhase: frame phase ") + FramePhaseName(phase) +
-               " is already taken; the second claim is ignored");
-    return false;
-  }
-  slot = std::move(work);
-  return true;
-}
-
-bool EngineCore::SetStepDue(std::function<bool()> due) {
-  if (_stepDue) {
-    Log::Error("SetStepDue: the physics steps already have a clock; the second is ignored");
-    return false;
-  }
-  _stepDue = std::move(due);
-  return true;
+  // The systems go next, with their owner.
+  _systemBySlot.clear();
 }
 
 // ---- identities ----
@@ -733,64 +661,18 @@ void EngineCore::RunHooks(Hook when) {
   if (--_runningHooks == 0) std::erase_if(_hooks, [](const HookEntry& h) { return !h.fn; });
 }
 
-void EngineCore::PhysicsStep() {
-  BeginPhase();
-  RunPhase(FramePhase::StepBegin);
-  RunPhase(FramePhase::StepInput);
-  RunUpdates(true);
-  RunPhase(FramePhase::StepContacts);
-  RunPhase(FramePhase::StepWaits);
-  RunPhase(FramePhase::StepInputEnd);
-  RunPhase(FramePhase::StepEnd);
-}
-
-void EngineCore::Frame() {
-  RunPhase(FramePhase::AdvanceClocks);
-
-  BeginPhase();
-  RunPhase(FramePhase::ApplyInput);
-  RunHooks(Hook::Input);
-
-  while (_stepDue && _stepDue()) PhysicsStep();
-
-  BeginPhase();
-  RunStarts();
-
-  BeginPhase();
-  RunUpdates(false);
-
-  BeginPhase();
-  RunPhase(FramePhase::Timers);
-
-  BeginPhase();
-  RunPhase(FramePhase::Waits);
-
-  BeginPhase();
-  RunPhase(FramePhase::Tweens);
-
-  BeginPhase();
-  RunPhase(FramePhase::EndOfFrameWaits);
-
-  BeginPhase();
+bool EngineCore::CleanUpAndLoad() {
   ProcessDestroyed();
-  bool loaded = false;
-  if (_pendingLoad >= 0) {
-    if (_pendingLoadDelay > 0) {
-      --_pendingLoadDelay;
-    } else {
-      int index = _pendingLoad;
-      _pendingLoad = -1;
-      DoSceneLoad(index);
-      ProcessDestroyed();
-      loaded = true;
-    }
+  if (_pendingLoad < 0) return false;
+  if (_pendingLoadDelay > 0) {
+    --_pendingLoadDelay;
+    return false;
   }
-  RunPhase(FramePhase::AfterCleanup);
-  RunHooks(Hook::EndOfFrame);
-
-  // A scene just built has not started: drawn now, it would show what its Starts are
-  // about to fill in (the title card's placeholder number, an empty board) for a frame.
-  if (!loaded) RunHooks(Hook::Draw);
+  int index = _pendingLoad;
+  _pendingLoad = -1;
+  DoSceneLoad(index);
+  ProcessDestroyed();
+  return true;
 }
 
 }  // namespace tb

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,29 +15,6 @@ namespace tb {
 
 class Behaviour;
 
-// The slots of a frame that the systems above the core fill, one system a slot, in the
-// order a frame works them (the frame order on EngineCore). The core's own work sits
-// between them: FixedUpdate between StepInput and StepContacts, Start and Update between
-// StepEnd and Timers, destruction and a due scene load between EndOfFrameWaits and
-// AfterCleanup, and the hooks where the frame order puts them.
-enum class FramePhase : uint8_t {
-  AdvanceClocks,    // 1
-  ApplyInput,       // 2, before the input hooks
-  StepBegin,        // 3, each physics step, StepBegin to StepEnd
-  StepInput,        //
-  StepContacts,     //    after FixedUpdate
-  StepWaits,        //
-  StepInputEnd,     //
-  StepEnd,          //
-  Timers,           // 6
-  Waits,            // 7
-  Tweens,           // 8
-  EndOfFrameWaits,  // 9
-  AfterCleanup,     // 10, before the end-of-frame hooks
-};
-inline constexpr int kFramePhaseCount = static_cast<int>(FramePhase::AfterCleanup) + 1;
-const char* FramePhaseName(FramePhase phase);
-
 namespace detail {
 int NextSystemSlot();
 // One small number per system type, handed out on first use.
@@ -49,34 +25,12 @@ int SystemSlot() {
 }
 }  // namespace detail
 
-// Objects, scenes, the behaviour lifecycle and the order of work in a frame. Everything
-// else of a run (clocks, input, timers, sequences, tweens, physics) comes as systems that
-// whoever builds the engine attaches (Engine, engine/frame), each reached by its type and
-// filling its own slots of the frame. EngineCore::Current() is the most recently constructed engine
+// Objects, scenes and the behaviour lifecycle. The core knows none of the systems of a
+// run (clocks, input, timers, sequences, tweens, physics, the UI): the Engine
+// (engine/frame) owns them, lists them here by type so code below it can reach the
+// running engine's, and works a frame by calling them and the core's own steps in its
+// order (Engine::Frame). EngineCore::Current() is the most recently constructed engine
 // still alive; tests make a fresh one per test.
-//
-// One Frame() is exactly 1/60 s of unscaled time, worked in this order:
-//   1. clocks advance (unscaled by 1/60 s, scaled by 1/60 s × time scale);
-//   2. input: queued events are applied to the input state, then the input hooks run
-//      (the UI's pointer dispatch);
-//   3. each physics step that is due (0.02 s of scaled time; none while the scale is 0):
-//      FixedUpdate; collider boxes follow their transforms; bodies move by velocity and
-//      contacts begin and end (handlers run here); sequences waiting for the physics
-//      step resume; the per-step key latch clears;
-//   4. Start of every behaviour that became enabled before this phase and never started;
-//   5. Update;
-//   6. named timers that are due;
-//   7. sequences waiting for seconds or for a condition;
-//   8. tweens;
-//   9. sequences waiting for the end of the frame;
-//  10. deferred destruction and a scene load that is due, then the end-of-frame hooks
-//      (the preference store commits here);
-//  11. the draw hook, except in a frame that loaded a scene: the new scene is first drawn
-//      in the next frame, once its behaviours have started.
-// Work added during a phase (a behaviour enabled during Update, a wait entered while
-// waits of its kind are resumed) is picked up by the next occurrence of that phase, not
-// the current one; tweens are the exception: one created in any phase before or during
-// step 8 advances in that frame's step 8.
 class EngineCore {
  public:
   ~EngineCore();
@@ -136,11 +90,9 @@ class EngineCore {
   int AddSceneUnloadedHook(std::function<void(const std::string&)> hook);
   void RemoveSceneUnloadedHook(int id);
 
-  // Frames.
-  void Frame();
-  void RunFrames(int64_t count) {
-    for (int64_t i = 0; i < count; ++i) Frame();
-  }
+  // Work added to a frame from outside the engine, at three fixed places of it (see
+  // Engine::Frame): after the frame's input has been taken by the UI, at the end of the
+  // frame, and in the drawing. Hooks of one place run in the order they were added.
   enum class Hook { Input, EndOfFrame, Draw };
   int AddHook(Hook when, std::function<void()> fn);
   void RemoveHook(int id);
@@ -148,23 +100,17 @@ class EngineCore {
   // Increases at the start of every phase; waits compare against it.
   uint64_t PhaseSerial() const { return _phaseSerial; }
 
-  // A slot takes one system's work for the engine's life: a second claim is refused and
-  // logged, and the first keeps running. `due` says whether another physics step is due
-  // (asked before each one; without it a frame has no steps and no FixedUpdate).
-  bool SetPhase(FramePhase phase, std::function<void()> work);
-  bool SetStepDue(std::function<bool()> due);
-  bool HasPhase(FramePhase phase) const { return bool(_phases[static_cast<int>(phase)]); }
-  bool HasStepDue() const { return bool(_stepDue); }
-
-  // Systems: owned by the engine, destroyed after its objects, last attached first. One
-  // system of a type.
-  template <class T, class... Args>
-  T& Attach(Args&&... args) {
-    T* system = new T(std::forward<Args>(args)...);
-    AttachSystem(detail::SystemSlot<T>(), system, [](void* p) { delete static_cast<T*>(p); });
-    return *system;
+  // The run's systems by type: whoever owns one lists it here for its life (null takes
+  // it off), and everything below the frame reaches it this one way, through the running
+  // engine (Clock::Current() and the like). One of a type; the list is emptied at shutdown,
+  // once the objects are gone.
+  template <class T>
+  void SetSystem(T* system) {
+    auto slot = static_cast<size_t>(detail::SystemSlot<T>());
+    if (slot >= _systemBySlot.size()) _systemBySlot.resize(slot + 1, nullptr);
+    _systemBySlot[slot] = system;
   }
-  // The attached system of type T, or nullptr.
+  // The listed system of type T, or nullptr.
   template <class T>
   T* Find() const {
     size_t slot = static_cast<size_t>(detail::SystemSlot<T>());
@@ -191,17 +137,24 @@ class EngineCore {
  protected:
   EngineCore();
   // Tears the run down as quitting would (every scene object gets OnDisable and OnDestroy),
-  // then the systems. The owner of the systems calls it while it is still whole; the
-  // destructor calls it again, which then does nothing.
+  // then empties the system list. The owner of the systems calls it while they are still
+  // whole; the destructor calls it again, which then does nothing.
   void Shutdown();
+
+  // The core's steps of a frame, for the Engine's frame to call in its order.
+  // A new phase begins: waits entered before it may resume in it.
+  void BeginPhase() { ++_phaseSerial; }
+  void RunHooks(Hook when);
+  // Start of every behaviour that became enabled before this call and never started.
+  void RunStarts();
+  // Update, or FixedUpdate, of every started behaviour.
+  void RunUpdates(bool fixed);
+  // Deferred destruction, then a scene load that is due; true when a scene was loaded.
+  bool CleanUpAndLoad();
 
  private:
   friend class GameObject;
   using Slot = ObjectSlot;
-  struct SystemEntry {
-    void* object;
-    void (*destroy)(void*);
-  };
   inline static EngineCore* _current = nullptr;
   struct SceneEntry {
     std::string name;
@@ -236,16 +189,7 @@ class EngineCore {
   void CompactLists();
   void DestroySceneObjects(Scene& scene);
   void DoSceneLoad(int index);
-  void RunHooks(Hook when);
-  void RunStarts();
-  void RunUpdates(bool fixed);
-  void PhysicsStep();
   void ForEachLiveObject(const std::function<bool(GameObject&)>& fn) const;
-  void BeginPhase() { ++_phaseSerial; }
-  void RunPhase(FramePhase phase) {
-    if (auto& work = _phases[static_cast<int>(phase)]) work();
-  }
-  void AttachSystem(int slot, void* system, void (*destroy)(void*));
 
   EngineCore* _previous = nullptr;
   std::vector<Slot> _slots;
@@ -273,9 +217,6 @@ class EngineCore {
   int _nextHookId = 1;
   uint64_t _phaseSerial = 1;
   uint64_t _layoutSerial = 1;
-  std::array<std::function<void()>, kFramePhaseCount> _phases;
-  std::function<bool()> _stepDue;
-  std::vector<SystemEntry> _systems;  // in attach order
   std::vector<void*> _systemBySlot;
   bool _shutDown = false;
 };

@@ -107,12 +107,4 @@ InputState& Input::State() {
   return *EngineCore::Current().Find<InputState>();
 }
 
-void AttachInput(EngineCore& engine) {
-  InputState& input = engine.Attach<InputState>();
-  const Clock& clock = *engine.Find<Clock>();
-  engine.SetPhase(FramePhase::ApplyInput, [&] { input.BeginFrame(clock.Frame() - 1); });
-  engine.SetPhase(FramePhase::StepInput, [&input] { input.BeginStep(); });
-  engine.SetPhase(FramePhase::StepInputEnd, [&input] { input.EndPhysicsStep(); });
-}
-
 }  // namespace tb

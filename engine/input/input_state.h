@@ -9,8 +9,6 @@
 
 namespace tb {
 
-class EngineCore;
-
 // Escape is also the device's back key and a gamepad's east button (B); Pause is a
 // gamepad's Start and the keyboard's Pause key.
 enum class Key : uint8_t { Up, Down, Left, Right, Space, Escape, Pause };
@@ -104,10 +102,5 @@ class Input {
   static bool GetKeyDown(Key key) { return State().KeyDown(key); }
   static bool GetKeyDownInStep(Key key) { return State().KeyDownInStep(key); }
 };
-
-// Attaches an input state to `engine` (after its clocks, AttachTimeSystems): queued events
-// are applied at the start of each frame, and each physics step sees the presses since
-// the one before.
-void AttachInput(EngineCore& engine);
 
 }  // namespace tb

@@ -303,9 +303,4 @@ PhysicsScene& PhysicsScene::Current() {
   return *EngineCore::Current().Find<PhysicsScene>();
 }
 
-void AttachPhysics(EngineCore& engine) {
-  PhysicsScene& physics = engine.Attach<PhysicsScene>();
-  engine.SetPhase(FramePhase::StepContacts, [&physics] { physics.Step(); });
-}
-
 }  // namespace tb

@@ -9,7 +9,6 @@
 namespace tb {
 
 class BoxCollider;
-class EngineCore;
 class Rigidbody;
 class GameObject;
 
@@ -61,9 +60,5 @@ class PhysicsScene : public PhysicsListener {
   std::vector<ObjectId> _dirty;
   std::vector<BoxCollider*> _scratch;
 };
-
-// Attaches the physics to `engine`: each physics step moves the bodies and delivers the
-// contacts right after FixedUpdate.
-void AttachPhysics(EngineCore& engine);
 
 }  // namespace tb

@@ -24,17 +24,19 @@ SceneRenderer::SceneRenderer(EngineCore& engine, Renderer& renderer)
     : _engine(engine), _renderer(renderer) {
   _prepareSource = _renderer.AddPrepareSource([this](Renderer&) { Prepare(); });
   _worldSource = _renderer.AddWorldSource([this](Renderer&) { DrawWorld(); });
-  _hook = _engine.AddHook(EngineCore::Hook::Draw, [this] {
-    CompactRegistry(DrawRegistry::Get());
-    _renderer.DrawFrame();
-  });
+  _engine.SetSystem(this);
 }
 
 SceneRenderer::~SceneRenderer() {
-  _engine.RemoveHook(_hook);
+  if (_engine.Find<SceneRenderer>() == this) _engine.SetSystem<SceneRenderer>(nullptr);
   _renderer.RemoveSource(_prepareSource);
   _renderer.RemoveSource(_worldSource);
   for (auto& [order, layer] : _layers) _renderer.DestroyLayer(layer);
+}
+
+void SceneRenderer::Draw() {
+  CompactRegistry(DrawRegistry::Get());
+  _renderer.DrawFrame();
 }
 
 void SceneRenderer::Prepare() {

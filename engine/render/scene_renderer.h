@@ -11,8 +11,8 @@ class DrawRegistry;
 
 // Draws the engine's live world through a renderer: the camera, the cached layers of
 // static sprites, then every other sprite and world text, each by sorting order and,
-// within one order, in the order they became live. Each engine frame ends by drawing
-// (the engine's draw hook); screenshots compose the same way.
+// within one order, in the order they became live. It lists itself on the engine for its
+// life, and each engine frame ends by calling Draw; screenshots compose the same way.
 //
 // Construct after the engine and the renderer; destroy before either.
 class SceneRenderer {
@@ -22,6 +22,9 @@ class SceneRenderer {
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
+  // Draws and presents a frame.
+  void Draw();
+
  private:
   static void CompactRegistry(DrawRegistry& registry);
   void Prepare();
@@ -29,7 +32,6 @@ class SceneRenderer {
 
   EngineCore& _engine;
   Renderer& _renderer;
-  int _hook = 0;
   int _prepareSource = 0;
   int _worldSource = 0;
   uint32_t _picturesSerial = 0;

@@ -347,11 +347,4 @@ TweenManager& TweenManager::Current() {
   return *EngineCore::Current().Find<TweenManager>();
 }
 
-void AttachTweens(EngineCore& engine) {
-  TweenManager& tweens = engine.Attach<TweenManager>();
-  const Clock& clock = *engine.Find<Clock>();
-  engine.SetPhase(FramePhase::Tweens,
-                  [&] { tweens.Advance(clock.FrameScaledTicks(), kFrameTicks); });
-}
-
 }  // namespace tb

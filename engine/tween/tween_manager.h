@@ -10,8 +10,6 @@
 
 namespace tb {
 
-class EngineCore;
-
 // Every running tween, advanced once a frame in creation order (rules on Tween).
 class TweenManager {
  public:
@@ -73,9 +71,5 @@ class TweenManager {
   std::vector<uint32_t> _free;
   bool _advancing = false;
 };
-
-// Attaches the tweens to `engine` (after its clocks, AttachTimeSystems); they advance
-// once a frame, after the waits for seconds.
-void AttachTweens(EngineCore& engine);
 
 }  // namespace tb

@@ -57,7 +57,6 @@ void Canvas::Refresh() {
   if (live && _liveSerial == 0) {
     _liveSerial = registry.nextSerial++;
     registry.live.emplace_back(this);
-    UiSystem::Current();  // the first live canvas brings the pointer dispatch up
   } else if (!live && _liveSerial != 0) {
     _liveSerial = 0;
     std::erase(registry.live, Handle<Canvas>(this));

@@ -7,7 +7,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/guarded_call.h"
 #include "engine/input/input_state.h"
-#include "engine/time/clock.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_handlers.h"
@@ -16,17 +15,6 @@
 
 namespace tb {
 namespace {
-
-std::unique_ptr<UiSystem> g_ui;
-uint64_t g_uiSerial = 0;  // which UiSystem the live hooks belong to
-EngineCore* g_uiEngine = nullptr;
-
-ClassWideReset reset{[] {
-  // The previous engine's hook, if that engine still runs, turns into a no-op.
-  ++g_uiSerial;
-  g_ui.reset();
-  g_uiEngine = nullptr;
-}};
 
 bool Takes(const Component& c) {
   // Destroyed components stay on their object until the end of the frame; their ids no
@@ -172,24 +160,12 @@ class UiSystem::Scene : public PointerScene {
 };
 
 UiSystem& UiSystem::Current() {
-  EngineCore& engine = EngineCore::Current();
-  if (!g_ui || g_uiEngine != &engine) {
-    ++g_uiSerial;
-    g_ui.reset(new UiSystem(engine));
-    g_uiEngine = &engine;
-  }
-  return *g_ui;
+  return *EngineCore::Current().Find<UiSystem>();
 }
 
 UiSystem::UiSystem(EngineCore& engine)
-    : _engine(engine), _scene(std::make_unique<Scene>(*this)), _router(*_scene) {
-  uint64_t serial = g_uiSerial;
-  _hook = engine.AddHook(EngineCore::Hook::Input, [serial] {
-    if (g_ui && g_uiSerial == serial) g_ui->Dispatch();
-  });
-}
+    : _engine(engine), _scene(std::make_unique<Scene>(*this)), _router(*_scene) {}
 
-// The hook stays with the engine (which may already be gone); it checks the serial.
 UiSystem::~UiSystem() = default;
 
 GameObject* UiSystem::ObjectOf(UiNode node) {
@@ -244,10 +220,6 @@ void UiSystem::Layout() {
 }
 
 void UiSystem::Dispatch() {
-  // A hook added while the input hooks run also runs in that pass; route a frame once.
-  int64_t frame = Clock::Current().Frame();
-  if (frame == _dispatchedFrame) return;
-  _dispatchedFrame = frame;
   Layout();
   std::vector<PointerEvent> events = Input::State().PointerEvents();
   for (const PointerEvent& e : events) {

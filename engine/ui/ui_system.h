@@ -13,9 +13,8 @@ class EngineCore;
 class GameObject;
 
 // The UI side of a run: pointer dispatch, hit-testing and layout upkeep for the live
-// canvases. There is one per engine, made by the first live canvas (or the first call to
-// Current); it runs in the engine's input phase, so the UI takes every pointer event
-// before any game code of that frame runs.
+// canvases. The engine owns one and dispatches right after it has applied the frame's
+// input, so the UI takes every pointer event before any game code of that frame runs.
 //
 // Rules:
 // - Each frame, first every live rectangle is brought into step with its anchors (so a
@@ -32,6 +31,14 @@ class UiSystem {
   // The current engine's.
   static UiSystem& Current();
 
+  explicit UiSystem(EngineCore& engine);
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+  ~UiSystem();
+
+  // Lays out, then routes the frame's pointer events (once a frame, by the engine).
+  void Dispatch();
+
   // Every UI object under a screen point, front first, over all live canvases.
   std::vector<GameObject*> RaycastAll(Vector2 screenPoint) const;
   // Whether the UI took the pointer's latest press.
@@ -44,8 +51,8 @@ class UiSystem {
   void SetDragThreshold(float pixels) { _router.dragThreshold = pixels; }
   const PointerEventData* Pointer(int pointerId) const { return _router.Pointer(pointerId); }
 
-  // Brings every live rectangle into step (done at the start of every frame's input
-  // phase; call it after layout changes whose world positions are needed at once).
+  // Brings every live rectangle into step (done by every Dispatch; call it after layout
+  // changes whose world positions are needed at once).
   void Layout();
   // How many times Layout found something to do (for tests and benchmarks).
   int64_t LayoutPasses() const { return _layoutPasses; }
@@ -57,21 +64,13 @@ class UiSystem {
   static void CollectHits(GameObject& canvasRoot, Vector2 canvasPoint,
                           std::vector<GameObject*>& hits);
 
-  UiSystem(const UiSystem&) = delete;
-  UiSystem& operator=(const UiSystem&) = delete;
-  ~UiSystem();
-
  private:
   class Scene;
-  explicit UiSystem(EngineCore& engine);
-  void Dispatch();
 
   EngineCore& _engine;
   std::unique_ptr<Scene> _scene;
   PointerRouter _router;
   std::map<int, bool> _taken;
-  int _hook = 0;
-  int64_t _dispatchedFrame = -1;
   // The layout serial and the live canvases with their sizes when last laid out.
   struct CanvasState {
     uint64_t id;

@@ -34,7 +34,8 @@ void AdSuspension::Begin() {
   savedScale = Time::TimeScale();
   Time::SetTimeScale(0);
   hookEngine = &Engine::Current();
-  // Added now, after the UI's own input hook, so the advertisement still gets its touches.
+  // The frame runs its input hooks after the UI's dispatch, so the advertisement still
+  // gets its touches.
   hook = hookEngine->AddHook(Engine::Hook::Input, HoldStill);
 }
 

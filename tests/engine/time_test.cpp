@@ -2,13 +2,21 @@
 
 #include "engine/frame/engine.h"
 #include "engine/input/input_state.h"
+#include "engine/input/screen.h"
+#include "engine/net/http_client.h"
+#include "engine/net/net_service.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/storage/preference_store.h"
 #include "engine/time/sequence_scheduler.h"
 #include "engine/time/time.h"
 #include "engine/time/timed_behaviour.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_manager.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/pointer_handlers.h"
+#include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_image.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace tb {
@@ -347,14 +355,38 @@ struct PhaseProbe : Behaviour {
   }
 };
 
+// A screen-wide UI element that notes the presses it takes.
+struct PressArea : Behaviour, PointerDownHandler {
+  Lines* log = nullptr;
+  void OnPointerDown(const PointerEventData&) override { log->push_back("ui"); }
+};
+
 TEST_F(FrameOrderTest, OneFrameWorksInTheDocumentedOrder) {
+  // The run's store and network, lent to the engine as the app lends them.
+  PreferenceStore prefs;
+  NetService net({true, {}, {}});
+  HttpClient client({}, &net);
+  engine.SetPreferences(&prefs);
+  engine.SetNetwork(&net);
+  Screen::SetSize(1280, 720);
+  RectLayout full;
+  full.anchorMin = {0, 0};
+  full.anchorMax = {1, 1};
+  RectTransform& area = CreateUiObject("area", CreateCanvas("Canvas", 0, 0.5f).Owner(), full);
+  area.Owner().AddComponent<UiImage>();
+  area.Owner().AddComponent<PressArea>().log = &log;
+
   GameObject& o = engine.CreateObject("o");
   auto& probe = o.AddComponent<PhaseProbe>();
   probe.log = &log;
   GameObject& victim = engine.CreateObject("victim");
   struct Noisy : Behaviour {
     Lines* log;
-    void OnDestroy() override { log->push_back("destroyed"); }
+    PreferenceStore* prefs;
+    void OnDestroy() override {
+      log->push_back("destroyed");
+      prefs->SetInt("written while destroyed", 1);
+    }
     void Start() override { log->push_back("Start"); }
   };
   struct Seq : TimedBehaviour {
@@ -381,7 +413,9 @@ TEST_F(FrameOrderTest, OneFrameWorksInTheDocumentedOrder) {
   };
   auto& driver = o.AddComponent<OnceInUpdate>();
   driver.fn = [&](TimedBehaviour& b) {
-    victim.AddComponent<Noisy>().log = &log;  // Start in frame 2
+    auto& noisy = victim.AddComponent<Noisy>();  // Start in frame 2
+    noisy.log = &log;
+    noisy.prefs = &prefs;
     GameObject& wall = engine.CreateObject("wall");
     wall.AddComponent<BoxCollider>();
     GameObject& touch = engine.CreateObject("touch");
@@ -392,17 +426,25 @@ TEST_F(FrameOrderTest, OneFrameWorksInTheDocumentedOrder) {
     seq.StartSequence(seq.Physics());
     seq.StartSequence(seq.Seconds());
     DoMove(o, {1, 0, 0}, 2 / 60.0f).OnComplete([&] { log.push_back("tween"); });
+    engine.GetInput().QueuePointer({0, PointerPhase::Down, {640, 360}});
+    // Refused at once; the refusal is handed over by the next poll.
+    client.GetText("ftp://x/", [&](const HttpTextResult&) { log.push_back("net"); });
     engine.AddHook(Engine::Hook::Input, [&] { log.push_back("input"); });
-    engine.AddHook(Engine::Hook::EndOfFrame, [&] { log.push_back("end-of-frame hook"); });
+    engine.AddHook(Engine::Hook::EndOfFrame, [&] {
+      log.push_back(prefs.HasPendingWrites() ? "end-of-frame hook, store unsaved"
+                                             : "end-of-frame hook");
+    });
     engine.AddHook(Engine::Hook::Draw, [&] { log.push_back("draw"); });
     probe.armed = true;
   };
   engine.Frame();
   log.clear();
   engine.Frame();
-  EXPECT_EQ(log, (Lines{"input", "FixedUpdate", "contact", "physics wait", "Start", "Update",
-                        "timer", "seconds wait", "tween", "end-of-frame wait", "destroyed",
-                        "end-of-frame hook", "draw"}));
+  EXPECT_EQ(log, (Lines{"ui", "net", "input", "FixedUpdate", "contact", "physics wait", "Start",
+                        "Update", "timer", "seconds wait", "tween", "end-of-frame wait",
+                        "destroyed", "end-of-frame hook", "draw"}));
+  engine.SetNetwork(nullptr);
+  engine.SetPreferences(nullptr);
 }
 
 TEST_F(FrameOrderTest, FramesAreExactSixtiethsAndStepsComeFiveInSix) {
@@ -459,35 +501,6 @@ TEST_F(FrameOrderTest, HooksRemovedDuringARunLeaveTheOthersTheirCall) {
     EXPECT_EQ(calls, c.frame2);
     for (int id : {idA, idB, idC}) engine.RemoveHook(id);
   }
-}
-
-TEST_F(FrameOrderTest, EveryPhaseHasOneSystemAndASecondClaimIsRefused) {
-  for (int i = 0; i < kFramePhaseCount; ++i) {
-    auto phase = static_cast<FramePhase>(i);
-    EXPECT_TRUE(engine.HasPhase(phase)) << FramePhaseName(phase) << " has no system";
-  }
-  EXPECT_TRUE(engine.HasStepDue());
-
-  // A system claiming a taken slot would run the slot's work twice or in its place; the
-  // first claim stays and the timers keep running as before.
-  int intruder = 0;
-  EXPECT_FALSE(engine.SetPhase(FramePhase::Timers, [&] { ++intruder; }));
-  EXPECT_FALSE(engine.SetStepDue([] { return true; }));
-  EXPECT_TRUE(Log::Contains(LogLevel::Error, "frame phase Timers is already taken"));
-  int fired = 0;
-  engine.CreateObject("d").AddComponent<OnceInUpdate>().fn = [&](TimedBehaviour& b) {
-    b.Invoke("t", 0.05f, [&] { ++fired; });
-  };
-  int steps = 0;
-  struct Counter : Behaviour {
-    int* steps;
-    void FixedUpdate() override { ++*steps; }
-  };
-  engine.CreateObject("c").AddComponent<Counter>().steps = &steps;
-  engine.RunFrames(6);
-  EXPECT_EQ(fired, 1);
-  EXPECT_EQ(intruder, 0);
-  EXPECT_EQ(steps, 5) << "the steps keep the clock's pace";
 }
 
 // ---- input ----

@@ -85,8 +85,8 @@ class SilentServer {
 
 // The run's network service as tests want it: loopback allowed (so the servers above can
 // be reached over plain http), installed as the current one for the object's life, and,
-// once attached, polled at the start of every frame of an engine as the app does. Declare
-// it after the servers it talks to, and detach it before that engine goes.
+// once attached, polled by every frame of an engine as the app's is. Declare it after the
+// servers it talks to, and detach it before that engine goes.
 class TestNet {
  public:
   explicit TestNet(NetServiceOptions options = {true, {}, {}}) : _service(std::move(options)) {
@@ -102,10 +102,10 @@ class TestNet {
   void AttachTo(Engine& engine) {
     Detach();
     _engine = &engine;
-    _hook = engine.AddHook(Engine::Hook::Input, [this] { _service.Poll(); });
+    engine.SetNetwork(&_service);
   }
   void Detach() {
-    if (_engine) _engine->RemoveHook(_hook);
+    if (_engine) _engine->SetNetwork(nullptr);
     _engine = nullptr;
   }
   NetService& Service() { return _service; }
@@ -113,7 +113,6 @@ class TestNet {
  private:
   NetService _service;
   Engine* _engine = nullptr;
-  int _hook = 0;
 };
 
 // Polls like the frame loop does, a millisecond apart, until `done` or ten seconds of
