@@ -13,6 +13,7 @@
 #include "engine/log/log.h"
 #include "engine/storage/app_storage.h"
 #include "engine/storage/preference_store.h"
+#include "engine/ui/text.h"
 #include "game/battle/game_popup.h"
 #include "game/battle/manager_controller.h"
 #include "game/bot/bot_board.h"
@@ -229,6 +230,47 @@ TEST(AutoPlayer, SteersInEveryJoystickMode) {
     EXPECT_GT(farthest, 1.0f);
   }
   Log::SetEcho(true);
+}
+
+// The novice bot on the hardest level, through the app's run loop with nothing staged (no
+// shot placed, no lives taken): it loses, and the game-over panel says why. A run takes a
+// few hundredths of a second; the seeds are a spare in case the level is graded anew.
+TEST(AutoPlayer, TheNoviceLosesTheHardestLevelAndThePanelSaysWhy) {
+  Log::SetEcho(false);
+  testing::TempFolder dir;
+  bool lost = false;
+  for (uint64_t seed = 1; seed <= 4 && !lost; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    auto parsed = ParseCommandLine({"--headless", "--autoplay", "--novice", "--level", "99",
+                                    "--seed", std::to_string(seed), "--seconds", "300", "--assets",
+                                    std::string(TB_SOURCE_DIR) + "/assets", "--data-dir",
+                                    (dir / std::to_string(seed)).string()});
+    ASSERT_TRUE(std::holds_alternative<Options>(parsed));
+    auto why = ManagerController::LossReason::None;
+    std::string shown;
+    RunHooks hooks;
+    hooks.frame = [&](int64_t) {
+      ManagerController* c = ManagerController::Instance.Get();
+      if (!c) return true;
+      if (c->GameState == ManagerController::kWon) return false;
+      if (c->GameState != ManagerController::kLost) return true;
+      why = c->LostBecause;
+      GamePopup* popup = c->GamePopup.Get();
+      if (!popup || !popup->GameoverPopup || !popup->GameoverPopup->ActiveInHierarchy()) {
+        return true;
+      }
+      lost = true;
+      if (Text* line = popup->GameoverReason.Get()) shown = line->text;
+      return false;
+    };
+    EXPECT_EQ(tb::Run(std::get<Options>(parsed), hooks), 0);
+    if (!lost) continue;
+    EXPECT_NE(why, ManagerController::LossReason::None);
+    EXPECT_FALSE(shown.empty());
+    EXPECT_EQ(shown, GamePopup::LossText(why));
+  }
+  Log::SetEcho(true);
+  EXPECT_TRUE(lost) << "the novice held the hardest level in every seed";
 }
 
 }  // namespace

@@ -165,6 +165,52 @@ TEST_F(HttpClientTest, FailuresEndWithAnErrorTextAndALogLine) {
   }
 }
 
+// Faults of the network itself, each against loopback only: nothing listens on the port,
+// the server hangs up partway through the body, the name is unknown. Each ends the request
+// with its error and a log line and no text, and the service goes on serving the next one.
+TEST_F(HttpClientTest, NetworkFaultsEndTheRequestAndTheNextOneStillWorks) {
+  server.Http().Get("/ok", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("ok", "text/plain");
+  });
+  // Promises 1000 bytes, sends 10, then drops the connection.
+  server.Http().Get("/cut", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(1000, "text/plain",
+                             [](size_t offset, size_t, httplib::DataSink& sink) {
+                               if (offset == 0) sink.write("0123456789", 10);
+                               return false;
+                             });
+  });
+  // A port that was just free: connecting to it is refused.
+  std::string refusing;
+  {
+    SilentServer gone;
+    refusing = gone.Url("/x");
+  }
+  struct Case {
+    std::string name;
+    std::string url;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"connection refused", refusing, "Couldn't connect to server"},
+      {"closed mid-body", server.Url("/cut"), "transfer closed with 990 bytes remaining"},
+      {"unknown host", "https://nowhere.test/feed", "Could not resolve host: nowhere.test"},
+  };
+  HttpClient client;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log::Clear();
+    HttpTextResult r = FetchText(client, c.url);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+    EXPECT_TRUE(r.text.empty());
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "failed: "));
+    HttpTextResult next = FetchText(client, server.Url("/ok"));
+    EXPECT_TRUE(next.ok) << next.error;
+    EXPECT_EQ(next.text, "ok");
+  }
+}
+
 TEST_F(HttpClientTest, FollowsRedirectsThatKeepToTheRules) {
   server.Http().Get(
       "/a", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/b"); });
