@@ -33,7 +33,6 @@ class Engine final : public EngineCore {
   InputState& GetInput() { return _input; }
   SequenceScheduler& GetSequences() { return _sequences; }
   TweenManager& GetTweens() { return _tweens; }
-  UiSystem& GetUi() { return _ui; }
 
   // The run's network service and preference store are made before the engine (the
   // requests of objects still alive when it goes are cancelled into the service, and the
