@@ -60,4 +60,31 @@ function(tb_web_page target)
     "SHELL:--preload-file /usr/share/doc/fonts-dejavu-core/copyright@/fonts/LICENSE")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
                ${page}/shell.html ${page}/page.js)
+
+  # What makes the page a game to keep: the manifest, the icons (drawn by the game's own
+  # art code: the icon tool runs under node at build time, as the desktop build runs its
+  # native twin) and the offline worker with gzip copies of the bundle.
+  configure_file(${page}/manifest.webmanifest ${CMAKE_BINARY_DIR}/manifest.webmanifest COPYONLY)
+  add_executable(web_icon_export ${CMAKE_SOURCE_DIR}/tools/icon_export.cpp)
+  target_link_libraries(web_icon_export PRIVATE tb_app)
+  target_link_options(web_icon_export PRIVATE -sENVIRONMENT=node -sNODERAWFS=1
+    -sEXIT_RUNTIME=1 -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1)
+  # Emscripten's own emulator line passes node a flag that today's node refuses.
+  find_program(TB_NODE node REQUIRED)
+  set(icons)
+  foreach(spec "icon-48;48" "icon-192;192" "icon-512;512" "icon-maskable-512;512;--maskable"
+               "apple-touch-icon;180;--maskable")
+    list(POP_FRONT spec name)
+    set(icon ${CMAKE_BINARY_DIR}/${name}.png)
+    add_custom_command(OUTPUT ${icon}
+      COMMAND ${TB_NODE} $<TARGET_FILE:web_icon_export> ${icon} ${spec}
+      DEPENDS web_icon_export VERBATIM)
+    list(APPEND icons ${icon})
+  endforeach()
+  add_custom_target(tb_web_icons DEPENDS ${icons})
+  add_dependencies(${target} tb_web_icons)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_BINARY_DIR} -DTEMPLATE=${page}/sw.js.in
+            -P ${CMAKE_SOURCE_DIR}/cmake/web_offline.cmake VERBATIM)
 endfunction()
+
