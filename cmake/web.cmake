@@ -44,7 +44,23 @@ function(tb_web_page target)
   set(page ${CMAKE_SOURCE_DIR}/app/web)
   target_sources(${target} PRIVATE ${page}/web_hooks.cpp)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX .html)
+  # The fonts with the scripts a player's texts are likely to use (Latin, Greek, Cyrillic,
+  # punctuation, arrows and shapes): a sixth of their size, a fifth of the whole download.
   set(fonts /usr/share/fonts/truetype/dejavu)
+  set(subset ${CMAKE_BINARY_DIR}/fonts)
+  find_program(TB_DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+  set(font_files)
+  foreach(font DejaVuSans DejaVuSans-Bold)
+    add_custom_command(OUTPUT ${subset}/${font}.ttf
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${subset}
+      COMMAND ${TB_DEBIAN_PYTHON} -m fontTools.subset ${fonts}/${font}.ttf
+        --unicodes=U+0020-007E,U+00A0-017F,U+0370-03FF,U+0400-04FF,U+2000-206F,U+20A0-20CF,U+2190-21FF,U+2212,U+25A0-25FF,U+FFFD
+        --layout-features=* --output-file=${subset}/${font}.ttf
+      DEPENDS ${fonts}/${font}.ttf VERBATIM)
+    list(APPEND font_files ${subset}/${font}.ttf)
+  endforeach()
+  add_custom_target(tb_web_fonts DEPENDS ${font_files})
+  add_dependencies(${target} tb_web_fonts)
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
@@ -55,9 +71,36 @@ function(tb_web_page target)
     -sEXPORTED_RUNTIME_METHODS=FS,callMain,UTF8ToString,stringToUTF8,lengthBytesUTF8 -sINVOKE_RUN=0
     "SHELL:--shell-file ${page}/shell.html" "SHELL:--pre-js ${page}/page.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-    "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
-    "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf"
+    "SHELL:--preload-file ${subset}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
+    "SHELL:--preload-file ${subset}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf"
     "SHELL:--preload-file /usr/share/doc/fonts-dejavu-core/copyright@/fonts/LICENSE")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-               ${page}/shell.html ${page}/page.js)
+               ${page}/shell.html ${page}/page.js ${font_files})
+
+  # What makes the page a game to keep: the manifest, the icons (drawn by the game's own
+  # art code: the icon tool runs under node at build time, as the desktop build runs its
+  # native twin) and the offline worker with gzip copies of the bundle.
+  configure_file(${page}/manifest.webmanifest ${CMAKE_BINARY_DIR}/manifest.webmanifest COPYONLY)
+  add_executable(web_icon_export ${CMAKE_SOURCE_DIR}/tools/icon_export.cpp)
+  target_link_libraries(web_icon_export PRIVATE tb_app)
+  target_link_options(web_icon_export PRIVATE -sENVIRONMENT=node -sNODERAWFS=1
+    -sEXIT_RUNTIME=1 -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1)
+  # Emscripten's own emulator line passes node a flag that today's node refuses.
+  find_program(TB_NODE node REQUIRED)
+  set(icons)
+  foreach(spec "icon-48;48" "icon-192;192" "icon-512;512" "icon-maskable-512;512;--maskable"
+               "apple-touch-icon;180;--maskable")
+    list(POP_FRONT spec name)
+    set(icon ${CMAKE_BINARY_DIR}/${name}.png)
+    add_custom_command(OUTPUT ${icon}
+      COMMAND ${TB_NODE} $<TARGET_FILE:web_icon_export> ${icon} ${spec}
+      DEPENDS web_icon_export VERBATIM)
+    list(APPEND icons ${icon})
+  endforeach()
+  add_custom_target(tb_web_icons DEPENDS ${icons})
+  add_dependencies(${target} tb_web_icons)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_BINARY_DIR} -DTEMPLATE=${page}/sw.js.in
+            -P ${CMAKE_SOURCE_DIR}/cmake/web_offline.cmake VERBATIM)
 endfunction()
+

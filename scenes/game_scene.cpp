@@ -16,6 +16,7 @@
 #include "engine/ui/ui_basics.h"
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_image.h"
+#include "game/battle/battle_key_focus.h"
 #include "game/battle/manager_controller.h"
 #include "game/battle/ui_flipbook.h"
 #include "game/combat/enemy_manager.h"
@@ -132,6 +133,7 @@ void BuildGameScene() {
 
   GameObject& root = engine.CreateObject("ManagerController");
   ManagerController& c = root.AddComponent<ManagerController>();
+  root.AddComponent<BattleKeyFocus>();
   for (int i = 0; i < art::kBlockPictureCount; ++i) c.ImgsBlock.push_back(art::BlockPictureName(i));
   for (int i = 0; i < art::kGiftPictureCount; ++i) c.ImgsGift.push_back(art::GiftPictureName(i));
   c.SoundOn = std::string(art::kButtonSoundOn);

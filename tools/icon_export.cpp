@@ -1,12 +1,16 @@
 // Writes the game's icon, drawn by the art code, as a SIZE x SIZE PNG: the pixel art scaled
 // up by the largest whole factor that fits and centred on a clear square, so every
 // installed size stays crisp.
-//   icon_export OUT.png [SIZE]
+//   icon_export OUT.png [SIZE] [--maskable]
+// --maskable draws it for launchers that cut icons to their own shape: the art stays
+// inside the middle circle of 80 % that every such shape keeps, on a square filled with the
+// page's background colour.
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "art/art_library.h"
@@ -14,7 +18,7 @@
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: icon_export OUT.png [SIZE]\n");
+    std::fprintf(stderr, "usage: icon_export OUT.png [SIZE] [--maskable]\n");
     return 2;
   }
   const tb::Picture* icon = tb::FindPicture("AppIcon");
@@ -23,20 +27,27 @@ int main(int argc, char** argv) {
     return 1;
   }
   const int wanted = argc > 2 ? std::atoi(argv[2]) : 192;
+  const bool maskable = argc > 3 && std::string_view(argv[3]) == "--maskable";
   if (wanted < icon->width || wanted < icon->height || wanted > 4096) {
     std::fprintf(stderr, "icon_export: SIZE runs from %d to 4096\n", icon->width);
     return 2;
   }
-  const int factor = std::min(wanted / icon->width, wanted / icon->height);
+  // A square fits the safe circle when its side is at most 0.8 / sqrt(2) of the icon's.
+  const int room = maskable ? wanted * 56 / 100 : wanted;
+  const int factor = std::max(1, std::min(room / icon->width, room / icon->height));
   const int left = (wanted - icon->width * factor) / 2;
   const int top = (wanted - icon->height * factor) / 2;
   const int w = wanted;
   const int h = wanted;
-  std::vector<uint32_t> pixels(static_cast<size_t>(w) * h, 0);
+  constexpr uint32_t kBackground = 0xFF0D0F16;  // the page's theme colour
+  std::vector<uint32_t> pixels(static_cast<size_t>(w) * h, maskable ? kBackground : 0);
   for (int y = 0; y < icon->height * factor; ++y) {
     for (int x = 0; x < icon->width * factor; ++x) {
-      pixels[static_cast<size_t>(y + top) * w + x + left] =
+      const uint32_t pixel =
           icon->pixels[static_cast<size_t>(y / factor) * icon->width + x / factor];
+      // The pixel art is opaque or clear; a clear pixel shows the background.
+      if (maskable && (pixel >> 24) < 0x80) continue;
+      pixels[static_cast<size_t>(y + top) * w + x + left] = pixel;
     }
   }
   SDL_Surface* surface =

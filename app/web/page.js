@@ -40,8 +40,14 @@
   }
 
   Module.canvas = canvas;
+  // The game's log reaches stderr as "[info] …" and "[error] …" lines: only errors are
+  // errors to the browser's console.
   Module.print = function (text) { tbTest.log.push(text); console.log(text); };
-  Module.printErr = function (text) { tbTest.log.push(text); console.error(text); };
+  Module.printErr = function (text) {
+    tbTest.log.push(text);
+    if (/^\[info\] /.test(text)) console.log(text);
+    else console.error(text);
+  };
   Module.setStatus = function (text) {
     var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
     if (m) $('fill').style.width = (100 * Number(m[1]) / Number(m[2])).toFixed(1) + '%';
@@ -77,33 +83,60 @@
       tbTest.firstFrameMs = performance.now();
       $('loading').classList.add('hidden');
       $('turn').classList.add('ready');
-      if (document.fullscreenEnabled) $('fullscreen').classList.remove('hidden');
-      showIcon();
+      watchPlace();
     }
   };
 
-  function showIcon() {
-    try {
-      var sizes = Module._malloc(8);
-      var pixels = Module._tb_web_icon(sizes, sizes + 4);
-      if (!pixels) return;
-      var w = HEAP32[sizes >> 2];
-      var h = HEAP32[(sizes >> 2) + 1];
-      Module._free(sizes);
-      var c = document.createElement('canvas');
-      c.width = w; c.height = h;
-      var ctx = c.getContext('2d');
-      var img = ctx.createImageData(w, h);
-      for (var i = 0; i < w * h; i++) {
-        var argb = HEAPU32[(pixels >> 2) + i];
-        img.data[i * 4] = (argb >>> 16) & 255;
-        img.data[i * 4 + 1] = (argb >>> 8) & 255;
-        img.data[i * 4 + 2] = argb & 255;
-        img.data[i * 4 + 3] = argb >>> 24;
-      }
-      ctx.putImageData(img, 0, 0);
-      $('icon').href = c.toDataURL('image/png');
-    } catch (e) { console.error('icon: ' + e); }
+  // Where the game is decides two things of the page's own: the full-screen button shows
+  // only on the home screen, the one screen with nothing of the game's under its corner,
+  // and the screen is kept awake while a battle runs.
+  var HOME = 0, BATTLE = 1;
+  var place = -1;
+  var wakeLock = null;
+  function keepAwake(on) {
+    if (!('wakeLock' in navigator)) return;
+    if (on && !wakeLock) {
+      wakeLock = 'asking';
+      navigator.wakeLock.request('screen').then(function (lock) {
+        wakeLock = lock;
+        tbTest.wakeLock = true;
+        lock.addEventListener('release', function () { wakeLock = null; tbTest.wakeLock = false; });
+        if (place !== BATTLE) lock.release();
+      }).catch(function () { wakeLock = null; });
+    } else if (!on && wakeLock && wakeLock !== 'asking') {
+      wakeLock.release();
+    }
+  }
+  function showFullscreenButton() {
+    var wanted = place === HOME && document.fullscreenEnabled && !document.fullscreenElement;
+    $('fullscreen').classList.toggle('hidden', !wanted);
+  }
+  function watchPlace() {
+    var now = Module._tb_web_where();
+    if (now !== place) {
+      place = now;
+      showFullscreenButton();
+    }
+    // A lock is dropped by the browser whenever the tab is hidden: ask again on return.
+    keepAwake(place === BATTLE && document.visibilityState === 'visible');
+    coverIfUpright();
+    tellSafeInsets();
+    setTimeout(watchPlace, 250);
+  }
+
+  // The device's covered edges, from CSS, in the game's screen pixels: the window's points,
+  // which are CSS pixels in the page.
+  var insetsTold = '';
+  function tellSafeInsets() {
+    var style = getComputedStyle($('safe'));
+    var px = function (v) { return Math.round(parseFloat(v) || 0); };
+    var insets = [px(style.paddingLeft), px(style.paddingTop), px(style.paddingRight),
+                  px(style.paddingBottom)];
+    var key = insets.join(',');
+    if (key === insetsTold) return;
+    insetsTold = key;
+    tbTest.safeInsets = insets;
+    Module._tb_web_safe_insets(insets[0], insets[1], insets[2], insets[3]);
   }
 
   // The game's arguments: its data and text resources, and for tests and measurements a
@@ -148,7 +181,7 @@
     // touched, or one whose database never opens. Each plays on from memory.
     function refused(why) {
       tbTest.persistent = false;
-      console.error('saves: browser storage refused (' + why + '); saves last until the tab closes');
+      console.warn('saves: browser storage refused (' + why + '); saves last until the tab closes');
       notice('This browser keeps no saves here: progress lasts until the tab is closed.');
     }
     try {
@@ -194,7 +227,7 @@
   // Keys reach the game wherever the focus is.
   document.addEventListener('pointerdown', function () { canvas.focus(); }, true);
 
-  $('fullscreen').addEventListener('click', function (e) {
+  function goFullscreen(e) {
     e.stopPropagation();
     var root = document.documentElement;
     var done = root.requestFullscreen ? root.requestFullscreen() : null;
@@ -205,8 +238,49 @@
         }
       }).catch(function () {});
     }
-  });
-  document.addEventListener('fullscreenchange', function () {
-    $('fullscreen').classList.toggle('hidden', !!document.fullscreenElement);
-  });
+  }
+  $('fullscreen').addEventListener('click', goFullscreen);
+  $('turnfull').addEventListener('click', goFullscreen);
+  if (!document.fullscreenEnabled) $('turnfull').classList.add('hidden');
+  document.addEventListener('fullscreenchange', showFullscreenButton);
+
+  // A phone held upright shows the turn card over the game (CSS decides when); while it
+  // shows, the game is covered as by a hidden tab, so a battle pauses instead of running
+  // on unseen. Turning back leaves the battle paused, for the player to resume.
+  var covered = false;
+  function coverIfUpright() {
+    var shown = getComputedStyle($('turn')).display !== 'none';
+    if (shown === covered || !Module._tb_web_covered) return;
+    covered = shown;
+    Module._tb_web_covered(shown ? 1 : 0);
+  }
+  window.addEventListener('resize', function () { if (tbTest.firstFrameMs !== null) coverIfUpright(); });
+
+  // A window moved to a screen of another pixel ratio keeps its CSS size: only a resize
+  // makes the game draw at the new ratio, so one is sent.
+  function watchPixelRatio() {
+    var query = window.matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)');
+    query.addEventListener('change', function () {
+      window.dispatchEvent(new Event('resize'));
+      watchPixelRatio();
+    }, { once: true });
+  }
+  watchPixelRatio();
+
+  // Offline play: a service worker keeps the versioned bundle. A new version found while
+  // playing is installed beside this one and starts with the next visit.
+  if ('serviceWorker' in navigator && window.isSecureContext && !params.has('nosw')) {
+    navigator.serviceWorker.register('sw.js').then(function (registration) {
+      registration.addEventListener('updatefound', function () {
+        var worker = registration.installing;
+        if (!worker) return;
+        worker.addEventListener('statechange', function () {
+          if (worker.state === 'installed' && navigator.serviceWorker.controller) {
+            tbTest.updateReady = true;
+            notice('A new version is ready: it starts the next time the game is opened.');
+          }
+        });
+      });
+    }).catch(function (e) { console.log('offline play unavailable: ' + e); });
+  }
 })();

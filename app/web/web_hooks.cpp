@@ -9,6 +9,7 @@
 
 #include "art/art_library.h"
 #include "engine/frame/engine.h"
+#include "engine/input/screen.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -45,6 +46,27 @@ bool ScreenCentre(tb::GameObject& object, float* out) {
   return true;
 }
 
+// Every button a player can press now, with its centre as ScreenCentre gives it.
+void CollectButtons(tb::GameObject& object, const std::string& path, nlohmann::json& out) {
+  if (!object.ActiveInHierarchy()) return;
+  const std::string here = path.empty() ? object.Name() : path + "/" + object.Name();
+  const auto* button = object.GetComponent<tb::Button>();
+  tb::RectTransform* rect = object.GetComponent<tb::RectTransform>();
+  tb::Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
+  if (button && button->Interactable() && canvas) {
+    const tb::UiRect r = rect->CanvasRect();
+    // Canvas y runs up, the screen's down: the top-left corner is min.x, max.y.
+    const tb::Vector2 topLeft = canvas->CanvasToScreen({r.min.x, r.Max().y});
+    const tb::Vector2 bottomRight = canvas->CanvasToScreen({r.Max().x, r.min.y});
+    const tb::Vector2 centre = canvas->CanvasToScreen(r.Center());
+    out.push_back({{"path", here},
+                   {"x", centre.x},
+                   {"y", centre.y},
+                   {"rect", {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y}}});
+  }
+  for (tb::GameObject& child : object.Children()) CollectButtons(child, here, out);
+}
+
 }  // namespace
 
 extern "C" {
@@ -57,11 +79,12 @@ EMSCRIPTEN_KEEPALIVE const char* tb_web_state() {
   state["frames"] = tb::Time::FrameCount();
   state["game_time"] = static_cast<double>(tb::Time::GameTime());
   state["time_scale"] = static_cast<double>(tb::Time::TimeScale());
+  state["screen"] = {tb::Screen::Width(), tb::Screen::Height()};
   text = state.dump();
   return text.c_str();
 }
 
-// The centre of a UI object ("Canvas/MainMenu/Play") in drawable pixels, top-left origin,
+// The centre of a UI object ("Canvas/MainMenu/Play") in the game's screen pixels, top-left origin,
 // into out[0], out[1]; out[2] is 1 when it is active. False when there is no such object.
 EMSCRIPTEN_KEEPALIVE int tb_web_find(const char* path, float* out) {
   tb::GameObject* object = FindByPath(path);
@@ -82,6 +105,41 @@ EMSCRIPTEN_KEEPALIVE int tb_web_level(int n, float* out) {
     }
   }
   return 0;
+}
+
+// Every button that can be pressed now, as a JSON list of {path, x, y, rect: [left, top,
+// right, bottom]} in the game's screen pixels;
+// valid until the next call. The page's tests check that nothing of the page covers them.
+EMSCRIPTEN_KEEPALIVE const char* tb_web_buttons() {
+  static std::string text;
+  nlohmann::json buttons = nlohmann::json::array();
+  if (tb::Engine::CurrentOrNull()) {
+    tb::Engine& engine = tb::Engine::Current();
+    for (tb::Scene* scene : {&engine.ActiveScene(), &engine.SurvivingScene()}) {
+      for (tb::GameObject* root : scene->RootObjects()) {
+        if (!root->Marked()) CollectButtons(*root, "", buttons);
+      }
+    }
+  }
+  text = buttons.dump();
+  return text.c_str();
+}
+
+// 0 on the home screen, 1 in a battle whose clock runs, 2 anywhere else: the page shows
+// its full-screen button only where the game draws nothing under it, and keeps the
+// screen awake while a battle runs.
+EMSCRIPTEN_KEEPALIVE int tb_web_where() {
+  if (!tb::Engine::CurrentOrNull()) return 2;
+  const std::string& scene = tb::Engine::Current().ActiveScene().Name();
+  if (scene == "Home") return 0;
+  if (scene == "GameScene" && tb::Time::TimeScale() > 0) return 1;
+  return 2;
+}
+
+// The device's covered edges (a notch, rounded corners, a home bar), in the game's screen
+// pixels, as the browser reports them: the interface and the board are laid out clear of them.
+EMSCRIPTEN_KEEPALIVE void tb_web_safe_insets(int left, int top, int right, int bottom) {
+  tb::Screen::SetSafeInsets({left, top, right, bottom});
 }
 
 // The game's icon, 0xAARRGGBB a pixel, top row first; null when the art has none.

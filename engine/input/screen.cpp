@@ -12,6 +12,7 @@ namespace {
 struct State {
   int width = 1280;
   int height = 720;
+  PixelInsets safe;
   std::vector<std::pair<int, std::function<void()>>> listeners;
   int nextId = 1;
 };
@@ -22,6 +23,21 @@ State& TheState() {
 }
 
 ClassWideReset reset{[] { TheState() = State{}; }};
+
+void RunResizeListeners() {
+  State& s = TheState();
+  // A listener may add or remove listeners: the ones added now wait for the next change,
+  // the ones removed now are not called.
+  std::vector<int> ids;
+  for (const auto& entry : s.listeners) ids.push_back(entry.first);
+  for (int id : ids) {
+    auto it = std::find_if(s.listeners.begin(), s.listeners.end(),
+                           [id](const auto& entry) { return entry.first == id; });
+    if (it == s.listeners.end() || !it->second) continue;
+    auto listener = it->second;
+    listener();
+  }
+}
 
 }  // namespace
 
@@ -39,17 +55,18 @@ void Screen::SetSize(int width, int height) {
   if (width == s.width && height == s.height) return;
   s.width = width;
   s.height = height;
-  // A listener may add or remove listeners: the ones added now wait for the next change,
-  // the ones removed now are not called.
-  std::vector<int> ids;
-  for (const auto& entry : s.listeners) ids.push_back(entry.first);
-  for (int id : ids) {
-    auto it = std::find_if(s.listeners.begin(), s.listeners.end(),
-                           [id](const auto& entry) { return entry.first == id; });
-    if (it == s.listeners.end() || !it->second) continue;
-    auto listener = it->second;
-    listener();
-  }
+  RunResizeListeners();
+}
+
+PixelInsets Screen::SafeInsets() {
+  return TheState().safe;
+}
+
+void Screen::SetSafeInsets(PixelInsets insets) {
+  State& s = TheState();
+  if (insets == s.safe) return;
+  s.safe = insets;
+  RunResizeListeners();
 }
 
 int Screen::AddResizeListener(std::function<void()> listener) {

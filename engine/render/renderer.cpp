@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input/screen.h"
 #include "engine/log/log.h"
 
 namespace tb {
@@ -16,6 +17,19 @@ Renderer* gCurrent = nullptr;
 float Tidy(float v) {
   const float r = std::round(v);
   return std::fabs(v - r) < 1e-3f ? r : v;
+}
+
+// The screen's covered edges, in the output's pixels: the screen counts in window points,
+// which a high-density output has several pixels to.
+PixelInsets SafeInsets(PixelSize output) {
+  const PixelInsets points = Screen::SafeInsets();
+  if (points == PixelInsets{}) return points;
+  const double sx = static_cast<double>(output.width) / Screen::Width();
+  const double sy = static_cast<double>(output.height) / Screen::Height();
+  return {static_cast<int>(std::lround(points.left * sx)),
+          static_cast<int>(std::lround(points.top * sy)),
+          static_cast<int>(std::lround(points.right * sx)),
+          static_cast<int>(std::lround(points.bottom * sy))};
 }
 
 }  // namespace
@@ -87,7 +101,7 @@ void Renderer::SetCamera(Vector2 center, float halfHeight) {
 
 WorldView Renderer::CurrentView() const {
   const PixelSize size = _backend->OutputSize();
-  return ComputeWorldView(size.width, size.height, _camera, _halfHeight, _grid);
+  return ComputeWorldView(size.width, size.height, _camera, _halfHeight, _grid, SafeInsets(size));
 }
 
 int Renderer::AddPrepareSource(PrepareSource source) {
@@ -231,7 +245,7 @@ void Renderer::Compose(RenderBackend& backend, bool main) {
     if (source.prepare) source.prepare(*this);
   }
   const PixelSize size = backend.OutputSize();
-  _view = ComputeWorldView(size.width, size.height, _camera, _halfHeight, _grid);
+  _view = ComputeWorldView(size.width, size.height, _camera, _halfHeight, _grid, SafeInsets(size));
   _worldPass.Clear();
   _overlayPass.Clear();
   const float ppu = _view.targetPixelsPerUnit;

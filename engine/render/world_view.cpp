@@ -15,13 +15,13 @@ int EvenCeil(double v) {
 }  // namespace
 
 WorldView ComputeWorldView(int outputWidth, int outputHeight, Vector2 camera, float halfHeight,
-                           PixelGrid grid) {
+                           PixelGrid grid, PixelInsets safe) {
   const float tileSize = grid.cellSize > 0 ? grid.cellSize : 1;
   const int artPixelsPerTile = std::max(1, grid.pixelsPerCell);
   WorldView view;
   view.outputWidth = std::max(1, outputWidth);
   view.outputHeight = std::max(1, outputHeight);
-  view.area = LayoutAreaOf(view.outputWidth, view.outputHeight);
+  view.area = LayoutAreaOf(view.outputWidth, view.outputHeight, safe);
   view.halfHeight = halfHeight;
   const double outPpu = view.area.height / (2.0 * halfHeight);
   const double outPixelsPerTile = outPpu * tileSize;

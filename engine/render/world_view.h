@@ -13,7 +13,8 @@ namespace tb {
 // tile is the same size and neighbouring bricks never seam, at any window size.
 //
 // The camera's picture fills the output's layout area (LayoutAreaOf): the whole output,
-// or a centred band of it when the output is narrower than the layout allows.
+// or a centred band of it when the output is narrower than the layout allows, in either
+// case clear of the safe insets.
 // The world's pixel grid: pictures are drawn at `pixelsPerCell` picture pixels per cell
 // of `cellSize` world units, and the offscreen target keeps cell edges on whole pixels.
 // The game hands its board tile in; the engine knows no tile size of its own.
@@ -64,7 +65,8 @@ inline constexpr float kDefaultCameraHalfHeight = 1;
 // portable); the whole factor shrinks instead.
 inline constexpr int kMaxTargetSide = 4096;
 
+// `safe` keeps the picture clear of the output's covered edges (LayoutAreaOf).
 WorldView ComputeWorldView(int outputWidth, int outputHeight, Vector2 camera, float halfHeight,
-                           PixelGrid grid);
+                           PixelGrid grid, PixelInsets safe = {});
 
 }  // namespace tb

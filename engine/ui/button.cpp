@@ -83,6 +83,10 @@ void Button::OnPointerExit(const PointerEventData& data) {
 }
 
 void Button::OnPointerClick(const PointerEventData&) {
+  Press();
+}
+
+void Button::Press() {
   if (_interactable && IsActiveAndEnabled()) onClick.Invoke();
 }
 

@@ -37,6 +37,8 @@ class Button : public Behaviour,
   bool Interactable() const { return _interactable; }
   void SetInteractable(bool interactable);
   bool IsPressed() const;
+  // Raises onClick as a tap would (the keyboard's and the pad's press of a focused button).
+  void Press();
 
   void OnPointerDown(const PointerEventData& data) override;
   void OnPointerUp(const PointerEventData& data) override;

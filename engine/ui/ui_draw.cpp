@@ -1,5 +1,6 @@
 #include "engine/ui/ui_draw.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -8,11 +9,13 @@
 #include "engine/input/screen.h"
 #include "engine/log/log.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/ui_system.h"
 
 namespace tb {
 namespace {
@@ -102,6 +105,25 @@ void DrawLabel(const Pass& pass, const Text& text, const UiRect& rect,
   pass.overlay.Add(std::move(draw), pass.order);
 }
 
+// The key focus: a bright frame just outside the button, over what its canvas drew.
+void DrawFocus(const Pass& pass, const UiRect& rect) {
+  const UiRect out = ToOutput(pass, rect);
+  const float t = std::max(3.0f, 4 * pass.space.scaleFactor * pass.outputScale.y);
+  const float x0 = out.min.x - t, y0 = out.min.y - t;
+  const float w = out.size.x + 2 * t, h = out.size.y + 2 * t;
+  const float sides[4][4] = {
+      {x0, y0, w, t}, {x0, y0 + h - t, w, t}, {x0, y0, t, h}, {x0 + w - t, y0, t, h}};
+  for (const auto& side : sides) {
+    DrawQuad quad;
+    quad.tint = Color{1, 1, 1, 1};
+    quad.x = side[0];
+    quad.y = side[1];
+    quad.w = side[2];
+    quad.h = side[3];
+    pass.overlay.Add(quad, pass.order);
+  }
+}
+
 // The parent's frame is passed down so each object costs O(1) whatever its depth.
 void DrawTree(const Pass& pass, GameObject& o, const UiFrame& parentFrame,
               std::optional<UiRect> clip) {
@@ -139,12 +161,17 @@ void DrawUi(DrawPass& overlay, int outputWidth, int outputHeight, const PictureL
   // what slides off the canvas (the curtain's doors) must not show there.
   const PixelRect area = Screen::Area();
   const bool banded = area.width != Screen::Width() || area.height != Screen::Height();
+  const Button* focused = UiSystem::Current().Navigation().Focused();
   for (Canvas* canvas : Canvas::LiveCanvases()) {
     const CanvasSpace space = canvas->Space();
     Pass pass{overlay, lookup, *canvas, space, outputScale, canvas->sortingOrder};
     std::optional<UiRect> clip;
     if (banded) clip = UiRect{{0, 0}, space.CanvasSize()};
     DrawTree(pass, canvas->Owner(), UiFrame{}, clip);
+    if (focused && focused->Owner().GetComponent<RectTransform>() &&
+        focused->Owner().GetComponent<RectTransform>()->GetCanvas() == canvas) {
+      DrawFocus(pass, focused->Owner().GetComponent<RectTransform>()->CanvasRect());
+    }
   }
 }
 

@@ -222,9 +222,11 @@ void UiSystem::Layout() {
 void UiSystem::Dispatch() {
   Layout();
   std::vector<PointerEvent> events = Input::State().PointerEvents();
+  bool pointerWentDown = false;
   for (const PointerEvent& e : events) {
     switch (e.phase) {
       case PointerPhase::Down:
+        pointerWentDown = true;
         _taken[e.id] = _router.Down(e.id, e.position);
         break;
       case PointerPhase::Move:
@@ -235,6 +237,7 @@ void UiSystem::Dispatch() {
         break;
     }
   }
+  _navigation.Update(*this, pointerWentDown);
 }
 
 }  // namespace tb

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/ui/key_navigation.h"
 #include "engine/ui/pointer_router.h"
 
 namespace tb {
@@ -25,7 +26,8 @@ class GameObject;
 //   Canvases are searched front to back, and within a canvas the front-most first.
 // - A pointer that went down on no UI object is the game's: PointerTaken is false for
 //   it until the same id goes down again.
-// - Keys are never taken by the UI.
+// - Keys are never taken by the UI: the game sees every key, also those the key focus
+//   used (a game switches the focus off while its keys drive something else).
 class UiSystem {
  public:
   // The current engine's.
@@ -57,6 +59,9 @@ class UiSystem {
   // How many times Layout found something to do (for tests and benchmarks).
   int64_t LayoutPasses() const { return _layoutPasses; }
 
+  KeyNavigation& Navigation() { return _navigation; }
+  const KeyNavigation& Navigation() const { return _navigation; }
+
   // The scene object behind a pointer event's node, or nullptr once it is gone.
   static GameObject* ObjectOf(UiNode node);
 
@@ -70,6 +75,7 @@ class UiSystem {
   EngineCore& _engine;
   std::unique_ptr<Scene> _scene;
   PointerRouter _router;
+  KeyNavigation _navigation;
   std::map<int, bool> _taken;
   // The layout serial and the live canvases with their sizes when last laid out.
   struct CanvasState {

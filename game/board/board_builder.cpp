@@ -120,8 +120,8 @@ void ManagerController::BuildBoard(const MapLoad& load) {
   const TitleMap& map = *load.map;
   NumRow = map.height;
   NumCol = map.width;
-  Log::Info(std::to_string(map.width));
-  Log::Info(std::to_string(map.height));
+  Log::Info("board: width " + std::to_string(map.width));
+  Log::Info("board: height " + std::to_string(map.height));
   for (const Layer& layer : map.layers) {
     if (layer.name == kLayerTerrain) {
       CreateBrick(layer.data);

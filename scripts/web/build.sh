@@ -17,7 +17,7 @@ cache=${TB_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tank-bastion/web}
 jobs=${TB_WEB_JOBS:-$(nproc)}
 out=${TB_WEB_OUT:-$root/build-web}
 
-packages=(emscripten fonts-dejavu-core tcl dpkg-dev nlohmann-json3-dev)
+packages=(emscripten fonts-dejavu-core python3-fonttools tcl dpkg-dev nlohmann-json3-dev)
 if [ "${TB_WEB_TESTS:-1}" = 1 ]; then
   packages+=(chromium chromium-driver python3-selenium)
 fi

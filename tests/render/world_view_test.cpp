@@ -84,5 +84,31 @@ TEST(WorldView, NarrowWindowsGetACentredBand) {
   }
 }
 
+// A phone's covered edges: the layout, and the world drawn in it, keep clear of them.
+TEST(WorldView, SafeInsetsKeepTheLayoutAndTheWorldClearOfCoveredEdges) {
+  struct Case {
+    int w, h;
+    PixelInsets safe;
+    PixelRect area;
+  };
+  const Case cases[] = {
+      {2340, 1080, {132, 0, 102, 63}, {132, 0, 2106, 1017}},  // notch left, home bar below
+      {844, 390, {44, 0, 44, 21}, {44, 0, 756, 369}},
+      {1280, 720, {0, 0, 0, 0}, {0, 0, 1280, 720}},
+      {1000, 1000, {0, 50, 0, 50}, {0, 100, 1000, 800}},  // still a 5:4 band, inside
+      {100, 100, {60, 0, 60, 0}, {0, 10, 100, 80}},       // nothing left: taken as none
+      {100, 100, {-5, 0, 0, 0}, {0, 10, 100, 80}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    EXPECT_EQ(LayoutAreaOf(c.w, c.h, c.safe), c.area);
+    const WorldView v =
+        ComputeWorldView(c.w, c.h, {0, 0}, kCameraHalfHeight, kArtPixelGrid, c.safe);
+    EXPECT_EQ(v.area, c.area);
+    const Vector2 centre = v.WorldToOutput({0, 0});
+    EXPECT_NEAR(centre.x, c.area.x + c.area.width / 2.0, 1e-3);
+    EXPECT_NEAR(centre.y, c.area.y + c.area.height / 2.0, 1e-3);
+  }
+}
+
 }  // namespace
 }  // namespace tb

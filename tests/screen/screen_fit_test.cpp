@@ -102,6 +102,40 @@ TEST(CanvasFollowDevice, AResizedFrameRoutesItsTapsThroughTheNewFit) {
   EXPECT_EQ(clicks, 1);
 }
 
+// A phone's covered edges move the layout at once: a button in the bottom-right corner
+// moves clear of a home bar and a rounded corner, and taps follow it there.
+TEST(CanvasFollowDevice, CoveredEdgesMoveTheLayoutAndItsTaps) {
+  Fixture f;
+  Screen::SetSize(1280, 720);
+  f.canvas->Owner().AddComponent<CanvasFollowDevice>();
+  RectLayout corner;
+  corner.anchorMin = corner.anchorMax = {1, 0};
+  corner.anchoredPosition = {-50, 50};
+  corner.sizeDelta = {100, 100};
+  RectTransform& rect = CreateUiObject("Fire", f.canvas->Owner(), corner);
+  rect.Owner().AddComponent<UiImage>();
+  int clicks = 0;
+  rect.Owner().AddComponent<Button>().onClick.AddListener([&] { ++clicks; });
+  InputFeed feed(f.engine.GetInput());
+  f.engine.Frame();
+  const Vector2 before = f.canvas->CanvasToScreen(rect.CanvasRect().Center());
+
+  Screen::SetSafeInsets({0, 0, 60, 40});
+  const Vector2 after = f.canvas->CanvasToScreen(rect.CanvasRect().Center());
+  // The button keeps to the corner, which is now the covered edges' inner corner.
+  const Vector2 rightBottom = f.canvas->CanvasToScreen({rect.CanvasRect().Max().x, 0});
+  EXPECT_NEAR(rightBottom.x, 1280 - 60, 1e-2);
+  EXPECT_NEAR(rightBottom.y, 720 - 40, 1e-2);
+  EXPECT_LT(after.x, before.x);
+  // Where the button was is now covered; where it is takes the tap.
+  for (const Vector2 at : {Vector2{1275, 715}, after}) {
+    feed.Push({InputEvent::Kind::Pointer, Key::Up, false, {0, PointerPhase::Down, at}});
+    feed.Push({InputEvent::Kind::Pointer, Key::Up, false, {0, PointerPhase::Up, at}});
+    f.engine.Frame();
+  }
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST(ChangeFont, SetsTheFontOnActiveTextsBelow) {
   Fixture f;
   ChangeFont& change = f.canvas->Owner().AddComponent<ChangeFont>();

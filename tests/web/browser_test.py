@@ -95,6 +95,8 @@ class Page:
                      "--autoplay-policy=user-gesture-required",
                      f"--window-size={width},{height}", *flags):
             opts.add_argument(flag)
+        # What the page writes to the console, errors included, for console_errors().
+        opts.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         self.profile = profile or tempfile.mkdtemp(prefix="tb-web-profile-")
         opts.add_argument(f"--user-data-dir={self.profile}")
         self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=opts)
@@ -157,7 +159,7 @@ class Page:
         return json.loads(self.js("return UTF8ToString(Module._tb_web_state())"))
 
     def _point(self, fn, arg):
-        """CSS pixels of a UI object's centre from the game's drawable pixels."""
+        """CSS pixels of a UI object's centre from the game's screen pixels."""
         return self.js(f"""
           var out = Module._malloc(16);
           var found = Module.{fn}({arg}, out);
@@ -165,7 +167,8 @@ class Page:
                    HEAPF32[(out >> 2) + 3]];
           Module._free(out);
           if (!found) return null;
-          var c = Module.canvas, s = c.clientWidth / c.width;
+          var c = Module.canvas, screen = JSON.parse(UTF8ToString(Module._tb_web_state())).screen;
+          var s = c.clientWidth / screen[0];
           return [v[0] * s, v[1] * s, v[2], v[3]];""")
 
     def find(self, path):
@@ -194,6 +197,26 @@ class Page:
 
     def screenshot(self):
         return read_png(self.driver.get_screenshot_as_png())
+
+    def console_errors(self):
+        """The console's error lines since the last call (the page's own and the browser's,
+        such as a file that did not load)."""
+        return [e["message"] for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
+
+    def buttons(self):
+        """Every button the game offers now: path, centre and rectangle in CSS pixels."""
+        return self.js("""
+          var c = Module.canvas, screen = JSON.parse(UTF8ToString(Module._tb_web_state())).screen;
+          var s = c.clientWidth / screen[0];
+          return JSON.parse(UTF8ToString(Module._tb_web_buttons())).map(function (b) {
+            return { path: b.path, x: b.x * s, y: b.y * s,
+                     rect: b.rect.map(function (v) { return v * s; }) }; });""")
+
+    def covered_buttons(self):
+        """The buttons whose centre some element of the page's own lies over."""
+        return [b["path"] for b in self.buttons()
+                if self.js(f"var e = document.elementFromPoint({b['x']}, {b['y']});"
+                           " return e ? e.id : null") != "canvas"]
 
     def close(self):
         self.driver.quit()
@@ -338,6 +361,8 @@ def test_home_and_menus(base, native, work):
         page.js("tbPadSet(null, 0, 0, false)")
         check(fired, "the gamepad's face button fires")
         check(not page.js("return tbTest.errors.length"), "no errors on the page")
+        errors = page.console_errors()
+        check(not errors, f"a whole session logs no console error ({errors[:3]})")
     finally:
         page.close()
 
@@ -573,6 +598,152 @@ def test_phone_shapes(base):
         page.close()
 
 
+PHONES = ((780, 360), (844, 390))
+# What the page's folder holds for a web server (the rest is the build's own).
+PAGE_FILES = {"index.html", "index.js", "index.wasm", "index.data", "sw.js",
+              "manifest.webmanifest", "icon-48.png", "icon-192.png", "icon-512.png",
+              "icon-maskable-512.png", "apple-touch-icon.png"}
+
+
+def test_phone_buttons(base):
+    """On landscape phones nothing of the page's own lies over a game button on any screen,
+    and with the device's edges covered (a notch and a home bar) every button stays clear
+    of them."""
+    for width, height in PHONES:
+        page = Page(base, width, height, 3.0, mobile=True)
+        try:
+            page.open("?seed=3")
+            page.wait("tbTest.firstFrameMs !== null", what="the first frame on a phone")
+            page.frames(20)  # the page's own controls follow the game's screen
+            seen = {"home": page.covered_buttons()}
+            page.tap(page.find("Canvas/Play"))
+            page.wait(SCENE + " === 'State'", what="the menus after PLAY")
+            page.frames(40)
+            seen["main menu"] = page.covered_buttons()
+            page.tap(page.find("Canvas/MainMenu/Play"))
+            page.level(1)
+            seen["level select"] = page.covered_buttons()
+            page.open("?level=1&seed=3")
+            page.wait("JSON.parse(UTF8ToString(Module._tb_web_state())).GameState === 0", 90,
+                      "the curtain to open on level 1")
+            page.frames(20)
+            seen["battle"] = page.covered_buttons()
+            for where, covered in seen.items():
+                check(not covered, f"at {width} x {height} nothing covers a button of the {where}"
+                      f" ({covered})")
+
+            # A notch on the left, rounded corners and a home bar below.
+            insets = {"top": 0, "left": 44, "right": 34, "bottom": 21}
+            page.cdp("Emulation.setSafeAreaInsetsOverride", insets=insets)
+            page.wait(f"tbTest.safeInsets && tbTest.safeInsets[0] === {insets['left']}", 10,
+                      "the game to hear of the covered edges")
+            page.frames(5)
+            inside = [width - insets["right"], height - insets["bottom"]]
+            outside = [b["path"] for b in page.buttons()
+                       if b["rect"][0] < insets["left"] - 0.5 or b["rect"][1] < insets["top"] - 0.5
+                       or b["rect"][2] > inside[0] + 0.5 or b["rect"][3] > inside[1] + 0.5]
+            check(not outside and page.buttons(),
+                  f"at {width} x {height} with covered edges every battle button is clear of them"
+                  f" ({outside})")
+        finally:
+            page.close()
+
+
+def test_upright_pauses(base):
+    """A phone turned upright in a battle shows the turn card, offers full screen there,
+    and the battle's clock stops; turning back leaves it paused for the player."""
+    page = Page(base, 780, 360, 3.0, mobile=True)
+    try:
+        page.open("?level=1&seed=3")
+        page.wait("JSON.parse(UTF8ToString(Module._tb_web_state())).GameState === 0", 90,
+                  "the curtain to open on level 1")
+        page.frames(10)
+        page.cdp("Emulation.setDeviceMetricsOverride", width=360, height=780, deviceScaleFactor=3,
+                 mobile=True)
+        page.wait("JSON.parse(UTF8ToString(Module._tb_web_state())).time_scale === 0", 5,
+                  "the battle to pause upright")
+        before = page.state()["game_time"]
+        time.sleep(1.0)
+        after = page.state()["game_time"]
+        check(after == before, f"upright, the battle's clock stops ({before} -> {after})")
+        check(page.js("return getComputedStyle(document.getElementById('turnfull')).display"
+                      " !== 'none' || !document.fullscreenEnabled"),
+              "the turn card offers full screen")
+        page.cdp("Emulation.setDeviceMetricsOverride", width=780, height=360, deviceScaleFactor=3,
+                 mobile=True)
+        time.sleep(0.5)
+        check(page.state()["time_scale"] == 0, "turned back, the battle waits for the player")
+    finally:
+        page.close()
+
+
+def test_installable_offline(page_folder):
+    """The manifest and its icons load; after the first visit the game starts with no
+    server at all; a changed bundle is picked up, and the player told, on the next start."""
+    site = tempfile.mkdtemp(prefix="tb-web-offline-")
+    for name in os.listdir(page_folder):
+        if name in PAGE_FILES or name.endswith(".gz"):
+            shutil.copy(os.path.join(page_folder, name), site)
+
+    def serve(port=0):
+        server = subprocess.Popen([sys.executable, os.path.join(ROOT, "scripts/web/serve.py"),
+                                   site, "--quiet", "--port", str(port)],
+                                  stdout=subprocess.PIPE, text=True)
+        return server, server.stdout.readline().split(" at ", 1)[1].strip()
+
+    server, base = serve()
+    port = base.rsplit(":", 1)[1].strip("/")
+    page = Page(base)
+    try:
+        page.open("?seed=1")
+        page.wait("tbTest.firstFrameMs !== null", what="the first frame")
+        manifest = page.js("""return fetch('manifest.webmanifest').then(function (r) {
+            return r.json(); }).then(function (m) {
+            return Promise.all(m.icons.map(function (icon) {
+              return new Promise(function (done) {
+                var img = new Image();
+                img.onload = function () { done([icon.src, icon.purpose, img.naturalWidth,
+                                                 icon.sizes]); };
+                img.onerror = function () { done([icon.src, icon.purpose, 0, icon.sizes]); };
+                img.src = icon.src; }); })).then(function (icons) {
+              return { name: m.name, short: m.short_name, display: m.display,
+                       orientation: m.orientation, start: m.start_url, icons: icons }; }); })""")
+        icons = manifest["icons"]
+        check(manifest["name"] == "Tank Bastion" and manifest["display"] == "fullscreen"
+              and manifest["orientation"] == "landscape" and manifest["short"],
+              f"the manifest names the game, full screen and landscape ({manifest})")
+        check(all(w > 0 and f"{w}x{w}" == sizes for _, _, w, sizes in icons)
+              and {192, 512} <= {w for _, _, w, _ in icons}
+              and any(p == "maskable" for _, p, _, _ in icons),
+              f"its icons load at their sizes, a maskable one among them ({icons})")
+        touch = page.js("""return new Promise(function (done) { var img = new Image();
+            img.onload = function () { done(img.naturalWidth); };
+            img.onerror = function () { done(0); };
+            img.src = document.querySelector('link[rel=apple-touch-icon]').href; })""")
+        check(touch == 180, f"the apple-touch-icon loads ({touch} px)")
+        page.wait("navigator.serviceWorker.controller !== null", 60, "the offline worker")
+        server.terminate()
+        server.wait()
+        page.open("?seed=2")
+        page.wait("tbTest.firstFrameMs !== null", 60, "the first frame with no server")
+        check(page.state().get("scene") == "Home", "with no network the game starts on its home screen")
+        # A new build: the worker is a changed file, so the browser installs it.
+        with open(os.path.join(site, "sw.js"), "a") as f:
+            f.write("// the next version\n")
+        server, _ = serve(port)
+        page.open("?seed=3")
+        page.wait("tbTest.firstFrameMs !== null", what="the first frame of the old version")
+        check(bool(page.wait("tbTest.updateReady === true", 60, "the new version to install"))
+              and any("new version" in n for n in page.js("return tbTest.notices")),
+              "a new version installs in the background and the player is told")
+        check(not page.console_errors(), "the offline visits log no console error")
+    finally:
+        page.close()
+        server.terminate()
+        server.wait()
+        shutil.rmtree(site, ignore_errors=True)
+
+
 def sizes(folder):
     total, packed = 0, 0
     for name in ("index.js", "index.wasm", "index.data"):
@@ -604,7 +775,7 @@ def main():
     site = os.path.join(work, "site")
     os.mkdir(site)
     for name in os.listdir(args.page):
-        if name.startswith("index."):
+        if name in PAGE_FILES or name.endswith(".gz"):
             os.symlink(os.path.join(os.path.abspath(args.page), name), os.path.join(site, name))
     server = subprocess.Popen([sys.executable, os.path.join(ROOT, "scripts/web/serve.py"), site,
                                "--quiet"], stdout=subprocess.PIPE, text=True)
@@ -613,6 +784,9 @@ def main():
         sizes(args.page)
         test_home_and_menus(base, args.native, work)
         test_phone_shapes(base)
+        test_phone_buttons(base)
+        test_upright_pauses(base)
+        test_installable_offline(args.page)
         test_bot_wins_level(base, args.native, work)
         test_editor(base)
         test_private_mode(base)

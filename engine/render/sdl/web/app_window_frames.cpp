@@ -84,3 +84,9 @@ void AppWindow::SetHiddenListener(std::function<void(bool hidden)> listener) {
 }
 
 }  // namespace tb
+
+// The page calls this when it covers the game with a card of its own (a phone turned
+// upright): to the game that is the same as a hidden tab, so a running battle pauses.
+extern "C" EMSCRIPTEN_KEEPALIVE void tb_web_covered(int covered) {
+  if (tb::gHidden && *tb::gHidden) (*tb::gHidden)(covered != 0);
+}
