@@ -1,9 +1,10 @@
 // Draws the battle screen of a level as the game shows it after some seconds, into a PNG,
 // with no window: for looking at a board and the battle layout by eye.
 //
-//   battle_shot LEVEL OUT.png [SECONDS [card|clip|banner|pause|gameover|win|none [WxH]]]
+//   battle_shot LEVEL OUT.png [SECONDS [card|clip|banner|pause|gameover|win|gun|none [WxH]]]
 // The fourth word shows one of the game's own advertisements, or one of the battle's
-// panels, over the battle for a look; the fifth sets the screen's size (1280x720).
+// panels, over the battle for a look, or gives the tank the gun; the fifth sets the screen's size
+// (1280x720).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +28,7 @@
 #include "game/ads/advertisements.h"
 #include "game/battle/game_popup.h"
 #include "game/battle/manager_controller.h"
+#include "game/combat/player.h"
 #include "scenes/battle_state.h"
 #include "scenes/scene_list.h"
 
@@ -65,7 +67,13 @@ int main(int argc, char** argv) {
     if (!StartRun(options)) return 2;
     engine.RunFrames(static_cast<int64_t>(seconds * 60 + 0.5));
     ManagerController* battle = ManagerController::Instance.Get();
-    if (battle && (ad == "pause" || ad == "gameover" || ad == "win")) {
+    Player* tank = battle ? battle->Player1.Get() : nullptr;
+    if (tank && ad == "gun") {
+      tank->Level = 4;
+      tank->HasGun = true;
+      tank->ChangeAnimation();
+      engine.RunFrames(30);
+    } else if (battle && (ad == "pause" || ad == "gameover" || ad == "win")) {
       if (ad == "pause") {
         if (GameObject* button = battle->GamePopup->Owner().Parent()->FindChild("ButtonPause"))
           battle->ButtonPauseClick(*button);

@@ -235,7 +235,7 @@ void ManagerController::LevelComplete() {
   prefs.SetSave(1);
   prefs.SetCurrentLift(player ? player->Life : 0);
   prefs.SetCurrentLevel(player ? player->Level : 1);
-  prefs.SetHasGun(1);
+  prefs.SetHasGun(player && player->HasGun ? 1 : 0);
   if (player) {
     player->CancelRevival();
     player->Owner().SetActive(false);

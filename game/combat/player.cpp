@@ -97,6 +97,15 @@ Sequence Player::KillPlayer() {
   ManagerController* c = Controller();
   // A hit that lands once the battle is decided costs nothing and offers nothing.
   if (c && c->GameState != 0) co_return;
+  // The gun takes the hit in the tank's place: it costs the gun and a level, never a life
+  // as well. The explosion shows at the tank (the bullet spawns it) and the gun's mark goes.
+  if (HasGun) {
+    HasGun = false;
+    if (Level > 1) Level -= 1;
+    ChangeAnimation();
+    combat::PlaySound(3);
+    co_return;
+  }
   Life -= 1;
   if (Life < 3) {
     NumBullet = 1;
@@ -112,12 +121,6 @@ Sequence Player::KillPlayer() {
       co_return;
     }
     SetGameover();
-    co_return;
-  }
-  if (HasGun) {
-    HasGun = false;
-    if (Level > 1) Level -= 1;
-    ChangeAnimation();
     co_return;
   }
   Level = 1;
@@ -270,7 +273,9 @@ void Player::ReActiveEnemy() {
 
 void Player::ChangeAnimation() {
   _aniState = "Tank1-" + std::to_string(Level);
-  combat::PlayState(ani.Get(), _aniState);
+  GameObject* body = ani.Get();
+  combat::PlayState(body, _aniState);
+  if (GameObject* mark = body ? body->FindChild(kGunMark) : nullptr) mark->SetActive(HasGun);
 }
 
 void Player::ShowLife() {
