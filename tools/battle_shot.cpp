@@ -1,7 +1,8 @@
 // Draws the battle screen of a level as the game shows it after some seconds, into a PNG,
 // with no window: for looking at a board and the battle layout by eye.
 //
-//   battle_shot LEVEL OUT.png [SECONDS [card|clip|banner|pause|gameover|win|gun|none [WxH]]]
+//   battle_shot LEVEL OUT.png [SECONDS [card|clip|banner|pause|gameover|win|revival|gun|none
+//   [WxH]]]
 // The fourth word shows one of the game's own advertisements, or one of the battle's
 // panels, over the battle for a look, or gives the tank the gun; the fifth sets the screen's size
 // (1280x720).
@@ -23,6 +24,7 @@
 #include "engine/render/scene_renderer.h"
 #include "engine/render/sdl/sdl_software_backend.h"
 #include "engine/storage/app_storage.h"
+#include "engine/time/time.h"
 #include "engine/ui/ui_draw.h"
 #include "game/ads/ad_mediation.h"
 #include "game/ads/advertisements.h"
@@ -72,6 +74,10 @@ int main(int argc, char** argv) {
       tank->Level = 4;
       tank->HasGun = true;
       tank->ChangeAnimation();
+      engine.RunFrames(30);
+    } else if (battle && ad == "revival") {
+      Time::SetTimeScale(0);  // as the last life leaves it
+      battle->GamePopup->ShowVideo();
       engine.RunFrames(30);
     } else if (battle && (ad == "pause" || ad == "gameover" || ad == "win")) {
       if (ad == "pause") {

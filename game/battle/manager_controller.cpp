@@ -264,11 +264,13 @@ void ManagerController::Quit() {
 void ManagerController::ButtonPauseClick(GameObject& /*button*/) {
   // The button is uncovered a moment before the title card goes; a pause then would open
   // its panel under the card, out of reach. There is nothing to pause before the battle.
-  if (GameState == -10) return;
+  // Once the battle is decided (the last kill, the castle) its own panel is on its way;
+  // a pause would stop the clock it waits on and stand over a finished battle.
+  if (GameState != 0) return;
   if (SoundController* sound = Sound()) sound->PlayerSoundEffect(sound->ClickSound);
   Advertisements::Instance().ShowInterstitial([self = Handle<ManagerController>(this)] {
     ManagerController* c = self.Get();
-    if (!c) return;
+    if (!c || c->GameState != 0) return;
     Time::SetTimeScale(0);
     if (tb::GamePopup* popup = c->GamePopup.Get()) popup->ShowPause();
     c->ChangeSoundImg();

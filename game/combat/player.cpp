@@ -10,7 +10,6 @@
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
-#include "game/ads/advertisements.h"
 #include "game/battle/game_popup.h"
 #include "game/battle/manager_controller.h"
 #include "game/board/block.h"
@@ -115,8 +114,7 @@ Sequence Player::KillPlayer() {
   if (Life <= 0) {
     Time::SetTimeScale(0);
     GamePopup* popup = c ? c->GamePopup.Get() : nullptr;
-    if (popup && ManagerController::CanshowAds &&
-        Advertisements::Instance().IsRewardVideoAvailable()) {
+    if (popup && GamePopup::RevivalOffered()) {
       popup->ShowVideo();
       co_return;
     }

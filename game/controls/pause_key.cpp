@@ -14,9 +14,7 @@ void PauseKey::Update() {
   if (!c) return;
   GamePopup* popup = c->GamePopup.Get();
   if (popup && popup->IsShowing()) {
-    if (popup->CurrentPopup && popup->CurrentPopup == popup->PausePopup) {
-      popup->OnButtonResumeClick();
-    }
+    popup->Back();
     return;
   }
   const Button* button = Owner().GetComponent<Button>();
