@@ -1,7 +1,7 @@
 // Draws the battle screen of a level as the game shows it after some seconds, into a PNG,
 // with no window: for looking at a board and the battle layout by eye.
 //
-//   battle_shot LEVEL OUT.png [SECONDS [card|clip|banner|pause|gameover|win|revival|gun|none
+//   battle_shot LEVEL OUT.png [SECONDS [card|clip|banner|pause|popin|gameover|win|revival|gun|none
 //   [WxH]]]
 // The fourth word shows one of the game's own advertisements, or one of the battle's
 // panels, over the battle for a look, or gives the tank the gun; the fifth sets the screen's size
@@ -79,8 +79,8 @@ int main(int argc, char** argv) {
       Time::SetTimeScale(0);  // as the last life leaves it
       battle->GamePopup->ShowVideo();
       engine.RunFrames(30);
-    } else if (battle && (ad == "pause" || ad == "gameover" || ad == "win")) {
-      if (ad == "pause") {
+    } else if (battle && (ad == "pause" || ad == "popin" || ad == "gameover" || ad == "win")) {
+      if (ad == "pause" || ad == "popin") {
         if (GameObject* button = battle->GamePopup->Owner().Parent()->FindChild("ButtonPause"))
           battle->ButtonPauseClick(*button);
       } else if (ad == "gameover") {
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
       } else {
         battle->LevelComplete();
       }
-      engine.RunFrames(300);
+      engine.RunFrames(ad == "popin" ? 3 : 300);  // "popin": caught as it pops in
     } else if (!ad.empty()) {
       Advertisements& ads = Advertisements::Instance();
       ads.SetupFromAssets(ad == "card"   ? "sponsor_card"
