@@ -248,6 +248,8 @@ TEST_F(BattleScreenTest, EscapeDeclinesTheRevivalAndPausesNoBattleThatIsDecided)
   tank = c->Player1.Get();
   ToBattle();
   GamePopup& popup = LoseTheLastLife();
+  Press(Key::Pause);  // a pause is no answer to the offer
+  EXPECT_EQ(popup.CurrentPopup.Get(), popup.VideoAdsPopup.Get());
   Press(Key::Escape);
   EXPECT_EQ(c->GameState, 2);
   EXPECT_EQ(popup.CurrentPopup.Get(), popup.GameoverPopup.Get());
