@@ -223,7 +223,7 @@ LevelPages BuildLevelPages(GameObject& parent, const std::vector<int>& itemsPerP
   pagesObject.AddComponent<RectMask>();
   const int pageCount = static_cast<int>(itemsPerPage.size());
   // Under the pages: which page is showing, and what a tap on a locked level answers.
-  Text& hint = AddText(select.Owner(), "Hint", At(kCentre, {0, -286}, {900, 36}), "", 26);
+  Text& hint = AddText(select.Owner(), "Hint", At(kCentre, {0, -279}, {900, 36}), "", 26);
   hint.color = kHintColor;
   hint.Owner().SetActive(false);
   RectTransform& marks = CreateUiObject("PageMarks", select.Owner(),
