@@ -65,6 +65,7 @@ inline std::string EnemyStateName(int kind, int look) {
 inline constexpr int kEnemyKindCount = 4;
 inline constexpr int kEnemyLookCount = 5;
 inline constexpr std::string_view kProtect = "Protect";  // shield around the tank, loops
+inline constexpr std::string_view kGunMark = "GunMark";  // over a tank that carries the gun, loops
 inline constexpr std::string_view kExplosionSmall = "ExplosionSmall";  // where a bullet ends
 inline constexpr std::string_view kExplosionLarge = "ExplosionLarge";  // where a tank is hit
 inline constexpr std::string_view kSpawnFlash = "SpawnFlash";          // loops, 16 x 16

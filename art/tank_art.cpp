@@ -271,6 +271,28 @@ PixelCanvas Shield(int frame) {
   return c;
 }
 
+// Drawn over the player's body, 20 x 20 like the shield: hot corner brackets and a glow at
+// the muzzle that pulse together, so a tank that carries the gun reads as armed at a
+// glance whatever its level, and the gun's loss to a hit is seen.
+PixelCanvas GunMark(int frame) {
+  PixelCanvas c(20, 20);
+  const uint32_t hot = frame == 0 ? kYellow : kOrange;
+  const uint32_t rim = frame == 0 ? kRedLight : kRed;
+  for (int cx : {0, 1}) {
+    for (int cy : {0, 1}) {
+      const int x = cx ? 15 : 1, y = cy ? 15 : 1;          // each bracket's 4 x 4 box
+      const int ox = cx ? x + 3 : x, oy = cy ? y + 3 : y;  // its corner
+      c.Fill(x, oy, 4, 1, rim);
+      c.Fill(ox, y, 1, 4, rim);
+      c.Set(ox, oy, hot);
+    }
+  }
+  // The twin barrels of the top level end at row 2 of this overlay.
+  c.Disc(10, 1.5f, frame == 0 ? 2.2f : 1.7f, WithAlpha(kOrange, 210));
+  c.Disc(10, 1.5f, frame == 0 ? 1.2f : 0.8f, kFlash);
+  return c;
+}
+
 }  // namespace
 
 void DrawTanks(ArtSet& set) {
@@ -296,6 +318,7 @@ void DrawTanks(ArtSet& set) {
                 8, true, true);
   }
   set.AddClip(art::kProtect, {Shield(0), Shield(1)}, 12, true, true);
+  set.AddClip(art::kGunMark, {GunMark(0), GunMark(1)}, 4, true, true);
 }
 
 }  // namespace tb

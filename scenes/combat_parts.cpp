@@ -163,6 +163,10 @@ Player& BuildPlayerTank(GameObject* parent) {
           {art::PlayerStateName(1), art::PlayerStateName(2), art::PlayerStateName(3),
            art::PlayerStateName(4)},
           SortingOrder::kTanks);
+  // A child of the body, so it turns with it; drawn after the body, so over it.
+  GameObject& gun = engine.CreateObject(Player::kGunMark, &body);
+  AddLook(gun, {std::string(art::kGunMark)}, SortingOrder::kTanks);
+  gun.SetActive(false);
   GameObject& shield = engine.CreateObject("Protect", &tank);
   AddLook(shield, {std::string(art::kProtect)}, SortingOrder::kTanks);
   Player& player = tank.AddComponent<Player>();

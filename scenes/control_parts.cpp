@@ -21,9 +21,10 @@ namespace tb {
 namespace {
 
 // The joystick's touch area covers the lower-left of the screen, from the corner to the
-// board's edge, clear of the popup panels; it reaches above the 400-unit cap so that a
-// finger up there still steers.
-constexpr Vector2 kTouchArea{320, 480};
+// board's border (the battle's fit narrows it there), clear of the popup panels; it
+// reaches above the 400-unit cap so that a finger up there still steers. The ring keeps
+// inside it.
+constexpr Vector2 kTouchArea{400, 480};
 // Where the base rests, in canvas units from the lower-left corner.
 constexpr Vector2 kStickHome{150, 150};
 // Three canvas units per art pixel: the 64-pixel base, the 28-pixel knob.
@@ -50,10 +51,12 @@ UiImage& AddPicture(std::string name, GameObject& parent, Vector2 at, Vector2 si
   return image;
 }
 
-// The d-pad picture at the stick's home, with one highlight per direction; it lights the
-// way the stick steers. It is the battle's joystick hint picture.
-GameObject& BuildDpad(GameObject& area) {
-  UiImage& pad = AddPicture("ImgJoystick", area, kStickHome, kBaseSize, art::kDPad);
+// The d-pad picture over the stick's ring, with one highlight per direction; it lights the
+// way the stick steers. It is the battle's joystick hint picture. A part of the ring, it
+// goes wherever the ring goes, so the stick is one picture in every mode.
+GameObject& BuildDpad(GameObject& ring) {
+  UiImage& pad = ui::AddImage(ring, "ImgJoystick", ui::Fill(), art::kDPad);
+  pad.raycastTarget = false;
   DPadControl& dpad = pad.Owner().AddComponent<DPadControl>();
   for (int d = 0; d < 4; ++d) {
     UiImage& highlight =
@@ -73,7 +76,7 @@ JoytickControl& BuildJoystick(ManagerController& controller, GameObject& canvas)
   JoytickControl& joytick = area.Owner().AddComponent<JoytickControl>();
 
   UiImage& base = AddPicture("Joytick", area.Owner(), kStickHome, kBaseSize, art::kJoystickBase);
-  GameObject& dpad = BuildDpad(area.Owner());
+  GameObject& dpad = BuildDpad(base.Owner());
   UiImage& knob = AddPicture("Thumb", area.Owner(), kStickHome, kKnobSize, art::kJoystickKnob);
   joytick.Joytick = base.Owner().GetComponent<RectTransform>();
   joytick.Thumb = knob.Owner().GetComponent<RectTransform>();

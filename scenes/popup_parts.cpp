@@ -159,6 +159,10 @@ void BuildVideoPanel(GamePopup& popup, GameObject& contain) {
   ui::ListenWhileAlive(video.onClick, popup, &GamePopup::OnButtonVideoClick);
   ui::AddText(panel, "Watch", ui::At({0.5f, 0.5f}, {-120, -115}, {200, 36}), "WATCH", 24).color =
       kPale;
+  // In the video's place when there is no ad network (ShowVideo picks).
+  AddPopupButton("ButtonGoOn", panel, {-130, -40}, "GO ON", popup, &GamePopup::OnButtonVideoClick)
+      .Owner()
+      .SetActive(false);
   AddPopupButton("ButtonCancel", panel, {120, -40}, "NO THANKS", popup,
                  &GamePopup::OnButtonCancelClick);
   popup.VideoAdsPopup = panel;

@@ -44,6 +44,11 @@ constexpr Vector2 kIconSize{80, 80};
 constexpr Vector2 kWideSize{336, 96};
 constexpr Color kDim{0, 0, 0, 0.6f};
 constexpr Color kClear{1, 1, 1, 0};
+constexpr Color kHintColor{1, 0.95f, 0.8f, 1};
+constexpr Color kMarkOn{1.0f, 0.84f, 0.3f, 1};
+constexpr Color kMarkOff{1, 1, 1, 0.25f};
+constexpr float kMarkSize = 14;
+constexpr float kMarkStep = 28;
 
 // A modal panel: a dim layer over everything that takes the taps, with a framed panel on
 // it and `title` in the panel's header band. Starts hidden.
@@ -57,7 +62,7 @@ GameObject& AddModal(GameObject& parent, std::string name, std::string_view titl
   return dim.Owner();
 }
 
-void AddItem(GameObject& page, int slot) {
+void AddItem(GameObject& page, int slot, Text& hint) {
   const int column = slot % kColumns;
   const int row = slot / kColumns;
   const Vector2 position{(static_cast<float>(column) - (kColumns - 1) / 2.0f) * kItemStep.x,
@@ -70,6 +75,7 @@ void AddItem(GameObject& page, int slot) {
   item.TxtLevel = label;
   item.PictureOpen = std::string(art::kLevelButton);
   item.PictureLocked = std::string(art::kLevelButtonLocked);
+  item.TxtHint = hint;
 }
 
 void BuildMainMenu(GameObject& canvas, UIMain*& mainMenu) {
@@ -216,6 +222,12 @@ LevelPages BuildLevelPages(GameObject& parent, const std::vector<int>& itemsPerP
   GameObject& pagesObject = viewport.Owner();
   pagesObject.AddComponent<RectMask>();
   const int pageCount = static_cast<int>(itemsPerPage.size());
+  // Under the pages: which page is showing, and what a tap on a locked level answers.
+  Text& hint = AddText(select.Owner(), "Hint", At(kCentre, {0, -279}, {900, 36}), "", 26);
+  hint.color = kHintColor;
+  hint.Owner().SetActive(false);
+  RectTransform& marks = CreateUiObject("PageMarks", select.Owner(),
+                                        At(kCentre, {0, -244}, {kMarkStep * pageCount, kMarkSize}));
   RectLayout contentLayout;
   contentLayout.anchorMin = {0, 0};
   contentLayout.anchorMax = {0, 1};
@@ -227,7 +239,9 @@ LevelPages BuildLevelPages(GameObject& parent, const std::vector<int>& itemsPerP
     pageLayout.anchoredPosition = {kPageSize.x * static_cast<float>(p), 0};
     pageLayout.sizeDelta = {kPageSize.x, 0};
     RectTransform& page = CreateUiObject("Page" + std::to_string(p), content.Owner(), pageLayout);
-    for (int i = 0; i < itemsPerPage[static_cast<size_t>(p)]; ++i) AddItem(page.Owner(), i);
+    for (int i = 0; i < itemsPerPage[static_cast<size_t>(p)]; ++i) {
+      AddItem(page.Owner(), i, hint);
+    }
   }
   ScrollView& scroll = pagesObject.AddComponent<ScrollView>();
   scroll.content = content;
@@ -242,6 +256,17 @@ LevelPages BuildLevelPages(GameObject& parent, const std::vector<int>& itemsPerP
   HorizontalScroll& pager = pagesObject.AddComponent<HorizontalScroll>();
   pager.Next = next.Owner();
   pager.Previous = previous.Owner();
+  pager.MarkOn = kMarkOn;
+  pager.MarkOff = kMarkOff;
+  if (pageCount > 1) {
+    for (int p = 0; p < pageCount; ++p) {
+      const float x = (static_cast<float>(p) - static_cast<float>(pageCount - 1) / 2) * kMarkStep;
+      UiImage& mark = AddImage(marks.Owner(), "Mark" + std::to_string(p),
+                               At(kCentre, {x, 0}, {kMarkSize, kMarkSize}), "", kMarkOff);
+      mark.raycastTarget = false;
+      pager.PageMarks.push_back(mark);
+    }
+  }
   if (pageCount <= 1) next.Owner().SetActive(false);
   out.pager = pager;
   out.next = next.Owner();

@@ -1,9 +1,11 @@
 // Draws the battle screen of a level as the game shows it after some seconds, into a PNG,
 // with no window: for looking at a board and the battle layout by eye.
 //
-//   battle_shot LEVEL OUT.png [SECONDS [card|clip|banner|pause|gameover|win|none [WxH]]]
+//   battle_shot LEVEL OUT.png [SECONDS [card|clip|banner|pause|popin|gameover|win|revival|gun|none
+//   [WxH]]]
 // The fourth word shows one of the game's own advertisements, or one of the battle's
-// panels, over the battle for a look; the fifth sets the screen's size (1280x720).
+// panels, over the battle for a look, or gives the tank the gun; the fifth sets the screen's size
+// (1280x720).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,11 +24,13 @@
 #include "engine/render/scene_renderer.h"
 #include "engine/render/sdl/sdl_software_backend.h"
 #include "engine/storage/app_storage.h"
+#include "engine/time/time.h"
 #include "engine/ui/ui_draw.h"
 #include "game/ads/ad_mediation.h"
 #include "game/ads/advertisements.h"
 #include "game/battle/game_popup.h"
 #include "game/battle/manager_controller.h"
+#include "game/combat/player.h"
 #include "scenes/battle_state.h"
 #include "scenes/scene_list.h"
 
@@ -65,8 +69,18 @@ int main(int argc, char** argv) {
     if (!StartRun(options)) return 2;
     engine.RunFrames(static_cast<int64_t>(seconds * 60 + 0.5));
     ManagerController* battle = ManagerController::Instance.Get();
-    if (battle && (ad == "pause" || ad == "gameover" || ad == "win")) {
-      if (ad == "pause") {
+    Player* tank = battle ? battle->Player1.Get() : nullptr;
+    if (tank && ad == "gun") {
+      tank->Level = 4;
+      tank->HasGun = true;
+      tank->ChangeAnimation();
+      engine.RunFrames(30);
+    } else if (battle && ad == "revival") {
+      Time::SetTimeScale(0);  // as the last life leaves it
+      battle->GamePopup->ShowVideo();
+      engine.RunFrames(30);
+    } else if (battle && (ad == "pause" || ad == "popin" || ad == "gameover" || ad == "win")) {
+      if (ad == "pause" || ad == "popin") {
         if (GameObject* button = battle->GamePopup->Owner().Parent()->FindChild("ButtonPause"))
           battle->ButtonPauseClick(*button);
       } else if (ad == "gameover") {
@@ -74,7 +88,7 @@ int main(int argc, char** argv) {
       } else {
         battle->LevelComplete();
       }
-      engine.RunFrames(300);
+      engine.RunFrames(ad == "popin" ? 3 : 300);  // "popin": caught as it pops in
     } else if (!ad.empty()) {
       Advertisements& ads = Advertisements::Instance();
       ads.SetupFromAssets(ad == "card"   ? "sponsor_card"

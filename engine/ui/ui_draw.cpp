@@ -82,9 +82,11 @@ void DrawImage(const Pass& pass, const UiImage& image, const UiRect& rect,
   pass.overlay.Add(quad, pass.order);
 }
 
-void DrawLabel(const Pass& pass, const Text& text, const UiRect& rect,
+// `scale` is the label's own and its parents' local scale: a panel that pops in from
+// nothing takes its words with it.
+void DrawLabel(const Pass& pass, const Text& text, const UiRect& rect, float scale,
                const std::optional<UiRect>& clip) {
-  if (text.text.empty()) return;
+  if (text.text.empty() || scale <= 0) return;
   Color color = text.DrawColor();
   if (color.a <= 0) return;
   int a = static_cast<int>(text.alignment);
@@ -95,7 +97,8 @@ void DrawLabel(const Pass& pass, const Text& text, const UiRect& rect,
   Vector2 screen = pass.space.CanvasToScreen(anchor);
   DrawText draw;
   draw.text = text.text;
-  draw.size = static_cast<float>(text.fontSize) * pass.space.scaleFactor * pass.outputScale.y;
+  draw.size =
+      static_cast<float>(text.fontSize) * scale * pass.space.scaleFactor * pass.outputScale.y;
   draw.x = screen.x * pass.outputScale.x;
   draw.y = screen.y * pass.outputScale.y;
   draw.alignX = ax;
@@ -140,7 +143,7 @@ void DrawTree(const Pass& pass, GameObject& o, const UiFrame& parentFrame,
       if (auto* image = dynamic_cast<UiImage*>(c)) {
         DrawImage(pass, *image, rect, clip);
       } else if (auto* text = dynamic_cast<Text*>(c)) {
-        DrawLabel(pass, *text, rect, clip);
+        DrawLabel(pass, *text, rect, std::abs(frame.scale.y), clip);
       }
     }
     const RectMask* mask = o.GetComponent<RectMask>();

@@ -29,6 +29,7 @@ class AdMediation {
 
   void ShowBanner(AdPosition position, BannerType type, int advertiser);
   void HideBanner();
+  bool BannerShown() const { return _banner != nullptr; }
   void ShowInterstitial(std::function<void()> onClosed);
   void ShowRewardedVideo(std::function<void(bool)> onDone);
   bool IsRewardVideoAvailable();

@@ -27,6 +27,8 @@ class AdProvider {
 
   // A full-screen advertisement of this provider is up.
   virtual bool IsShowing() const { return false; }
+  // Whether the provider stands for an ad network at all, ready or not.
+  virtual bool IsNetwork() const { return true; }
 };
 
 // Shows nothing: interstitial actions run at once and there is never a rewarded video.
@@ -34,6 +36,7 @@ class NullAdProvider : public AdProvider {
  public:
   static constexpr std::string_view kName = "null";
   std::string_view Name() const override { return kName; }
+  bool IsNetwork() const override { return false; }
 };
 
 }  // namespace tb

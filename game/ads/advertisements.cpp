@@ -107,6 +107,13 @@ void Advertisements::ShowRewardedVideo(std::function<void(bool)> onDone) {
   _mediation->ShowRewardedVideo(std::move(onDone));
 }
 
+bool Advertisements::HasNetwork() const {
+  for (const auto& p : _mediation->Providers()) {
+    if (p->IsNetwork()) return true;
+  }
+  return false;
+}
+
 bool Advertisements::IsRewardVideoAvailable() {
   return _mediation->IsRewardVideoAvailable();
 }

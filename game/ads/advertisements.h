@@ -25,6 +25,9 @@ class Advertisements {
   void ShowInterstitial(std::function<void()> onClosed);
   void ShowRewardedVideo(std::function<void(bool)> onDone);
   bool IsRewardVideoAvailable();
+  // Whether any ad network is set up. Without one (the desktop, the page) there is never
+  // a video, banner or card, and the game offers what a video would buy plainly.
+  bool HasNetwork() const;
 
   // Set-up. `providers` names the provider list: "config" takes the configuration file's
   // list, "null" shows nothing, anything else is a comma-separated list of provider

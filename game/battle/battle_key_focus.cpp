@@ -12,8 +12,10 @@ void BattleKeyFocus::Update() {
   bool running = false;
   if (c && Time::TimeScale() > 0) {
     // Before its Play the map editor's own screen is up, with the battle not yet begun.
-    const bool editing = UIMain::gameMode == GameMode::contruct && c->GameState == -10;
-    running = c->GameState == 0 || (c->GameState == -10 && !editing);
+    const bool editing =
+        UIMain::gameMode == GameMode::contruct && c->GameState == ManagerController::kWaiting;
+    running = c->GameState == ManagerController::kRunning ||
+              (c->GameState == ManagerController::kWaiting && !editing);
   }
   UiSystem::Current().Navigation().SetEnabled(!running);
 }

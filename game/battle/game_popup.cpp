@@ -45,8 +45,12 @@ void AskBottomBanner() {
   Advertisements::Instance().ShowBanner(AdPosition::Bot, BannerType::SmartBanner, 2);
 }
 
+void Show(GameObject* object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
 void Show(const Handle<GameObject>& object, bool shown) {
-  if (GameObject* o = object.Get()) o->SetActive(shown);
+  Show(object.Get(), shown);
 }
 
 }  // namespace
@@ -125,8 +129,24 @@ void GamePopup::ShowPause() {
   if (GameObject* panel = PausePopup.Get()) ShowPopup(*panel);
 }
 
+bool GamePopup::RevivalOffered() {
+  if (!ManagerController::CanshowAds) return false;
+  Advertisements& ads = Advertisements::Instance();
+  return !ads.HasNetwork() || ads.IsRewardVideoAvailable();
+}
+
 void GamePopup::ShowVideo() {
-  if (GameObject* panel = VideoAdsPopup.Get()) ShowPopup(*panel);
+  GameObject* panel = VideoAdsPopup.Get();
+  if (!panel) return;
+  const bool video = Advertisements::Instance().HasNetwork();
+  for (const char* part : {"ButtonVideo", "Watch"}) Show(panel->FindChild(part), video);
+  Show(panel->FindChild("ButtonGoOn"), !video);
+  if (GameObject* offer = panel->FindChild("Offer")) {
+    if (Text* text = offer->GetComponent<Text>()) {
+      text->text = video ? "Watch a video to go on" : "Go on with one more tank";
+    }
+  }
+  ShowPopup(*panel);
 }
 
 void GamePopup::AfterInterstitial(void (GamePopup::*then)()) {
@@ -210,8 +230,16 @@ void GamePopup::OnButtonNextClick() {
 }
 
 void GamePopup::OnButtonVideoClick() {
+  // The offer is taken once: a second finger on the button asks for nothing more.
+  if (!ManagerController::CanshowAds) return;
   ManagerController::CanshowAds = false;
   Time::SetTimeScale(1);
+  if (!Advertisements::Instance().HasNetwork()) {
+    // No network, no video to wait for: the button gives the life it offered.
+    ManagerController* controller = ManagerController::Instance.Get();
+    if (Player* tank = controller ? controller->Player1.Get() : nullptr) tank->CompleteVideo(true);
+    return;
+  }
   Advertisements::Instance().ShowRewardedVideo(WhileAlive(*this, &GamePopup::OnVideoDone));
 }
 
@@ -221,7 +249,8 @@ void GamePopup::OnButtonCancelClick() {
 }
 
 void GamePopup::OnVideoDone(bool done) {
-  Log::Error(std::string("callback video=") + (done ? "True" : "False"));
+  // A video declined or watched is the player's choice, not a fault.
+  Log::Info(std::string("callback video=") + (done ? "True" : "False"));
   ManagerController* controller = ManagerController::Instance.Get();
   if (done) {
     if (Player* tank = controller ? controller->Player1.Get() : nullptr) tank->CompleteVideo(true);
@@ -230,6 +259,20 @@ void GamePopup::OnVideoDone(bool done) {
   HidePoupup();
   EndBattleLost();
   ShowGameover();
+}
+
+bool GamePopup::Back() {
+  if (!IsShowing() || !CurrentPopup) return false;
+  if (CurrentPopup == PausePopup) {
+    OnButtonResumeClick();
+    return true;
+  }
+  // Once the offer is taken, a video may be on its way; its answer decides.
+  if (CurrentPopup == VideoAdsPopup && ManagerController::CanshowAds) {
+    OnButtonCancelClick();
+    return true;
+  }
+  return false;
 }
 
 void GamePopup::EndBattleLost() {

@@ -40,7 +40,12 @@ class GamePopup : public Behaviour {
 
   void ShowPopup(GameObject& popup);
   void ShowPause();
+  // The revival offer. With an ad network it offers a video; without one it offers the
+  // life itself, plainly.
   void ShowVideo();
+  // Whether the tank's last life may be followed by the revival offer: once per run of
+  // battles, and with a network only when it has a video ready.
+  static bool RevivalOffered();
   void ShowGameover();
   void ShowWin();
   void HidePoupup();
@@ -58,6 +63,9 @@ class GamePopup : public Behaviour {
   void OnButtonCancelClick();
   // The ad layer's answer to the video button: whether the video was watched to the end.
   void OnVideoDone(bool done);
+  // Escape and the back button on a panel: what its way out is (resume the pause, decline
+  // the revival); the end panels are left to their own buttons. False when it did nothing.
+  bool Back();
 
   // What the game-over panel says of a loss.
   static std::string_view LossText(ManagerController::LossReason why);

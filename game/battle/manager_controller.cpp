@@ -234,7 +234,7 @@ void ManagerController::LevelComplete() {
   prefs.SetSave(1);
   prefs.SetCurrentLift(player ? player->Life : 0);
   prefs.SetCurrentLevel(player ? player->Level : 1);
-  prefs.SetHasGun(1);
+  prefs.SetHasGun(player && player->HasGun ? 1 : 0);
   if (player) {
     player->CancelRevival();
     player->Owner().SetActive(false);
@@ -263,9 +263,12 @@ void ManagerController::Quit() {
 void ManagerController::ButtonPauseClick(GameObject& /*button*/) {
   // The button is uncovered a moment before the title card goes; a pause then would open
   // its panel under the card, out of reach. There is nothing to pause before the battle.
-  if (GameState == kWaiting) return;
+  // Once the battle is decided (the last kill, the castle) its own panel is on its way;
+  // a pause would stop the clock it waits on and stand over a finished battle.
+  if (GameState != kRunning) return;
   if (SoundController* sound = Sound()) sound->PlayerSoundEffect(sound->ClickSound);
   Advertisements::Instance().ShowInterstitial(WhileAlive(*this, [](ManagerController& c) {
+    if (c.GameState != kRunning) return;
     Time::SetTimeScale(0);
     if (tb::GamePopup* popup = c.GamePopup.Get()) popup->ShowPause();
     c.ChangeSoundImg();

@@ -76,10 +76,20 @@ bool AutoPlayer::HandlePopup(ManagerController& c) {
   }
   _hands.Release();
   ++_panelFrames;
+  // Once the panel has popped in; again now and then should a press go astray.
+  const bool pressNow = _panelFrames >= kPanelWait && (_panelFrames - kPanelWait) % 120 == 0;
+  // The revival is declined, so a bot's battle ends where it always did and the measured
+  // grades of the levels hold; it would otherwise wait at the offer for ever.
+  GameObject* offer = popup->VideoAdsPopup.Get();
+  if (offer && popup->CurrentPopup.Get() == offer) {
+    GameObject* cancel = FindDescendant(*offer, "ButtonCancel");
+    RectTransform* rect = cancel ? cancel->GetComponent<RectTransform>() : nullptr;
+    if (pressNow && rect && cancel->ActiveInHierarchy()) _hands.Tap(ScreenCentre(*rect));
+    return true;
+  }
   GameObject* win = popup->WinPopup.Get();
   if (!_settings.nextAfterWin || !win || popup->CurrentPopup.Get() != win) return true;
-  // Once the panel has popped in; again now and then should a press go astray.
-  if (_panelFrames < kPanelWait || (_panelFrames - kPanelWait) % 120 != 0) return true;
+  if (!pressNow) return true;
   GameObject* next = FindDescendant(*win, "ButtonNext");
   RectTransform* rect = next ? next->GetComponent<RectTransform>() : nullptr;
   if (rect && next->ActiveInHierarchy()) _hands.Tap(ScreenCentre(*rect));

@@ -39,7 +39,8 @@ class AutoPlayer {
   AutoPlayer(const AutoPlayer&) = delete;
   AutoPlayer& operator=(const AutoPlayer&) = delete;
 
-  // Frames the victory panel is left up before the bot presses on (it pops in first).
+  // Frames the victory panel or the revival offer is left up before the bot presses on
+  // (it pops in first). The bot declines the revival.
   static constexpr int kPanelWait = 45;
   // Frames the tank may stay on one corner while meaning to move before the bot tries a
   // random way out.

@@ -10,7 +10,6 @@
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
-#include "game/ads/advertisements.h"
 #include "game/battle/game_popup.h"
 #include "game/battle/manager_controller.h"
 #include "game/board/block.h"
@@ -96,6 +95,15 @@ Sequence Player::KillPlayer() {
   ManagerController* c = Controller();
   // A hit that lands once the battle is decided costs nothing and offers nothing.
   if (c && c->GameState != ManagerController::kRunning) co_return;
+  // The gun takes the hit in the tank's place: it costs the gun and a level, never a life
+  // as well. The explosion shows at the tank (the bullet spawns it) and the gun's mark goes.
+  if (HasGun) {
+    HasGun = false;
+    if (Level > 1) Level -= 1;
+    ChangeAnimation();
+    combat::PlaySound(3);
+    co_return;
+  }
   Life -= 1;
   if (Life < 3) {
     NumBullet = 1;
@@ -105,18 +113,11 @@ Sequence Player::KillPlayer() {
   if (Life <= 0) {
     Time::SetTimeScale(0);
     GamePopup* popup = c ? c->GamePopup.Get() : nullptr;
-    if (popup && ManagerController::CanshowAds &&
-        Advertisements::Instance().IsRewardVideoAvailable()) {
+    if (popup && GamePopup::RevivalOffered()) {
       popup->ShowVideo();
       co_return;
     }
     SetGameover();
-    co_return;
-  }
-  if (HasGun) {
-    HasGun = false;
-    if (Level > 1) Level -= 1;
-    ChangeAnimation();
     co_return;
   }
   Level = 1;
@@ -271,7 +272,9 @@ void Player::ReActiveEnemy() {
 
 void Player::ChangeAnimation() {
   _aniState = "Tank1-" + std::to_string(Level);
-  combat::PlayState(ani.Get(), _aniState);
+  GameObject* body = ani.Get();
+  combat::PlayState(body, _aniState);
+  if (GameObject* mark = body ? body->FindChild(kGunMark) : nullptr) mark->SetActive(HasGun);
 }
 
 void Player::ShowLife() {

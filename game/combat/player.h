@@ -25,6 +25,8 @@ class Player : public BasicPlayerMove {
   static constexpr float kHoldRepeat = 0.4f;
   // How often a revival whose start is taken looks again, in game time.
   static constexpr float kStartRetry = 0.1f;
+  // The child of the body that marks a tank carrying the gun; shown while HasGun holds.
+  static constexpr const char* kGunMark = "Gun";
 
   bool CanAttack = true;
   bool IsProtecting = true;

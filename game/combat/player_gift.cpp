@@ -45,8 +45,8 @@ void Player::CollectGift(Gift& gift) {
       Level = 4;
       NumBullet = 2;
       MaxNumBullet = 2;
-      ChangeAnimation();
       HasGun = true;
+      ChangeAnimation();
       break;
     case 4:
       combat::PlayCollectSound();

@@ -39,6 +39,17 @@ void JoytickControl::StartUp() {
   if (!IsCustumnRadius && Joytick && Thumb) {
     Radius = (Joytick->Size().x - Thumb->Size().x) * 0.5f;
   }
+  KeepClear();
+}
+
+void JoytickControl::KeepClear() {
+  SetBase(BasePosition());
+  SetKnob(BasePosition());
+}
+
+void JoytickControl::OnEnable() {
+  // Shown in a narrow window, the ring is clear of the board from its first frame on.
+  KeepClear();
 }
 
 Vector2 JoytickControl::BasePosition() const {
@@ -51,12 +62,16 @@ Vector2 JoytickControl::KnobPosition() const {
 
 void JoytickControl::SetBase(Vector2 position) {
   if (!Joytick) return;
-  // The ring never runs off the screen, however close to the edge the finger is. Its
-  // position counts from the canvas's lower-left corner, where the touch area sits.
+  // The ring never runs off the screen, however close to the edge the finger is, nor
+  // over the board: across, it keeps inside its touch area, which ends at the board's
+  // border. Its position counts from the canvas's lower-left corner, where the area sits.
   const Vector2 half = Joytick->Size() * 0.5f;
   const RectTransform* canvasRect =
       MyCanvas ? MyCanvas->Owner().GetComponent<RectTransform>() : nullptr;
-  const Vector2 room = canvasRect ? canvasRect->Size() : Vector2{1e9f, 1e9f};
+  Vector2 room = canvasRect ? canvasRect->Size() : Vector2{1e9f, 1e9f};
+  if (const auto* area = Owner().GetComponent<RectTransform>()) {
+    room.x = std::min(room.x, area->Size().x - kBoardGap);
+  }
   position.x = std::clamp(position.x, half.x, std::max(half.x, room.x - half.x));
   position.y = std::clamp(position.y, half.y, std::max(half.y, room.y - half.y));
   Joytick->SetAnchoredPosition(position);
@@ -185,6 +200,8 @@ void JoytickControl::Update() {
     UpdateDelta();
     UpdateJoytick();
   } else {
+    // SetBase keeps the home clear of the board too: a narrow window's touch area may
+    // end short of where the stick rests on a wide one.
     SetBase(LerpClamped(BasePosition(), _defaultPosition, Time::DeltaTime() * Radius));
     SetKnob(BasePosition());
   }

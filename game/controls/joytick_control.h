@@ -50,6 +50,8 @@ class JoytickControl : public Behaviour,
 
   // Highest canvas y a finger is taken at.
   static constexpr float kMaxFingerY = 400;
+  // Canvas units the ring keeps from the right edge of the touch area.
+  static constexpr float kBoardGap = 6;
 
   void OnPointerDown(const PointerEventData& data) override;
   void OnDrag(const PointerEventData& data) override;
@@ -75,6 +77,7 @@ class JoytickControl : public Behaviour,
  protected:
   void Start() override;  // reads the mode, the canvas, the home position and the radius
   void Update() override;
+  void OnEnable() override;
   void OnDisable() override;
 
  private:
@@ -83,6 +86,8 @@ class JoytickControl : public Behaviour,
   Vector2 KnobPosition() const;
   void SetBase(Vector2 position);
   void SetKnob(Vector2 position);
+  // Puts base and knob where SetBase allows, the knob on the base.
+  void KeepClear();
   void TakeFinger();
   // Pulls the base after the knob so that the knob sits on the rim.
   void KeepKnobOnRim();

@@ -9,12 +9,16 @@
 namespace tb {
 
 void PauseKey::Update() {
-  if (!Input::GetKeyDown(Key::Escape) && !Input::GetKeyDown(Key::Pause)) return;
+  const bool back = Input::GetKeyDown(Key::Escape);
+  if (!back && !Input::GetKeyDown(Key::Pause)) return;
   ManagerController* c = ManagerController::Instance.Get();
   if (!c) return;
   GamePopup* popup = c->GamePopup.Get();
   if (popup && popup->IsShowing()) {
-    if (popup->CurrentPopup && popup->CurrentPopup == popup->PausePopup) {
+    // Pause only takes back its own panel; the back key is also the way out of the offer.
+    if (back) {
+      popup->Back();
+    } else if (popup->CurrentPopup && popup->CurrentPopup == popup->PausePopup) {
       popup->OnButtonResumeClick();
     }
     return;

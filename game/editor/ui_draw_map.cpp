@@ -1,6 +1,8 @@
 #include "game/editor/ui_draw_map.h"
 
 #include <array>
+#include <cmath>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -9,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/listen_while_alive.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "game/battle/game_popup.h"
@@ -132,21 +135,83 @@ void UIDrawMap::Update() {
   // Held, not pressed this frame: a finger dragged across the board paints every cell
   // it passes over.
   const auto& pointers = Input::State().Pointers();
-  if (pointers.empty()) return;
-  if (PopupOpen()) return;
   Canvas* canvas = m_Raycaster.Get();
   if (!canvas) canvas = Owner().GetComponentInParent<Canvas>();
-  if (!canvas) return;
+  if (pointers.empty() || PopupOpen() || !canvas) {
+    _stroke.reset();
+    return;
+  }
   m_PointerEventData = PointerEventData{};
   m_PointerEventData.pointerId = pointers.front().id;
   m_PointerEventData.position = pointers.front().position;
   const std::string icon = FindIcon();
-  for (GameObject* hit : canvas->Raycast(m_PointerEventData.position)) {
+  if (_stroke && _stroke->first == m_PointerEventData.pointerId) {
+    PaintStroke(*canvas, _stroke->second, m_PointerEventData.position, icon);
+  }
+  PaintAt(*canvas, m_PointerEventData.position, icon);
+  _stroke = std::pair{m_PointerEventData.pointerId, m_PointerEventData.position};
+}
+
+void UIDrawMap::PaintAt(const Canvas& canvas, Vector2 screenPoint, const std::string& icon) {
+  for (GameObject* hit : canvas.Raycast(screenPoint)) {
     if (!hit) continue;
     // Something in front of the panel (the closed curtain, a popup) covers the board here.
     if (!hit->IsChildOf(Owner())) break;
     if (!hit->CompareTag(kCellTag)) continue;
     if (UiImage* image = hit->GetComponent<UiImage>()) image->picture = icon;
+  }
+}
+
+void UIDrawMap::PaintStroke(const Canvas& canvas, Vector2 from, Vector2 to,
+                            const std::string& icon) {
+  // The grid's geometry from its corner cells: columns run right, rows down.
+  GameObject* rows = boardMid.Get();
+  GameObject* firstRow = rows ? rows->FirstChild() : nullptr;
+  GameObject* lastRow = rows ? rows->GetChild(rows->ChildCount() - 1) : nullptr;
+  GameObject* first = firstRow ? firstRow->FirstChild() : nullptr;
+  GameObject* last = lastRow ? lastRow->GetChild(lastRow->ChildCount() - 1) : nullptr;
+  const RectTransform* a = first ? first->GetComponent<RectTransform>() : nullptr;
+  const RectTransform* b = last ? last->GetComponent<RectTransform>() : nullptr;
+  const int columns = firstRow ? firstRow->ChildCount() : 0;
+  const int rowCount = rows ? rows->ChildCount() : 0;
+  if (!a || !b || columns < 1 || rowCount < 1) return;
+  const UiRect topLeft = a->CanvasRect(), bottomRight = b->CanvasRect();
+  const Vector2 corner{topLeft.min.x, topLeft.Max().y};
+  const Vector2 span{bottomRight.Max().x - corner.x, corner.y - bottomRight.min.y};
+  if (span.x <= 0 || span.y <= 0) return;
+  const Vector2 cell{span.x / static_cast<float>(columns), span.y / static_cast<float>(rowCount)};
+  // Both ends in cell units, x along the columns and y down the rows.
+  auto toGrid = [&](Vector2 screen) {
+    const Vector2 p = canvas.ScreenToCanvas(screen);
+    return Vector2{(p.x - corner.x) / cell.x, (corner.y - p.y) / cell.y};
+  };
+  const Vector2 p0 = toGrid(from), p1 = toGrid(to);
+  // Walk the cells the segment passes through, one boundary at a time; each is painted
+  // through its centre, so whatever covers it there still keeps the paint off.
+  int x = static_cast<int>(std::floor(p0.x)), y = static_cast<int>(std::floor(p0.y));
+  const int endX = static_cast<int>(std::floor(p1.x)), endY = static_cast<int>(std::floor(p1.y));
+  const Vector2 d = p1 - p0;
+  const int stepX = d.x > 0 ? 1 : -1, stepY = d.y > 0 ? 1 : -1;
+  const float inf = std::numeric_limits<float>::infinity();
+  const float deltaX = d.x != 0 ? std::abs(1 / d.x) : inf;
+  const float deltaY = d.y != 0 ? std::abs(1 / d.y) : inf;
+  float nextX = d.x != 0 ? ((stepX > 0 ? x + 1 - p0.x : p0.x - x) * deltaX) : inf;
+  float nextY = d.y != 0 ? ((stepY > 0 ? y + 1 - p0.y : p0.y - y) * deltaY) : inf;
+  const int limit = std::abs(endX - x) + std::abs(endY - y);
+  for (int visited = 0; visited <= limit; ++visited) {
+    if (x >= 0 && x < columns && y >= 0 && y < rowCount) {
+      const Vector2 centre{corner.x + (static_cast<float>(x) + 0.5f) * cell.x,
+                           corner.y - (static_cast<float>(y) + 0.5f) * cell.y};
+      PaintAt(canvas, canvas.CanvasToScreen(centre), icon);
+    }
+    if (x == endX && y == endY) break;
+    if (nextX < nextY) {
+      x += stepX;
+      nextX += deltaX;
+    } else {
+      y += stepY;
+      nextY += deltaY;
+    }
   }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/handle.h"
 #include "engine/frame/engine.h"
@@ -82,12 +84,19 @@ class UIDrawMap : public TimedBehaviour {
  private:
   std::string PaletteImage(int position) const;
   bool PopupOpen() const;
+  // Paints the cell under a screen point unless something in front of the panel covers it.
+  void PaintAt(const Canvas& canvas, Vector2 screenPoint, const std::string& icon);
+  // Paints every cell the segment between two screen points crosses: a fast stroke moves
+  // the pointer several cells between two frames.
+  void PaintStroke(const Canvas& canvas, Vector2 from, Vector2 to, const std::string& icon);
   void ShowSaveNotice();
   // Steering, fire and the tank itself wait while the panel is up.
   void HoldBattleControls();
   void ReleaseBattleControls();
 
   bool _holdingPlayer = false;
+  // The pointer of the stroke under way and where it was last frame.
+  std::optional<std::pair<int, Vector2>> _stroke;
 
   static int _openPanels;
   static ClassWideReset _reset;

@@ -8,6 +8,7 @@
 #include "engine/ui/listen_while_alive.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/ui_image.h"
 
 namespace tb {
 namespace {
@@ -21,6 +22,7 @@ void ShowArrow(const Handle<GameObject>& arrow, bool show) {
 void HorizontalScroll::VisitRefs(RefVisitor& v) {
   v(Next);
   v(Previous);
+  v(PageMarks);
   v(_scrollRect);
   v(_containRectTrans);
 }
@@ -41,6 +43,7 @@ void HorizontalScroll::Awake() {
 
 void HorizontalScroll::Start() {
   ShowArrow(Previous, false);
+  ShowPageMarks();
   if (GameObject* next = Next.Get()) {
     if (Button* button = next->GetComponent<Button>()) {
       ui::ListenWhileAlive(button->onClick, *this, &HorizontalScroll::NextClick);
@@ -78,6 +81,15 @@ void HorizontalScroll::SetPage() {
   if (!first && !last && Next && Previous) {
     ShowArrow(Next, true);
     ShowArrow(Previous, true);
+  }
+  ShowPageMarks();
+}
+
+void HorizontalScroll::ShowPageMarks() {
+  for (size_t i = 0; i < PageMarks.size(); ++i) {
+    if (UiImage* mark = PageMarks[i].Get()) {
+      mark->color = static_cast<int>(i) == _currentPage ? MarkOn : MarkOff;
+    }
   }
 }
 

@@ -11,6 +11,7 @@ namespace tb {
 class GameObject;
 class RectTransform;
 class ScrollView;
+class UiImage;
 
 // The pager on the scroll view of the level pages: snaps to whole pages when a drag ends
 // and drives the previous/next arrows. Page i sits at content position (-i * width, 0).
@@ -19,6 +20,11 @@ class HorizontalScroll : public Behaviour {
   // The arrow objects, each carrying a Button; either may be absent.
   Handle<GameObject> Next;
   Handle<GameObject> Previous;
+  // One mark per page, in page order: the current page's in MarkOn, the others in MarkOff.
+  // May be empty.
+  std::vector<Handle<UiImage>> PageMarks;
+  Color MarkOn{1, 1, 1, 1};
+  Color MarkOff{1, 1, 1, 0.3f};
 
   void NextClick();
   void PreviousClick();
@@ -35,6 +41,7 @@ class HorizontalScroll : public Behaviour {
   void VisitRefs(RefVisitor& v) override;
 
  protected:
+  void ShowPageMarks();
   void Awake() override;
   void Start() override;
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/game_object.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/listen_while_alive.h"
 #include "engine/ui/text.h"
@@ -14,6 +15,11 @@
 #include "game/progress/prefs.h"
 
 namespace tb {
+namespace {
+
+constexpr int kButtonSound = 10;
+
+}  // namespace
 
 Button* ItemLevel::OwnButton() const {
   return Owner().GetComponent<Button>();
@@ -35,10 +41,37 @@ void ItemLevel::SetLevel(int n) {
 }
 
 void ItemLevel::SetOpen(bool open) {
+  _open = open;
   if (Button* button = OwnButton()) button->SetInteractable(open);
   const std::string& face = open ? PictureOpen : PictureLocked;
   if (UiImage* image = Owner().GetComponent<UiImage>(); image && !face.empty())
     image->picture = face;
+}
+
+std::string ItemLevel::LockedHint(int level) {
+  return "LEVEL " + std::to_string(level) + " OPENS WHEN LEVEL " + std::to_string(level - 1) +
+         " IS WON";
+}
+
+void ItemLevel::OnPointerClick(const PointerEventData& /*data*/) {
+  // The button takes no clicks while locked; this is the answer it would not give.
+  if (!_open && IsActiveAndEnabled()) LockedClick();
+}
+
+void ItemLevel::LockedClick() {
+  if (Text* hint = TxtHint.Get()) {
+    hint->text = LockedHint(Level);
+    hint->Owner().SetActive(true);
+  }
+  if (SoundController* sound = SoundController::Intance.Get()) {
+    sound->PlayerSoundEffect(kButtonSound);
+  }
+  GameObject& face = Owner();
+  KillTweens(face);
+  face.SetLocalScale({1, 1, 1});
+  DoScale(face, {kBumpScale, kBumpScale, 1}, kBumpSeconds)
+      .SetLoops(2, LoopType::Yoyo)
+      .SetUnscaled();
 }
 
 void ItemLevel::LevelClick() {

@@ -4,6 +4,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
+#include "engine/ui/pointer_handlers.h"
 
 namespace tb {
 
@@ -12,10 +13,14 @@ class UiImage;
 class Text;
 
 // One level button of the level pages. Its object carries the Button it works through.
-class ItemLevel : public Behaviour {
+// A tap on a locked level is answered: the button bumps, clicks, and the hint line says
+// how the level opens.
+class ItemLevel : public Behaviour, public PointerClickHandler {
  public:
   int Level = 0;  // 0 until numbered
   Handle<Text> TxtLevel;
+  // The level select's hint line; may be absent.
+  Handle<Text> TxtHint;
   // Faces for the open and the locked state; empty keeps the image's picture as it is.
   std::string PictureOpen;
   std::string PictureLocked;
@@ -28,13 +33,27 @@ class ItemLevel : public Behaviour {
   void LevelClick();
   // Pressable exactly when `open`.
   void SetOpen(bool open);
+  bool IsOpen() const { return _open; }
+  // What a tap on the locked button does.
+  void LockedClick();
+  // "LEVEL n OPENS WHEN LEVEL n-1 IS WON".
+  static std::string LockedHint(int level);
 
   Button* OwnButton() const;
 
-  void VisitRefs(RefVisitor& v) override { v(TxtLevel); }
+  void OnPointerClick(const PointerEventData& data) override;
+
+  void VisitRefs(RefVisitor& v) override {
+    v(TxtLevel);
+    v(TxtHint);
+  }
+
+  static constexpr float kBumpScale = 1.12f;
+  static constexpr float kBumpSeconds = 0.08f;
 
  private:
   bool _wired = false;
+  bool _open = true;
 };
 
 }  // namespace tb

@@ -30,6 +30,10 @@ float BoardViewFit::StripWidth(Vector2 canvasSize, float halfHeight) const {
   return canvasSize.x / 2 - TileHalf * canvasSize.y / (2 * halfHeight);
 }
 
+float BoardViewFit::OuterStripWidth(Vector2 canvasSize, float halfHeight) const {
+  return canvasSize.x / 2 - BoardHalf * canvasSize.y / (2 * halfHeight);
+}
+
 void BoardViewFit::Fit() {
   Camera* camera = Owner().GetComponent<Camera>();
   const Canvas* canvas = ScreenCanvas.Get();
@@ -39,6 +43,7 @@ void BoardViewFit::Fit() {
   if (camera->OrthographicSize() != halfHeight) camera->SetOrthographicSize(halfHeight);
   const float strip = std::max(0.f, StripWidth(size, halfHeight));
   const float scale = std::min(1.f, strip / SideReserve);
+  const float outerStrip = std::max(0.f, OuterStripWidth(size, halfHeight));
   for (const Handle<RectTransform>& part : ScaledWithStrips) {
     if (GameObject* o = part ? &part->Owner() : nullptr) {
       if (o->LocalScale().x != scale) o->SetLocalScale({scale, scale, 1});
@@ -47,7 +52,7 @@ void BoardViewFit::Fit() {
   for (const auto& [part, width] : NarrowedWithStrips) {
     RectTransform* rect = part.Get();
     if (!rect) continue;
-    const float narrowed = std::min(width, strip);
+    const float narrowed = std::min(width, outerStrip);
     if (rect->SizeDelta().x != narrowed) rect->SetSizeDelta({narrowed, rect->SizeDelta().y});
   }
 }

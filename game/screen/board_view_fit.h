@@ -25,7 +25,7 @@ namespace tb {
 // height and the strips give way instead, though never below `SideMinimum`, which still
 // holds the stick at its full size (so a square screen shows a board a little smaller):
 // the parts in `ScaledWithStrips` shrink, aspect kept, and those in `NarrowedWithStrips`
-// lose width only, down to what is left beside the playfield. It follows a resized
+// lose width only, down to what is left beside the board's border. It follows a resized
 // window from one frame to the next.
 class BoardViewFit : public Behaviour {
  public:
@@ -45,6 +45,8 @@ class BoardViewFit : public Behaviour {
   float HalfHeightFor(Vector2 canvasSize) const;
   // The canvas width left at either side of the playfield, seen with this half-height.
   float StripWidth(Vector2 canvasSize, float halfHeight) const;
+  // The same beside the board's border, which the stick's touch area is narrowed to.
+  float OuterStripWidth(Vector2 canvasSize, float halfHeight) const;
   // Sets the camera from the canvas's current size, and the strips' parts to match.
   void Fit();
 

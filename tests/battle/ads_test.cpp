@@ -68,14 +68,15 @@ TEST_F(AdsTest, TheConfigurationIsReadLenientlyAndBrokenTextTurnsAdsOff) {
   EXPECT_TRUE(Log::Contains(LogLevel::Error, "ads are off"));
 }
 
-// Without a real ad network there is nobody to show a card for: the shipped set-up never
-// interrupts a pause or the end of a battle, and keeps the revival the player asks for.
-TEST_F(AdsTest, TheShippedConfigurationShowsNoCardOnPauseOrAtTheEndButKeepsTheRevival) {
+// The desktop and the page have no ad network: the shipped set-up never interrupts a
+// pause or the end of a battle, shows no banner strip, and offers the revival plainly.
+TEST_F(AdsTest, TheShippedConfigurationHasNoNetworkAndShowsNothingButKeepsTheRevival) {
   auto text = testing::ReadText(std::filesystem::path(TB_SOURCE_DIR) / "assets/Data/AdConfig.json");
   ASSERT_FALSE(text.empty());
   Log::Clear();
   Ads().Setup(Config(text));
-  EXPECT_EQ(Ads().ProviderNames(), "sponsor_clip,house_banner");
+  EXPECT_EQ(Ads().ProviderNames(), "null");
+  EXPECT_FALSE(Ads().HasNetwork());
   EXPECT_FALSE(Log::Contains(LogLevel::Error, "ad config"));
 
   ManagerController* c = OpenBattleScene(1280, 720);
@@ -95,11 +96,12 @@ TEST_F(AdsTest, TheShippedConfigurationShowsNoCardOnPauseOrAtTheEndButKeepsTheRe
     popup->OnButtonResumeClick();
     Seconds(1);
   }
-  EXPECT_TRUE(Ads().IsRewardVideoAvailable());
+  EXPECT_TRUE(GamePopup::RevivalOffered());
   c->LevelComplete();
   Seconds(ManagerController::kVictoryDelay + 0.5f);
   EXPECT_EQ(Shown<SponsorCard>(), nullptr);
   EXPECT_EQ(popup->CurrentPopup.Get(), popup->WinPopup.Get());
+  EXPECT_FALSE(Ads().Mediation().BannerShown()) << "asked for at the end, and none is there";
 }
 
 TEST_F(AdsTest, ProvidersComeFromTheFileUnlessTheRunNamesThem) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_source.h"
@@ -131,8 +133,10 @@ TEST_F(BattleFlowTest, ACarriedTankIsRestoredOnceAndOnlyFromSaveOne) {
   }
 }
 
-TEST_F(BattleFlowTest, WinningUnlocksTheNextLevelAndCarriesTheTankWithAGun) {
-  for (int state : {7, 0}) {
+TEST_F(BattleFlowTest, WinningUnlocksTheNextLevelAndCarriesTheTankWithTheGunItHas) {
+  // A gun the tank never had must not come with the win: it would be spent by the next
+  // battle's first hit with nothing to show for it.
+  for (auto [state, gun] : {std::pair{7, false}, std::pair{0, true}}) {
     SCOPED_TRACE(state);
     WriteSmallMap(state == 0 ? 1 : state);
     P().SetState(state);
@@ -140,13 +144,13 @@ TEST_F(BattleFlowTest, WinningUnlocksTheNextLevelAndCarriesTheTankWithAGun) {
     ToBattle();
     c.Player1->Life = 2;
     c.Player1->Level = 3;
-    c.Player1->HasGun = false;
+    c.Player1->HasGun = gun;
     c.LevelComplete();
     EXPECT_EQ(P().GetUnlockLevel(state + 1), 1);
     EXPECT_EQ(P().GetSave(), 1);
     EXPECT_EQ(P().GetCurrentLift(), 2);
     EXPECT_EQ(P().GetCurrentLevel(), 3);
-    EXPECT_EQ(P().GetHasGun(), 1);
+    EXPECT_EQ(P().GetHasGun(), gun ? 1 : 0);
     EXPECT_EQ(c.GameState, ManagerController::kWon);
     EXPECT_FALSE(c.Player1->Owner().ActiveSelf());
     P().SetSave(0);

@@ -71,6 +71,8 @@ TEST_P(BattleLayoutTest, ControlsAndStatusFitOnTheScreenWithoutOverlapping) {
   const float tiles = 3.36f * unit;
   parts.emplace_back("playfield",
                      UiRect{screen.Center() - Vector2{tiles, tiles}, {2 * tiles, 2 * tiles}});
+  const float outer = 3.6f * unit;
+  const UiRect board{screen.Center() - Vector2{outer, outer}, {2 * outer, 2 * outer}};
   // The reference shape shows the board at three quarters of the height, a tile 9 pixels
   // high; a phone's spare width goes to a larger board, and a narrower screen down to 5:4
   // never shrinks it below that. A square one (a portrait window's band too) keeps the
@@ -92,10 +94,18 @@ TEST_P(BattleLayoutTest, ControlsAndStatusFitOnTheScreenWithoutOverlapping) {
           << parts[i].first << " overlaps " << parts[j].first;
     }
   }
-  // The stick at rest, fully on the screen and clear of the playfield.
-  const UiRect ring = RectOf(*c->ButtonJoytickObj->FindChild("Joytick"));
-  EXPECT_TRUE(Inside(ring, screen));
-  EXPECT_EQ(Area(ring.Intersect(parts.back().second)), 0) << "the stick covers tiles";
+  // The stick at rest, ring, cross and knob, fully on the screen and clear of the board
+  // and its border.
+  for (const char* name : {"Joytick", "ImgJoystick", "Thumb"}) {
+    SCOPED_TRACE(name);
+    const GameObject* piece = c->ButtonJoytickObj->FindChild(name);
+    if (!piece) piece = c->ButtonJoytickObj->FindChild(std::string("Joytick/") + name);
+    ASSERT_NE(piece, nullptr);
+    const UiRect drawn = RectOf(*piece);
+    EXPECT_TRUE(Inside(drawn, screen));
+    EXPECT_EQ(Area(drawn.Intersect(board)), 0)
+        << "the stick covers the board by " << drawn.Max().x - board.min.x;
+  }
 }
 
 // Whatever panel is up, the tanks still to come, the lives and the level stay in view.

@@ -60,6 +60,22 @@ class BattleScreenTest : public testing::BattleTest {
     return *o;
   }
   float TankY() const { return tank->Owner().Position().y; }
+  // The tank's last life goes where the revival may be offered; the popup layer it opens.
+  GamePopup& LoseTheLastLife() {
+    tank->DisableProtect();
+    tank->Life = 1;
+    c->StartSequence(tank->KillPlayer());
+    Frames(3);
+    GamePopup& popup = *c->GamePopup;
+    EXPECT_EQ(popup.CurrentPopup.Get(), popup.VideoAdsPopup.Get());
+    return popup;
+  }
+  void Press(Key key) {
+    engine.GetInput().QueueKey(key, true);
+    Frames(1);
+    engine.GetInput().QueueKey(key, false);
+    Frames(1);
+  }
   // Whether the front-most UI object under a canvas point is `object` or one of its parts.
   static bool OnTop(const GameObject& object, Vector2 p) {
     const std::vector<GameObject*> hits = UiSystem::Current().RaycastAll({p.x, 720 - p.y});
@@ -199,19 +215,13 @@ TEST_F(BattleScreenTest, OnceTheCastleHasFallenEnemyBulletsCostTheTankNothing) {
 
 TEST_F(BattleScreenTest, EscapeAndAGamepadsStartOpenThePausePanelAndCloseItAgain) {
   ToBattle();
-  auto press = [this](Key key) {
-    engine.GetInput().QueueKey(key, true);
-    Frames(1);
-    engine.GetInput().QueueKey(key, false);
-    Frames(1);
-  };
   for (Key key : {Key::Escape, Key::Pause}) {
     SCOPED_TRACE(key == Key::Escape ? "Escape" : "Pause");
-    press(key);
+    Press(key);
     ASSERT_TRUE(c->GamePopup->IsShowing());
     EXPECT_EQ(c->GamePopup->CurrentPopup.Get(), c->GamePopup->PausePopup.Get());
     EXPECT_EQ(Time::TimeScale(), 0);
-    press(key);
+    Press(key);
     EXPECT_FALSE(c->GamePopup->IsShowing());
     EXPECT_EQ(Time::TimeScale(), 1);
   }
@@ -219,9 +229,31 @@ TEST_F(BattleScreenTest, EscapeAndAGamepadsStartOpenThePausePanelAndCloseItAgain
   c->GameOver(ManagerController::LossReason::CastleFell);
   Frames(200);
   ASSERT_EQ(c->GamePopup->CurrentPopup.Get(), c->GamePopup->GameoverPopup.Get());
-  press(Key::Escape);
+  Press(Key::Escape);
   EXPECT_EQ(c->GamePopup->CurrentPopup.Get(), c->GamePopup->GameoverPopup.Get());
   EXPECT_TRUE(c->GamePopup->IsShowing());
+}
+
+TEST_F(BattleScreenTest, EscapeDeclinesTheRevivalAndPausesNoBattleThatIsDecided) {
+  ToBattle();
+  // Just after the last kill the victory panel is on its way.
+  c->LevelComplete();
+  Press(Key::Escape);
+  EXPECT_FALSE(c->GamePopup->IsShowing());
+  EXPECT_EQ(Time::TimeScale(), 1);
+  Seconds(ManagerController::kVictoryDelay + 0.2f);
+  EXPECT_EQ(c->GamePopup->CurrentPopup.Get(), c->GamePopup->WinPopup.Get());
+
+  c = OpenBattleScene(1280, 720);
+  tank = c->Player1.Get();
+  ToBattle();
+  GamePopup& popup = LoseTheLastLife();
+  Press(Key::Pause);  // a pause is no answer to the offer
+  EXPECT_EQ(popup.CurrentPopup.Get(), popup.VideoAdsPopup.Get());
+  Press(Key::Escape);
+  EXPECT_EQ(c->GameState, ManagerController::kLost);
+  EXPECT_EQ(popup.CurrentPopup.Get(), popup.GameoverPopup.Get());
+  EXPECT_TRUE(ManagerController::CanshowAds) << "declined, not taken";
 }
 
 }  // namespace
@@ -233,12 +265,7 @@ namespace {
 TEST_F(BattleScreenTest, ADeclinedRevivalEndsTheBattleWithOneGameoverPanel) {
   ToBattle();
   UseSponsorAds();
-  tank->DisableProtect();
-  tank->Life = 1;
-  c->StartSequence(tank->KillPlayer());  // the last life goes
-  Frames(3);
-  GamePopup& popup = *c->GamePopup;
-  ASSERT_EQ(popup.CurrentPopup.Get(), popup.VideoAdsPopup.Get());
+  GamePopup& popup = LoseTheLastLife();
   ASSERT_EQ(Time::TimeScale(), 0);
   Frames(13);
   Tap(CentreOf(*popup.VideoAdsPopup->FindChild("ButtonVideo")));

@@ -140,7 +140,8 @@ TEST_F(PopupTest, DeclinedVideoEndsTheBattleAndAnInterstitialPrecedesTheGameover
   ASSERT_NE(clip, nullptr);
   engine.RunFrames(20);
   clip->Close();  // not watched to the end
-  EXPECT_TRUE(Log::Contains(LogLevel::Error, "callback video=False"));
+  EXPECT_TRUE(Log::Contains(LogLevel::Info, "callback video=False"));
+  EXPECT_FALSE(Log::Contains(LogLevel::Error, "callback video"));
   // The battle is over at once; the panel waits for the interstitial.
   EXPECT_EQ(controller->GameState, ManagerController::kLost);
   EXPECT_FALSE(popup->IsShowing());
@@ -164,17 +165,46 @@ TEST_F(PopupTest, CancelledOfferEndsTheBattleAndLeavesTimeAsItStands) {
   EXPECT_TRUE(ManagerController::CanshowAds);
 }
 
-TEST_F(PopupTest, WatchedVideoIsLoggedAtErrorLevelAndHandsOverToTheTank) {
+TEST_F(PopupTest, WatchedVideoIsLoggedAsNoErrorAndHandsOverToTheTank) {
   UseSponsorAds();
   tank->Life = 0;
   OfferRevival();
+  EXPECT_TRUE(PanelButton(popup->VideoAdsPopup, "ButtonVideo").ActiveSelf());
+  EXPECT_FALSE(PanelButton(popup->VideoAdsPopup, "ButtonGoOn").ActiveSelf());
   popup->OnButtonVideoClick();
   engine.RunFrames(70);  // the whole clip
-  EXPECT_TRUE(Log::Contains(LogLevel::Error, "callback video=True"));
+  EXPECT_TRUE(Log::Contains(LogLevel::Info, "callback video=True"));
+  EXPECT_FALSE(Log::Contains(LogLevel::Error, "callback video"));
   EXPECT_EQ(controller->GameState, ManagerController::kRunning);
   EXPECT_FALSE(popup->IsShowing());
   EXPECT_EQ(tank->Life, 1);
   EXPECT_NE(popup->CurrentPopup.Get(), popup->GameoverPopup.Get());
+}
+
+// With no ad network the offer is the life itself: no video to sit through, no video
+// answer in the log, and two fingers on the button still give one life.
+TEST_F(PopupTest, WithoutANetworkTheOfferGivesOneLifeAtOncePlainly) {
+  ASSERT_FALSE(Advertisements::Instance().HasNetwork());
+  EXPECT_TRUE(GamePopup::RevivalOffered());
+  tank->Life = 0;
+  OfferRevival();
+  EXPECT_FALSE(PanelButton(popup->VideoAdsPopup, "ButtonVideo").ActiveSelf());
+  EXPECT_FALSE(PanelButton(popup->VideoAdsPopup, "Watch").ActiveSelf());
+  GameObject& goOn = PanelButton(popup->VideoAdsPopup, "ButtonGoOn");
+  ASSERT_TRUE(goOn.ActiveSelf());
+  EXPECT_EQ(PanelButton(popup->VideoAdsPopup, "Offer").GetComponent<Text>()->text,
+            "Go on with one more tank");
+  TapWithTwoFingers(CentreOf(goOn));
+  EXPECT_EQ(tank->Life, 1);
+  EXPECT_EQ(Time::TimeScale(), 1);
+  EXPECT_FALSE(popup->IsShowing());
+  EXPECT_EQ(controller->GameState, ManagerController::kRunning);
+  EXPECT_EQ(ShownAd<SponsorClip>(engine), nullptr);
+  EXPECT_FALSE(Log::Contains(LogLevel::Info, "callback video"));
+  EXPECT_FALSE(Log::Contains(LogLevel::Error, ""));
+  engine.RunFrames(60);
+  EXPECT_EQ(tank->Life, 1);
+  EXPECT_FALSE(GamePopup::RevivalOffered()) << "once per run of battles";
 }
 
 TEST_F(PopupTest, TwoFingersOnTheVideoButtonAskForOneVideoAndOneLife) {

@@ -193,6 +193,43 @@ TEST(AutoPlayer, ItsBoardKeepsUpWithBricksShotAway) {
 }
 
 // The fingers drive the tank whichever way the stick is set to follow a finger.
+// With no ad network the last life is followed by the plain revival offer; the bot turns
+// it down, and its battle ends lost as it always did rather than waiting at the offer.
+TEST(AutoPlayer, DeclinesTheRevivalAndTheBattleEndsLost) {
+  Log::SetEcho(false);
+  testing::TempFolder dir;
+  auto parsed = ParseCommandLine(
+      {"--headless", "--autoplay", "--level", "1", "--seed", "3", "--frames", "1200", "--assets",
+       std::string(TB_SOURCE_DIR) + "/assets", "--data-dir", (dir / "data").string()});
+  ASSERT_TRUE(std::holds_alternative<Options>(parsed));
+  bool offered = false, shot = false, lost = false;
+  RunHooks hooks;
+  hooks.frame = [&](int64_t) {
+    ManagerController* c = ManagerController::Instance.Get();
+    Player* tank = c ? c->Player1.Get() : nullptr;
+    if (!tank) return true;
+    if (c->GameState == ManagerController::kRunning && !shot && tank->IsActiveAndEnabled()) {
+      shot = true;  // the last life goes
+      tank->DisableProtect();
+      tank->Life = 1;
+      tank->HasGun = false;
+      c->StartSequence(tank->KillPlayer());
+    }
+    GamePopup* popup = c->GamePopup.Get();
+    if (popup && popup->IsShowing() && popup->CurrentPopup == popup->VideoAdsPopup) offered = true;
+    if (c->GameState == ManagerController::kLost && popup->IsShowing() &&
+        popup->CurrentPopup == popup->GameoverPopup) {
+      lost = true;
+      return false;
+    }
+    return true;
+  };
+  EXPECT_EQ(tb::Run(std::get<Options>(parsed), hooks), 0);
+  Log::SetEcho(true);
+  EXPECT_TRUE(offered);
+  EXPECT_TRUE(lost);
+}
+
 TEST(AutoPlayer, SteersInEveryJoystickMode) {
   Log::SetEcho(false);
   for (int mode = 0; mode <= 3; ++mode) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/input/input_state.h"
@@ -122,28 +123,43 @@ TEST_F(PlayerTest, AShieldAbsorbsAHitWhileTheExplosionStillShows) {
   EXPECT_TRUE(p.Owner().ActiveSelf());
 }
 
-TEST_F(PlayerTest, AGunHitCostsTheGunAndALevelAndTheTankKeepsGoing) {
+TEST_F(PlayerTest, AGunHitCostsTheGunAndALevelButNoLifeAndTheMarkGoes) {
   Player& p = AddPlayer(kMidBoard);
   p.DisableProtect();
-  const struct { int lives, livesAfter, shotsAfter; } table[] = {{3, 2, 1}, {4, 3, 2}};
+  GameObject* mark = p.ani->FindChild(Player::kGunMark);
+  ASSERT_NE(mark, nullptr);
+  EXPECT_FALSE(mark->ActiveSelf()) << "no gun, no mark";
+  // The last life too: the gun is spent before any life is.
+  const struct { int lives, level, levelAfter; } table[] = {{3, 4, 3}, {1, 4, 3}, {2, 1, 1}};
   for (const auto& row : table) {
-    SCOPED_TRACE(row.lives);
+    SCOPED_TRACE(row.lives * 10 + row.level);
     p.Life = row.lives;
+    p.Level = row.level;
     p.HasGun = true;
-    p.Level = 4;
     p.NumBullet = p.MaxNumBullet = 2;
+    p.ChangeAnimation();
+    EXPECT_TRUE(mark->ActiveSelf());
     EnemyShotFromRight(p);
-    Seconds(0.4);
-    EXPECT_EQ(p.Life, row.livesAfter);
+    EXPECT_LT(Until([&] { return Spawned(controller->BuzzEffect2) > 0; }, 1), 1)
+        << "the hit is seen";
+    Seconds(0.6);  // the explosion has played
+    EXPECT_EQ(p.Life, row.lives);
     EXPECT_FALSE(p.HasGun);
-    EXPECT_EQ(p.Level, 3);
-    EXPECT_EQ(p.AnimationState(), "Tank1-3");
-    EXPECT_EQ(p.MaxNumBullet, row.shotsAfter);
+    EXPECT_FALSE(mark->ActiveSelf());
+    EXPECT_EQ(p.Level, row.levelAfter);
+    EXPECT_EQ(p.AnimationState(), "Tank1-" + std::to_string(row.levelAfter));
+    EXPECT_EQ(p.MaxNumBullet, 2);
     EXPECT_TRUE(p.Owner().ActiveSelf());
     EXPECT_TRUE(p.CanAttack);
     EXPECT_EQ(p.Owner().Position(), kMidBoard);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
   }
   EXPECT_TRUE(p.Move(MoveDirection::Left));
+  // Without the gun the next hit costs the tank.
+  EnemyShotFromLeft(p);
+  Seconds(0.4);
+  EXPECT_EQ(p.Life, 1);
+  EXPECT_FALSE(p.Owner().ActiveSelf());
 }
 
 TEST_F(PlayerTest, TwoHitsInOnePhysicsStepCostTwoLives) {
@@ -359,7 +375,6 @@ TEST_F(PlayerTest, TheLastLifeWithAVideoFreezesTheGameAndWatchingItRevives) {
   p.DisableProtect();
   p.Life = 1;
   p.Level = 4;
-  p.HasGun = true;
   p.NumBullet = p.MaxNumBullet = 2;
   EnemyShotFromRight(p);
   Until([&] { return p.Life == 0; }, 1);
@@ -374,7 +389,6 @@ TEST_F(PlayerTest, TheLastLifeWithAVideoFreezesTheGameAndWatchingItRevives) {
   EXPECT_EQ(p.Life, 1);
   EXPECT_EQ(p.Owner().Position(), Vector3(controller->PlayerPos));
   EXPECT_EQ(p.Level, 4);
-  EXPECT_TRUE(p.HasGun);
   EXPECT_EQ(p.MaxNumBullet, 1);
   EXPECT_TRUE(p.IsProtecting);
   EXPECT_TRUE(p.CanAttack);

@@ -106,6 +106,32 @@ TEST_F(JoytickTest, FirstDeltaOfATouchByMode) {
   }
 }
 
+// The stick is one picture: the d-pad cross rides on the ring wherever a moving mode takes
+// it, and the ring stays inside its touch area, which ends at the board.
+TEST_F(JoytickTest, TheCrossGoesWithTheRingWhichKeepsOffTheBoard) {
+  for (Mode mode : {Mode::Dynamic1, Mode::Dynamic2, Mode::Dynamic3}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    BuildIn(mode);
+    const UiRect area = controller->ButtonJoytickObj->GetComponent<RectTransform>()->CanvasRect();
+    // A thumb landing at the touch area's right edge, then sliding up along it.
+    const Vector2 edge{area.Max().x - 2, home.y + 60};
+    Touch(0, PointerPhase::Down, edge);
+    engine.Frame();
+    for (int i = 1; i <= 10; ++i) {
+      Touch(0, PointerPhase::Move, edge + Vector2{0, 8.0f * static_cast<float>(i)});
+      engine.Frame();
+    }
+    const UiRect ring = stick->Joytick->CanvasRect();
+    EXPECT_NE(Base(), home) << "the ring moved";
+    EXPECT_LE(ring.Max().x, area.Max().x - JoytickControl::kBoardGap + 0.01f);
+    const GameObject* cross = controller->ImgJoystick.Get();
+    ASSERT_NE(cross, nullptr);
+    EXPECT_EQ(cross->GetComponent<RectTransform>()->CanvasRect(), ring);
+    Touch(0, PointerPhase::Up, edge);
+    engine.Frame();
+  }
+}
+
 TEST_F(JoytickTest, AFingerThatMovesOnceAndHoldsStillSteersInEveryMode) {
   for (Mode mode : {Mode::Static, Mode::Dynamic1, Mode::Dynamic2, Mode::Dynamic3}) {
     SCOPED_TRACE(static_cast<int>(mode));

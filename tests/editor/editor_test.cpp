@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "art/art_names.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_image.h"
 #include "game/battle/manager_controller.h"
@@ -161,6 +165,66 @@ TEST_F(EditorTest, ADragPaintsEveryCellItCrosses) {
   // A palette entry under the pointer is not painted either.
   Tap(&Entry(3));
   EXPECT_EQ(Entry(3).GetComponent<UiImage>()->picture, art::kEditorTree);
+}
+
+// A swipe faster than the frames: the pointer jumps several cells between two frames, and
+// every cell on the line between them takes the paint, none beside it.
+TEST_F(EditorTest, AFastStrokePaintsEveryCellOnItsPath) {
+  // The cells a segment of screen points crosses, found by sampling it finely.
+  Canvas* canvas = Cell(0, 0).GetComponent<RectTransform>()->GetCanvas();
+  std::vector<std::pair<std::pair<int, int>, UiRect>> rects;
+  for (int r = 0; r < kEditorCells; ++r) {
+    for (int k = 0; k < kEditorCells; ++k) {
+      rects.push_back({{r, k}, Cell(r, k).GetComponent<RectTransform>()->CanvasRect()});
+    }
+  }
+  auto crossed = [&](Vector2 from, Vector2 to) {
+    std::set<std::pair<int, int>> cells;
+    for (int i = 0; i <= 2000; ++i) {
+      const Vector2 p = canvas->ScreenToCanvas(from + (to - from) * (static_cast<float>(i) / 2000));
+      for (const auto& [cell, rect] : rects) {
+        if (rect.Contains(p)) cells.insert(cell);
+      }
+    }
+    return cells;
+  };
+  Tap(&Entry(2));  // stone
+  struct Case {
+    const char* name;
+    std::pair<int, int> from, to;
+    int moves;
+  };
+  const Case cases[] = {
+      {"across a row", {10, 3}, {10, 18}, 3},
+      {"a shallow slant", {4, 2}, {8, 24}, 2},
+      {"a steep slant, upward", {23, 20}, {6, 16}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor->OnClickEase();
+    const Vector2 from = ScreenCentre(Cell(c.from.first, c.from.second));
+    const Vector2 to = ScreenCentre(Cell(c.to.first, c.to.second));
+    std::set<std::pair<int, int>> path;
+    Pointer(PointerPhase::Down, from);
+    Frames(1);
+    Vector2 at = from;
+    for (int i = 1; i <= c.moves; ++i) {
+      const Vector2 next = from + (to - from) * (static_cast<float>(i) / c.moves);
+      path.merge(crossed(at, next));
+      at = next;
+      Pointer(PointerPhase::Move, at);
+      Frames(1);
+    }
+    Pointer(PointerPhase::Up, at);
+    Frames(1);
+    ASSERT_GT(path.size(), 10u);
+    for (int r = 0; r < kEditorCells; ++r) {
+      for (int k = 0; k < kEditorCells; ++k) {
+        const bool painted = Picture(r, k) == art::kEditorStone;
+        EXPECT_EQ(painted, path.count({r, k}) > 0 && !IsFixedEditorCell(r, k)) << r << "," << k;
+      }
+    }
+  }
 }
 
 TEST_F(EditorTest, ClearAllThenPlaySavesAnEmptyMapAndClosesThePanel) {

@@ -69,7 +69,7 @@ TEST_F(KeyNavigationTest, KeysAloneReachABattleAndItsPausePanel) {
   ASSERT_EQ(engine().ActiveScene().Name(), "GameScene");
   Frames(200);
   ManagerController* battle = ManagerController::Instance.Get();
-  ASSERT_TRUE(battle && battle->GameState == 0);
+  ASSERT_TRUE(battle && battle->GameState == ManagerController::kRunning);
 
   // In the battle the arrows drive the tank and no focus shows.
   const float y = battle->Player1->Owner().Position().y;

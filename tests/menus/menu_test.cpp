@@ -89,11 +89,27 @@ TEST_F(MenuTest, FreshStoreOpensOnlyLevelOneAndNumbersEveryItem) {
     EXPECT_EQ(Pressable(n), n == 1) << n;
   }
   EXPECT_EQ(Item(kLevelCount + 1), nullptr);
-  // A locked level's button does nothing.
-  ShowLevel(2);
-  Tap(&Item(2)->Owner());
-  Frames(2);
+  // A locked level's button starts nothing, but the tap is answered: the button bumps and
+  // the hint line says how the level opens.
+  ShowLevel(17);
+  GameObject& locked = Item(17)->Owner();
+  const GameObject* hint = Find("Canvas/LevelSelect/Hint");
+  ASSERT_NE(hint, nullptr);
+  EXPECT_FALSE(hint->ActiveInHierarchy());
+  Pointer(PointerPhase::Down, ScreenCentre(locked));
+  Frames(1);
+  Pointer(PointerPhase::Up, ScreenCentre(locked));
+  float peak = 1;
+  for (int i = 0; i < 30; ++i) {
+    Frames(1);
+    peak = std::max(peak, locked.LocalScale().x);
+  }
+  EXPECT_GT(peak, 1.05f);
+  EXPECT_FLOAT_EQ(locked.LocalScale().x, 1) << "and settles back";
+  EXPECT_TRUE(hint->ActiveInHierarchy());
+  EXPECT_EQ(hint->GetComponent<Text>()->text, "LEVEL 17 OPENS WHEN LEVEL 16 IS WON");
   EXPECT_EQ(battles, 0);
+  EXPECT_EQ(prefs().GetState(), 0);
 }
 
 TEST_F(MenuTest, ALockedButtonsNumberLeavesItsLockClear) {
@@ -406,16 +422,28 @@ TEST_F(PagerTest, DragEndSnapsToTheNearestPageWithinRange) {
   }
 }
 
-TEST_F(PagerTest, ArrowsHideAtTheEnds) {
+TEST_F(PagerTest, ArrowsHideAtTheEndsAndTheMarksFollowThePage) {
   GameObject& next = *pages.next;
   GameObject& previous = *pages.previous;
+  ASSERT_EQ(Pager().PageMarks.size(), 3u);
+  // The one mark lit, or -1.
+  auto lit = [this] {
+    int on = -1;
+    for (size_t i = 0; i < Pager().PageMarks.size(); ++i) {
+      if (Pager().PageMarks[i]->color == Pager().MarkOn) on = on == -1 ? static_cast<int>(i) : -2;
+    }
+    return on;
+  };
+  EXPECT_EQ(lit(), 0);
   EXPECT_FALSE(previous.ActiveSelf());
   EXPECT_TRUE(next.ActiveSelf());
   Tap(&next);
+  EXPECT_EQ(lit(), 1);
   EXPECT_TRUE(previous.ActiveSelf());
   EXPECT_TRUE(next.ActiveSelf());
-  Tap(&next);
+  DragBy(0.6f);
   EXPECT_EQ(Pager().CurrentPage(), 2);
+  EXPECT_EQ(lit(), 2);
   EXPECT_FALSE(next.ActiveSelf());
   EXPECT_TRUE(previous.ActiveSelf());
   Tap(&previous);

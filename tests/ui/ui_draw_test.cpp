@@ -71,6 +71,32 @@ TEST(UiDraw, ImagesAndTextsLandWhereTheirRectanglesAreOnAHiDpiOutput) {
   EXPECT_FALSE(pass.Commands().back().isText);
 }
 
+// A panel scaled in from nothing: its words shrink and grow with it rather than spill out
+// of its buttons at full size.
+TEST(UiDraw, TextsScaleWithTheirParents) {
+  Engine engine;
+  Screen::SetSize(1280, 720);
+  Canvas& canvas = CreateCanvas("Canvas", 0);
+  GameObject& panel = CreateUiObject("Panel", canvas.Owner(), Centred({0, 0}, {400, 300})).Owner();
+  Text& label =
+      CreateUiObject("Label", panel, Centred({100, 0}, {200, 40})).Owner().AddComponent<Text>();
+  label.text = "RESTART";
+  label.fontSize = 30;
+  for (float scale : {0.f, 0.5f, 1.1f}) {
+    SCOPED_TRACE(scale);
+    panel.SetLocalScale({scale, scale, 1});
+    DrawPass pass;
+    DrawUi(pass, 1280, 720, Lookup);
+    if (scale == 0) {
+      EXPECT_TRUE(pass.Texts().empty());
+      continue;
+    }
+    ASSERT_EQ(pass.Texts().size(), 1u);
+    EXPECT_FLOAT_EQ(pass.Texts()[0].size, 30 * scale);
+    EXPECT_FLOAT_EQ(pass.Texts()[0].x, 640 + 100 * scale);
+  }
+}
+
 TEST(UiDraw, MasksCutImagesAndDropHiddenTexts) {
   Engine engine;
   Log::SetEcho(false);
