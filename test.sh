@@ -33,6 +33,13 @@ jobs=$(nproc)
 if [ "${1:-}" != "--sanitize" ]; then
   if scripts/web/build.sh --check; then
     scripts/web/build.sh
+    # A second build with nothing changed must find nothing to do.
+    again=$(scripts/web/build.sh)
+    if ! grep -q "ninja: no work to do" <<<"$again"; then
+      echo "$again"
+      echo "test: a second web build with nothing changed did work" >&2
+      exit 1
+    fi
     tests/web/browser_test.py --page build-web --native "$build/tank-bastion"
   else
     echo "test: the browser build is skipped: its packages cannot be installed here"
