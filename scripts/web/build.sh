@@ -216,15 +216,6 @@ build_libsdl2-image() {
   # off answer no.
   build_objects "$prefix/lib/libSDL2_image.a" "$b/obj" "$b/flags" "$1"/IMG*.c
 }
-build_curl() {
-  # Only its address parser is used, so the rules for which addresses may be fetched are
-  # the desktop's own; the transfers themselves go through the browser's fetch.
-  build_cmake curl "$1" -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF -DCURL_ENABLE_SSL=OFF \
-    -DCURL_USE_OPENSSL=OFF -DCURL_USE_LIBSSH2=OFF -DCURL_USE_LIBPSL=OFF -DUSE_LIBIDN2=OFF \
-    -DCURL_ZLIB=OFF -DCURL_BROTLI=OFF -DCURL_ZSTD=OFF -DUSE_NGHTTP2=OFF -DENABLE_THREADED_RESOLVER=OFF \
-    -DCURL_DISABLE_LDAP=ON -DCURL_DISABLE_LDAPS=ON -DENABLE_UNIX_SOCKETS=OFF -DCURL_USE_GSSAPI=OFF \
-    -DBUILD_LIBCURL_DOCS=OFF -DENABLE_CURL_MANUAL=OFF -DBUILD_SHARED_LIBS=OFF
-}
 build_pugixml() {
   build_cmake pugixml "$1" -DPUGIXML_BUILD_TESTS=OFF
 }
@@ -259,14 +250,9 @@ build_openssl() {
 }
 
 # Every source first: apt's own cache files are written by whichever call needs them.
-for name in libsdl2 freetype libsdl2-ttf libsdl2-mixer libsdl2-image sqlite3 openssl pugixml \
-            curl; do
+for name in libsdl2 freetype libsdl2-ttf libsdl2-mixer libsdl2-image sqlite3 openssl pugixml; do
   fetch_source "$name" >/dev/null || exit 1
 done
-# curl's configure step runs a few hundred checks one after another, each linking a test
-# program: it goes on beside the other libraries, which keep the other cores busy.
-dep curl > "$cache/curl.log" 2>&1 &
-curl_job=$!
 dep libsdl2
 dep freetype
 dep libsdl2-ttf
@@ -275,12 +261,6 @@ dep libsdl2-image
 dep sqlite3
 dep openssl
 dep pugixml
-if ! wait "$curl_job"; then
-  cat "$cache/curl.log" >&2
-  echo "web: curl did not build" >&2
-  exit 1
-fi
-cat "$cache/curl.log"
 # Header-only: the same Debian package the desktop build uses. Copied only when it differs,
 # with its own times, so a second build finds nothing newer than what it compiled.
 mkdir -p "$prefix/include"
