@@ -9,7 +9,7 @@ packages=(
   nlohmann-json3-dev libpugixml-dev libssl-dev libcurl4-openssl-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev openssl
   libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes for clang (scripts/fuzz.sh)
-  dpkg-dev file appstream  # the Debian package: dpkg-shlibdeps, CPack's ELF check, metainfo check
+  dpkg-dev file appstream lintian  # the Debian package: dpkg-shlibdeps, CPack's ELF check, its checkers
 )
 
 missing=()
