@@ -10,8 +10,8 @@ struct Mix_Chunk;
 
 namespace tb {
 
-// Sound through SDL2_mixer: one mixer channel per audio source, clips
-// converted once to the device's format.
+// Sound through SDL2_mixer: one mixer channel per audio source, clips converted once to the
+// device's format.
 class SdlAudioBackend final : public AudioBackend {
  public:
   // The mixer on the default device; without a device (none installed, none free, no
