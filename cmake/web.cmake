@@ -63,13 +63,14 @@ function(tb_web_page target)
                ${page}/shell.html ${page}/page.js)
 endfunction()
 
-# The page's network side on its own page, net_check.html, which tests/web/browser_test.py
-# opens: the address tables of the desktop's tests read by the browser's URL parser, and
+# The page's network side on a page of its own, checks/net_check.html (beside the game's
+# page, not part of it), which tests/web/browser_test.py opens: the address tables of the desktop's tests read by the browser's URL parser, and
 # fetches of the test's own server for the body cap, the time-out and the error texts.
 function(tb_web_net_check)
   add_executable(net_check ${CMAKE_SOURCE_DIR}/tests/web/net_check.cpp)
   target_link_libraries(net_check PRIVATE tb_engine)
-  set_target_properties(net_check PROPERTIES SUFFIX .html)
+  set_target_properties(net_check PROPERTIES SUFFIX .html
+                        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/checks)
   target_link_options(net_check PRIVATE -sFETCH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sMINIFY_HTML=0
     -sALLOW_MEMORY_GROWTH=1)
 endfunction()

@@ -651,8 +651,11 @@ def main():
     site = os.path.join(work, "site")
     os.mkdir(site)
     for name in os.listdir(args.page):
-        if name.startswith(("index.", "net_check.")):
+        if name.startswith("index."):
             os.symlink(os.path.join(os.path.abspath(args.page), name), os.path.join(site, name))
+    checks = os.path.join(os.path.abspath(args.page), "checks")
+    for name in os.listdir(checks):
+        os.symlink(os.path.join(checks, name), os.path.join(site, name))
     server = subprocess.Popen([sys.executable, os.path.join(ROOT, "scripts/web/serve.py"), site,
                                "--quiet"], stdout=subprocess.PIPE, text=True)
     try:
