@@ -1,5 +1,11 @@
 #pragma once
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <string_view>
+
 // The address checks' cases, run by the desktop's tests and, with the browser's own URL
 // parser underneath, by the page's (tests/web/net_check.cpp): both builds must read every
 // address alike.
@@ -72,5 +78,20 @@ inline constexpr Resolved kResolved[] = {
     {"0.0.0.0", "an unspecified address", false},
     {"::", "an unspecified address", false},
 };
+
+// A resolved address of the table as the socket layer hands it over.
+inline sockaddr_storage SocketAddress(const char* text) {
+  sockaddr_storage storage{};
+  if (std::string_view(text).find(':') != std::string_view::npos) {
+    auto* v6 = reinterpret_cast<sockaddr_in6*>(&storage);
+    v6->sin6_family = AF_INET6;
+    inet_pton(AF_INET6, text, &v6->sin6_addr);
+  } else {
+    auto* v4 = reinterpret_cast<sockaddr_in*>(&storage);
+    v4->sin_family = AF_INET;
+    inet_pton(AF_INET, text, &v4->sin_addr);
+  }
+  return storage;
+}
 
 }  // namespace tb::fetch_cases

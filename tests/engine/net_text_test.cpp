@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 
 #include "engine/net/fetch_address.h"
@@ -40,23 +38,9 @@ TEST(FetchAddress, HttpsAnywherePlainHttpOnlyOnLoopbackWhenATestAllowsIt) {
   }
 }
 
-sockaddr_storage Address(const char* text) {
-  sockaddr_storage storage{};
-  if (std::string_view(text).find(':') != std::string_view::npos) {
-    auto* v6 = reinterpret_cast<sockaddr_in6*>(&storage);
-    v6->sin6_family = AF_INET6;
-    inet_pton(AF_INET6, text, &v6->sin6_addr);
-  } else {
-    auto* v4 = reinterpret_cast<sockaddr_in*>(&storage);
-    v4->sin_family = AF_INET;
-    inet_pton(AF_INET, text, &v4->sin_addr);
-  }
-  return storage;
-}
-
 TEST(FetchAddress, ResolvedAddressesInsideThePlayersNetworkAreRefused) {
   for (const fetch_cases::Resolved& c : fetch_cases::kResolved) {
-    sockaddr_storage a = Address(c.address);
+    sockaddr_storage a = fetch_cases::SocketAddress(c.address);
     const auto* address = reinterpret_cast<const sockaddr*>(&a);
     EXPECT_EQ(RefusedAddress(address, false), c.refusal) << c.address;
     EXPECT_EQ(RefusedAddress(address, true), c.loopback ? "" : c.refusal) << c.address;

@@ -3,10 +3,7 @@
 // the test's server (its address in the page's query, ?server=http://127.0.0.1:PORT) that
 // end over the body cap, past the time-out, with an error status or refused before they
 // start. When all have ended, window.tbNetCheck holds {"failures": [...]} .
-#include <arpa/inet.h>
 #include <emscripten/emscripten.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 #include <memory>
 #include <string>
@@ -43,16 +40,7 @@ void CheckAddresses() {
     Expect(url == c.url, std::string(c.address) + " became " + url);
   }
   for (const fetch_cases::Resolved& c : fetch_cases::kResolved) {
-    sockaddr_storage storage{};
-    if (std::string_view(c.address).find(':') != std::string_view::npos) {
-      auto* v6 = reinterpret_cast<sockaddr_in6*>(&storage);
-      v6->sin6_family = AF_INET6;
-      inet_pton(AF_INET6, c.address, &v6->sin6_addr);
-    } else {
-      auto* v4 = reinterpret_cast<sockaddr_in*>(&storage);
-      v4->sin_family = AF_INET;
-      inet_pton(AF_INET, c.address, &v4->sin_addr);
-    }
+    sockaddr_storage storage = fetch_cases::SocketAddress(c.address);
     const auto* address = reinterpret_cast<const sockaddr*>(&storage);
     Expect(RefusedAddress(address, false) == c.refusal,
            std::string(c.address) + " refused as " + RefusedAddress(address, false));
