@@ -226,4 +226,55 @@ std::string HelpText() {
   return out.str();
 }
 
+namespace {
+
+// Text as roff prints it: hyphens as hyphens rather than dashes, backslashes kept, and no
+// line taken for a request.
+std::string Roff(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c == '-') {
+      out += "\\-";
+    } else {
+      out += c;
+    }
+  }
+  if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out.insert(0, "\\&");
+  return out;
+}
+
+}  // namespace
+
+std::string ManPage(const std::string& version) {
+  std::ostringstream out;
+  out << ".TH TANK\\-BASTION 6 \"\" \"tank\\-bastion " << Roff(version) << "\" \"Games\"\n"
+      << ".SH NAME\n"
+      << "tank\\-bastion \\- top\\-down tank battle: defend the castle\n"
+      << ".SH SYNOPSIS\n"
+      << ".B tank\\-bastion\n"
+      << "[\\fIoptions\\fR]\n"
+      << ".SH DESCRIPTION\n"
+      << "Defend your castle against twenty enemy tanks a level on a 56 \\(mu 56 tile board.\n"
+      << "Shoot brick walls away a quarter at a time, hide under trees, pick up power\\-ups\n"
+      << "and fight through 99 levels unlocked one after another, or paint a map of your own\n"
+      << "in the editor and play it at once. Arrow keys drive, Space fires, Escape pauses;\n"
+      << "mouse, touch and gamepads play too.\n"
+      << ".SH OPTIONS\n";
+  for (const auto& spec : Specs()) {
+    out << ".TP\n.B " << Roff(spec.name);
+    if (spec.argName) out << " \\fI" << Roff(spec.argName) << "\\fR";
+    out << "\n" << Roff(spec.help) << "\n";
+  }
+  out << ".SH FILES\n"
+      << ".TP\n.I ~/.local/share/tank\\-bastion/\n"
+      << "Progress, high scores and settings (preferences.sqlite), the level catalogue and the\n"
+      << "maps made in the editor; under \\fB$XDG_DATA_HOME\\fR when that is set, or in the\n"
+      << "folder given with \\fB\\-\\-data\\-dir\\fR.\n"
+      << ".TP\n.I network.json\n"
+      << "In the same folder: what the game may fetch. Nothing is fetched unless it says so.\n";
+  return out.str();
+}
+
 }  // namespace tb

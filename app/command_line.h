@@ -43,4 +43,8 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
 // The --help text: only the options this build honours.
 std::string HelpText();
 
+// The manual page (roff, section 6), its options made from the same table as --help so the
+// two cannot drift apart. Packaging writes it at build time (tools/man_page.cpp).
+std::string ManPage(const std::string& version);
+
 }  // namespace tb

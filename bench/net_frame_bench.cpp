@@ -41,7 +41,7 @@
 #include "engine/random/random.h"
 #include "engine/render/renderer.h"
 #include "engine/render/scene_renderer.h"
-#include "engine/render/sdl/image_api.h"
+#include "engine/render/sdl/sdl_images.h"
 #include "engine/render/sdl/sdl_software_backend.h"
 #include "engine/storage/app_storage.h"
 #include "engine/storage/files.h"

@@ -3,7 +3,7 @@
 set(TB_WEB_PREFIX "$ENV{HOME}/.cache/tank-bastion/web/prefix" CACHE PATH
     "Where scripts/web/build.sh installed the browser build's libraries")
 set(web_lib ${TB_WEB_PREFIX}/lib)
-foreach(lib SDL2 SDL2_ttf SDL2_mixer SDL2_image freetype sqlite3 crypto pugixml curl)
+foreach(lib SDL2 SDL2_ttf SDL2_mixer SDL2_image freetype sqlite3 crypto pugixml)
   if(NOT EXISTS ${web_lib}/lib${lib}.a)
     message(FATAL_ERROR "${web_lib}/lib${lib}.a is missing: build with scripts/web/build.sh")
   endif()
@@ -30,13 +30,14 @@ function(tb_web_library name)
   endif()
 endfunction()
 tb_web_library(PkgConfig::SDL2 SDL2_ttf freetype SDL2_mixer SDL2_image SDL2)
+set(tb_sdl_libs PkgConfig::SDL2)
 tb_web_library(nlohmann_json::nlohmann_json)
 tb_web_library(pugixml::pugixml pugixml)
 tb_web_library(OpenSSL::Crypto crypto)
 tb_web_library(SQLite::SQLite3 sqlite3)
-# Only libcurl's address parser: transfers go through the browser (engine/net/web).
-tb_web_library(CURL::libcurl curl)
-set(tb_net_libs CURL::libcurl)
+# Transfers go through the browser's fetch and addresses through its own URL parser
+# (engine/net/web): there is no libcurl in the page.
+set(tb_net_libs)
 
 # The page: index.html (our own, from app/web/shell.html), index.js, index.wasm and
 # index.data, which holds the text resources and the font with its licence.
@@ -104,3 +105,14 @@ function(tb_web_page target)
             -P ${CMAKE_SOURCE_DIR}/cmake/web_offline.cmake VERBATIM)
 endfunction()
 
+# The page's network side on a page of its own, checks/net_check.html (beside the game's
+# page, not part of it), which tests/web/browser_test.py opens: the address tables of the desktop's tests read by the browser's URL parser, and
+# fetches of the test's own server for the body cap, the time-out and the error texts.
+function(tb_web_net_check)
+  add_executable(net_check ${CMAKE_SOURCE_DIR}/tests/web/net_check.cpp)
+  target_link_libraries(net_check PRIVATE tb_engine)
+  set_target_properties(net_check PROPERTIES SUFFIX .html
+                        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/checks)
+  target_link_options(net_check PRIVATE -sFETCH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sMINIFY_HTML=0
+    -sALLOW_MEMORY_GROWTH=1)
+endfunction()

@@ -4,12 +4,12 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build clang clang-format clang-tidy pkg-config
+  build-essential cmake ninja-build clang clang-format-14 clang-tidy pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
   nlohmann-json3-dev libpugixml-dev libssl-dev libcurl4-openssl-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev openssl
   libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes for clang (scripts/fuzz.sh)
-  dpkg-dev file appstream  # the Debian package: dpkg-shlibdeps, CPack's ELF check, metainfo check
+  dpkg-dev file appstream lintian  # the Debian package: dpkg-shlibdeps, CPack's ELF check, its checkers
 )
 
 missing=()

@@ -32,7 +32,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/render/sdl/image_api.h"
+#include "engine/render/sdl/sdl_images.h"
 
 namespace {
 

@@ -6,7 +6,8 @@
 // Figures: `--version` (loading the libraries and exiting), `--headless --frames 1` to its
 // exit, the bare SDL program with the dummy video driver to its exit, and — when a display
 // is there — the bare SDL window's first presented frame against the game's first drawn
-// menu frame, with the game's own phases (its "startup:" lines, printed when TB_STARTUP_T0
+// menu frame, which must come within 40 ms of it (the start-up target; the exit code says
+// whether it was met), with the game's own phases (its "startup:" lines, printed when TB_STARTUP_T0
 // is set). Figures that are compared are launched in alternation, side by side. The game
 // runs with a fresh data folder each time and no network.
 #include <fcntl.h>
@@ -93,8 +94,10 @@ struct Config {
 
 // Launches the configurations in turn, `runs` rounds of one launch each, so a change in the
 // machine's load while measuring weighs on all of them alike; then prints the median of
-// each figure. False when any launch failed.
-bool Measure(const std::vector<Config>& configs, int runs) {
+// each figure. False when any launch failed. The medians of the marks, by figure and mark,
+// go to `medians` when given.
+using Medians = std::map<std::string, std::map<std::string, double>>;
+bool Measure(const std::vector<Config>& configs, int runs, Medians* medians = nullptr) {
   struct Figures {
     std::vector<double> wall;
     std::map<std::string, std::vector<double>> byMark;
@@ -125,8 +128,10 @@ bool Measure(const std::vector<Config>& configs, int runs) {
     }
     std::printf("%-34s %7.1f ms to exit\n", c.what, Median(f.wall));
     if (!c.marks) continue;
-    for (auto& [name, values] : f.byMark)
+    for (auto& [name, values] : f.byMark) {
       std::printf("    %-30s %7.1f ms\n", name.c_str(), Median(values));
+      if (medians) (*medians)[c.what][name] = Median(values);
+    }
   }
   return ok;
 }
@@ -163,12 +168,24 @@ int main(int argc, char** argv) {
                     runs);
   if (std::getenv("DISPLAY")) {
     // Three frames: the first loads the home scene, the next is the first one drawn.
+    Medians medians;
     ok &= Measure({{"bare SDL window, first frame", {bare}, {}, true},
                    {"game window, first menu frame",
                     {game, "--window", "1280x720", "--frames", "3", "--data-dir", data},
                     {},
                     true}},
-                  runs);
+                  runs, &medians);
+    // The target a player sees: the menu's first drawn frame close behind a bare window's.
+    const auto bareFrame = medians["bare SDL window, first frame"].find("first-frame");
+    const auto gameFrame = medians["game window, first menu frame"].find("first-frame-drawn");
+    if (bareFrame != medians["bare SDL window, first frame"].end() &&
+        gameFrame != medians["game window, first menu frame"].end()) {
+      const double behind = gameFrame->second - bareFrame->second;
+      constexpr double kTargetMs = 40;
+      std::printf("first menu frame %.1f ms behind bare SDL's first frame (target: %.0f ms): %s\n",
+                  behind, kTargetMs, behind <= kTargetMs ? "met" : "MISSED");
+      ok &= behind <= kTargetMs;
+    }
   } else {
     std::printf("(no DISPLAY: the windowed figures are left out)\n");
   }

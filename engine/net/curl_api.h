@@ -6,35 +6,25 @@
 
 namespace tb {
 
-// libcurl's functions, reached through this table so that libcurl is loaded only by a run
-// that checks or fetches an address: the desktop game opens it on first use (it and the
-// libraries it needs are a quarter of what the game would map at start-up). In the browser
-// only the address parser is there (transfers go through the page's fetch), and the
-// transfer entries are null.
-struct CurlApi {
-  decltype(&curl_global_init) global_init = nullptr;
-  decltype(&curl_free) free = nullptr;
-  decltype(&curl_url) url = nullptr;
-  decltype(&curl_url_cleanup) url_cleanup = nullptr;
-  decltype(&curl_url_set) url_set = nullptr;
-  decltype(&curl_url_get) url_get = nullptr;
+// The libcurl functions the game calls, named once: the list makes both the table's
+// fields and the code that binds them, so the two cannot fall out of step.
+// clang-format off
+#define TB_CURL_FUNCTIONS(X) \
+  X(global_init) X(free) \
+  X(url) X(url_cleanup) X(url_set) X(url_get) \
+  X(easy_init) X(easy_cleanup) X(easy_setopt) X(easy_getinfo) X(easy_strerror) \
+  X(multi_init) X(multi_cleanup) X(multi_add_handle) X(multi_remove_handle) \
+  X(multi_perform) X(multi_poll) X(multi_info_read) X(multi_wakeup) \
+  X(share_init) X(share_cleanup) X(share_setopt)
+// clang-format on
 
-  decltype(&curl_easy_init) easy_init = nullptr;
-  decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
-  decltype(&curl_easy_setopt) easy_setopt = nullptr;
-  decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
-  decltype(&curl_easy_strerror) easy_strerror = nullptr;
-  decltype(&curl_multi_init) multi_init = nullptr;
-  decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
-  decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
-  decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
-  decltype(&curl_multi_perform) multi_perform = nullptr;
-  decltype(&curl_multi_poll) multi_poll = nullptr;
-  decltype(&curl_multi_info_read) multi_info_read = nullptr;
-  decltype(&curl_multi_wakeup) multi_wakeup = nullptr;
-  decltype(&curl_share_init) share_init = nullptr;
-  decltype(&curl_share_cleanup) share_cleanup = nullptr;
-  decltype(&curl_share_setopt) share_setopt = nullptr;
+// libcurl's functions, reached through this table so that libcurl is loaded only by a run
+// that checks or fetches an address: the network is off by default, and libcurl and the
+// libraries it needs are a quarter of what the game would otherwise map at start-up.
+struct CurlApi {
+#define TB_CURL_FIELD(name) decltype(&curl_##name) name = nullptr;
+  TB_CURL_FUNCTIONS(TB_CURL_FIELD)
+#undef TB_CURL_FIELD
 };
 
 // The table with libcurl's process-wide set-up done (once, never undone: other clients may

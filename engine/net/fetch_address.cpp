@@ -1,7 +1,5 @@
 #include "engine/net/fetch_address.h"
 
-#include "engine/net/curl_api.h"
-
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -9,24 +7,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <memory>
+
+#include "engine/net/url_parts.h"
 
 namespace tb {
 namespace {
-
-struct UrlDeleter {
-  void operator()(CURLU* u) const { Curl()->url_cleanup(u); }
-};
-struct CurlStringDeleter {
-  void operator()(char* s) const { Curl()->free(s); }
-};
-using CurlString = std::unique_ptr<char, CurlStringDeleter>;
-
-CurlString GetPart(const CurlApi& curl, CURLU* u, CURLUPart part) {
-  char* out = nullptr;
-  if (curl.url_get(u, part, &out, 0) != CURLUE_OK) return nullptr;
-  return CurlString(out);
-}
 
 enum class AddressKind { Public, Loopback, Private, LinkLocal, Unspecified };
 
@@ -118,44 +103,27 @@ FetchAddress CheckFetchAddress(std::string_view address, bool allowLoopback) {
       return result;
     }
   }
-  std::string unavailable;
-  const CurlApi* curl = Curl(&unavailable);
-  if (!curl) {
-    result.reason = "no address parser: " + unavailable;
-    return result;
-  }
-  std::unique_ptr<CURLU, UrlDeleter> u(curl->url());
-  if (!u) {
-    result.reason = "out of memory";
-    return result;
-  }
-  std::string text(address);
-  if (curl->url_set(u.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
-    result.reason = "not a valid absolute address";
-    return result;
-  }
-  CurlString scheme = GetPart(*curl, u.get(), CURLUPART_SCHEME);
-  std::string_view s = scheme ? std::string_view(scheme.get()) : std::string_view();
+  std::optional<UrlParts> parts = ParseUrl(std::string(address), &result.reason);
+  if (!parts) return result;
+  const std::string& s = parts->scheme;
   if (s != "https" && s != "http") {
-    result.reason = "scheme '" + std::string(s) + "' is refused";
+    result.reason = "scheme '" + s + "' is refused";
     return result;
   }
-  CurlString host = GetPart(*curl, u.get(), CURLUPART_HOST);
-  CurlString url = GetPart(*curl, u.get(), CURLUPART_URL);
-  if (!host || !url) {
+  if (parts->host.empty() || parts->url.empty()) {
     result.reason = "address without a host";
     return result;
   }
   if (s == "https") {
     result.allowed = true;
-  } else if (allowLoopback && IsLoopbackHost(host.get())) {
+  } else if (allowLoopback && IsLoopbackHost(parts->host)) {
     result.allowed = true;
     result.plainHttp = true;
   } else {
     result.reason = allowLoopback ? "plain http is refused outside loopback"
                                   : "plain http is refused; only https is fetched";
   }
-  if (result.allowed) result.url = url.get();
+  if (result.allowed) result.url = parts->url;
   return result;
 }
 

@@ -13,16 +13,16 @@ namespace tb {
 // Nothing else (no file:, ftp:, ...).
 struct FetchAddress {
   bool allowed = false;
-  std::string url;  // normalised by libcurl's own parser, the exact text handed to it
+  std::string url;  // normalised by the platform's own parser, the exact text fetched
   bool plainHttp = false;
   std::string reason;  // why it was refused
 };
 
 FetchAddress CheckFetchAddress(std::string_view address, bool allowLoopback = false);
 
-// A host as libcurl's parser leaves it (numeric IPv4 forms such as "0x7f000001" or
-// "0177.1" already written as dotted quads): "localhost" or a name under it, any 127/8
-// quad, or the IPv6 loopback, IPv4-mapped forms included.
+// A host as the address parser (engine/net/url_parts.h) leaves it, numeric IPv4 forms such as
+// "0x7f000001" or "0177.1" already written as dotted quads: "localhost" or a name under it, any
+// 127/8 quad, or the IPv6 loopback, IPv4-mapped forms included.
 bool IsLoopbackHost(std::string_view host);
 
 // Why a connection to this resolved address is refused, or empty when it may be made:

@@ -5,9 +5,9 @@
 
 namespace tb {
 
-// A shared library opened while the game runs rather than by the loader at start-up: most
-// runs never go online, decode a downloaded picture or open a sound device, and mapping
-// those libraries (and the dozens they pull in) is most of what a short run costs.
+// A shared library opened while the game runs rather than by the loader at start-up: the
+// network is off by default, so most runs never need libcurl, and mapping it (and the
+// libraries it pulls in) would cost every run.
 // Closing the library unloads it, so anything bound from it must not outlive the object.
 class SharedLibrary {
  public:

@@ -10,6 +10,8 @@
 #   scripts/web/build.sh --check    exit 0 when the prerequisites are present or can be
 #                                   installed, 1 (with the reason) when they cannot
 set -euo pipefail
+# A failing command inside $(...) stops the script too, not just the substitution.
+shopt -s inherit_errexit
 cd "$(dirname "$0")/../.."
 root=$PWD
 
@@ -30,6 +32,20 @@ for p in "${packages[@]}"; do
 done
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo -n); fi
+if [ "${1:-}" = "--check" ]; then
+  # Only asks: whether each missing package has a candidate and whether apt may be run.
+  for p in "${missing[@]}"; do
+    if ! apt-cache policy "$p" 2>/dev/null | grep -q 'Candidate: [^(]'; then
+      echo "web: no Debian package $p here" >&2
+      exit 1
+    fi
+  done
+  if [ ${#missing[@]} -gt 0 ] && [ ${#sudo_cmd[@]} -gt 0 ] && ! sudo -n true 2>/dev/null; then
+    echo "web: ${missing[*]} missing, and apt may not be run without a password" >&2
+    exit 1
+  fi
+  exit 0
+fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "web: installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
@@ -39,7 +55,6 @@ if [ ${#missing[@]} -gt 0 ]; then
     exit 1
   fi
 fi
-if [ "${1:-}" = "--check" ]; then exit 0; fi
 
 # --- Debian source packages through a private apt configuration ---------------------
 apt_dir=$cache/apt
@@ -64,17 +79,27 @@ if [ -z "$(find "$apt_dir/lists" -name '*Sources*' -mtime -1 2>/dev/null | head 
   apt-get "${apt_opts[@]}" -qq update
 fi
 
-# Fetches and unpacks one source package; prints its unpacked folder.
+# Fetches and unpacks one source package; prints its unpacked folder. The folder is marked
+# complete only once download and unpacking both worked, so a failure leaves nothing that a
+# later run would take for a good copy.
 fetch_source() {
   local name=$1 version dir
   version=$(apt-cache "${apt_opts[@]}" showsrc "$name" | awk '/^Version:/ {print $2; exit}')
+  if [ -z "$version" ]; then
+    echo "web: no source package $name in $apt_dir/sources.list" >&2
+    return 1
+  fi
   dir=$cache/src/$name-$version
   if [ ! -f "$dir/.unpacked" ]; then
     rm -rf "$dir" "$cache/src/dl-$name"
     mkdir -p "$cache/src/dl-$name"
-    (cd "$cache/src/dl-$name" &&
-     apt-get "${apt_opts[@]}" -qq source --download-only "$name=$version" >/dev/null &&
-     dpkg-source -x ./*.dsc "$dir" >/dev/null 2>&1)
+    if ! (cd "$cache/src/dl-$name" &&
+          apt-get "${apt_opts[@]}" -qq source --download-only "$name=$version" >/dev/null &&
+          dpkg-source -x ./*.dsc "$dir" >/dev/null 2>&1); then
+      rm -rf "$dir" "$cache/src/dl-$name"
+      echo "web: cannot fetch or unpack the source of $name $version" >&2
+      return 1
+    fi
     touch "$dir/.unpacked"
   fi
   echo "$dir"
@@ -191,15 +216,6 @@ build_libsdl2-image() {
   # off answer no.
   build_objects "$prefix/lib/libSDL2_image.a" "$b/obj" "$b/flags" "$1"/IMG*.c
 }
-build_curl() {
-  # Only its address parser is used, so the rules for which addresses may be fetched are
-  # the desktop's own; the transfers themselves go through the browser's fetch.
-  build_cmake curl "$1" -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF -DCURL_ENABLE_SSL=OFF \
-    -DCURL_USE_OPENSSL=OFF -DCURL_USE_LIBSSH2=OFF -DCURL_USE_LIBPSL=OFF -DUSE_LIBIDN2=OFF \
-    -DCURL_ZLIB=OFF -DCURL_BROTLI=OFF -DCURL_ZSTD=OFF -DUSE_NGHTTP2=OFF -DENABLE_THREADED_RESOLVER=OFF \
-    -DCURL_DISABLE_LDAP=ON -DCURL_DISABLE_LDAPS=ON -DENABLE_UNIX_SOCKETS=OFF -DCURL_USE_GSSAPI=OFF \
-    -DBUILD_LIBCURL_DOCS=OFF -DENABLE_CURL_MANUAL=OFF -DBUILD_SHARED_LIBS=OFF
-}
 build_pugixml() {
   build_cmake pugixml "$1" -DPUGIXML_BUILD_TESTS=OFF
 }
@@ -234,14 +250,9 @@ build_openssl() {
 }
 
 # Every source first: apt's own cache files are written by whichever call needs them.
-for name in libsdl2 freetype libsdl2-ttf libsdl2-mixer libsdl2-image sqlite3 openssl pugixml \
-            curl; do
-  fetch_source "$name" >/dev/null
+for name in libsdl2 freetype libsdl2-ttf libsdl2-mixer libsdl2-image sqlite3 openssl pugixml; do
+  fetch_source "$name" >/dev/null || exit 1
 done
-# curl's configure step runs a few hundred checks one after another, each linking a test
-# program: it goes on beside the other libraries, which keep the other cores busy.
-dep curl > "$cache/curl.log" 2>&1 &
-curl_job=$!
 dep libsdl2
 dep freetype
 dep libsdl2-ttf
@@ -250,15 +261,13 @@ dep libsdl2-image
 dep sqlite3
 dep openssl
 dep pugixml
-if ! wait "$curl_job"; then
-  cat "$cache/curl.log" >&2
-  echo "web: curl did not build" >&2
-  exit 1
-fi
-cat "$cache/curl.log"
-# Header-only: the same Debian package the desktop build uses.
+# Header-only: the same Debian package the desktop build uses. Copied only when it differs,
+# with its own times, so a second build finds nothing newer than what it compiled.
 mkdir -p "$prefix/include"
-cp -r /usr/include/nlohmann "$prefix/include/"
+if ! diff -rq /usr/include/nlohmann "$prefix/include/nlohmann" >/dev/null 2>&1; then
+  rm -rf "$prefix/include/nlohmann"
+  cp -r --preserve=timestamps /usr/include/nlohmann "$prefix/include/"
+fi
 
 # --- the game -------------------------------------------------------------------------
 emcmake cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \

@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
-# A run maps libcurl, SDL2_mixer, SDL2_image and SDL2_ttf only when it goes online, opens
-# a sound device, writes or decodes a picture or draws text: `--version` and a headless run
-# load none of them, and a headless run that writes a screenshot loads SDL2_image and
-# SDL2_ttf (which shows the check sees libraries loaded while the game runs, not only those
-# of the link line).
+# libcurl is mapped only by a run that goes online: `--version` and a headless run (which
+# never uses the network) do not load it. SDL2_image, SDL2_mixer and SDL2_ttf are linked
+# and appear in the loader's list of every run, which shows the check sees what it looks
+# for.
 #   lazy_libraries_test.sh GAME_BINARY
 set -euo pipefail
 
@@ -22,18 +21,13 @@ loaded() {
   rm -f "$scratch"/ld.*
 }
 
-lazy="libcurl|libSDL2_mixer|libSDL2_image|libSDL2_ttf"
-for run in "--version" "--headless --frames 1 --data-dir $scratch/data"; do
+for run in "--version" "--headless --frames 1 --data-dir $scratch/data --screenshot $scratch/shot.png"; do
   # shellcheck disable=SC2086
   libs=$(loaded $run)
-  [ -n "$libs" ] || fail "no loader output for $run"
-  if grep -E "$lazy" <<<"$libs"; then fail "'$run' loaded the libraries above"; fi
-  echo "lazy_libraries_test: '$run' loads $(wc -l <<<"$libs") libraries"
-done
-
-libs=$(loaded --headless --frames 1 --data-dir "$scratch/data" --screenshot "$scratch/shot.png")
-for lib in libSDL2_image libSDL2_ttf; do
-  grep -q $lib <<<"$libs" || fail "a screenshot did not load $lib"
+  for lib in libSDL2_image libSDL2_mixer libSDL2_ttf; do
+    grep -q $lib <<<"$libs" || fail "'$run' did not list the linked $lib"
+  done
+  if grep libcurl <<<"$libs"; then fail "'$run' loaded libcurl"; fi
+  echo "lazy_libraries_test: '$run' loads $(wc -l <<<"$libs") libraries, libcurl not among them"
 done
 [ -s "$scratch/shot.png" ] || fail "no screenshot written"
-echo "lazy_libraries_test: a screenshot loads SDL2_image and SDL2_ttf when it needs them"

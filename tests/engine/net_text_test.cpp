@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 
 #include "engine/net/fetch_address.h"
 #include "engine/net/url_escape.h"
 #include "engine/text/utf8.h"
+#include "tests/engine/fetch_address_cases.h"
 
 namespace tb {
 namespace {
@@ -25,38 +24,7 @@ TEST(EscapeUrl, FormStyle) {
 }
 
 TEST(FetchAddress, HttpsAnywherePlainHttpOnlyOnLoopbackWhenATestAllowsIt) {
-  struct Case {
-    const char* address;
-    bool allowed;          // as shipped
-    bool allowedLoopback;  // with loopback allowed; plain http then
-  };
-  const Case cases[] = {
-      {"https://promo.invalid/feed", true, true},
-      {"HTTPS://promo.invalid/feed", true, true},
-      {"http://127.0.0.1:8080/x", false, true},
-      {"http://127.45.0.9/x", false, true},
-      {"http://localhost/x", false, true},
-      {"http://LOCALHOST./x", false, true},
-      {"http://[::1]:80/x", false, true},
-      {"http://[::ffff:127.0.0.1]/x", false, true},
-      // Numeric forms the resolver would read as 127.0.0.1.
-      {"http://0x7f000001/x", false, true},
-      {"http://2130706433/x", false, true},
-      {"http://0177.0.0.1/x", false, true},
-      {"http://127.1/x", false, true},
-      {"http://promo.invalid/x", false, false},
-      {"http://128.0.0.1/x", false, false},
-      {"http://10.0.0.1/x", false, false},
-      {"http://127.0.0.1.promo.invalid/x", false, false},
-      {"ftp://127.0.0.1/x", false, false},
-      {"file:///etc/passwd", false, false},
-      {"market://details?id=x", false, false},
-      {"https://promo.invalid/a b", false, false},
-      {"https://promo.invalid/a\r\nHost: x", false, false},
-      {"/relative/path", false, false},
-      {"", false, false},
-  };
-  for (const Case& c : cases) {
+  for (const fetch_cases::Address& c : fetch_cases::kAddresses) {
     FetchAddress shipped = CheckFetchAddress(c.address);
     EXPECT_EQ(shipped.allowed, c.allowed) << c.address << ": " << shipped.reason;
     EXPECT_FALSE(shipped.plainHttp) << c.address;
@@ -65,51 +33,14 @@ TEST(FetchAddress, HttpsAnywherePlainHttpOnlyOnLoopbackWhenATestAllowsIt) {
     EXPECT_EQ(loopback.plainHttp, c.allowedLoopback && !c.allowed) << c.address;
     EXPECT_EQ(loopback.reason.empty(), c.allowedLoopback) << c.address;
   }
-  EXPECT_EQ(CheckFetchAddress("https://0x7f000001/a").url, "https://127.0.0.1/a");
-}
-
-sockaddr_storage Address(const char* text) {
-  sockaddr_storage storage{};
-  if (std::string_view(text).find(':') != std::string_view::npos) {
-    auto* v6 = reinterpret_cast<sockaddr_in6*>(&storage);
-    v6->sin6_family = AF_INET6;
-    inet_pton(AF_INET6, text, &v6->sin6_addr);
-  } else {
-    auto* v4 = reinterpret_cast<sockaddr_in*>(&storage);
-    v4->sin_family = AF_INET;
-    inet_pton(AF_INET, text, &v4->sin_addr);
+  for (const fetch_cases::Normalised& c : fetch_cases::kNormalised) {
+    EXPECT_EQ(CheckFetchAddress(c.address).url, c.url) << c.address;
   }
-  return storage;
 }
 
 TEST(FetchAddress, ResolvedAddressesInsideThePlayersNetworkAreRefused) {
-  struct Case {
-    const char* address;
-    const char* refusal;  // empty: may be reached
-    bool loopback;
-  };
-  const Case cases[] = {
-      {"93.184.216.34", "", false},
-      {"2606:2800:220:1::1", "", false},
-      {"127.0.0.1", "a loopback address", true},
-      {"127.200.1.1", "a loopback address", true},
-      {"::1", "a loopback address", true},
-      {"::ffff:127.0.0.1", "a loopback address", true},
-      {"10.1.2.3", "a private address", false},
-      {"172.16.0.1", "a private address", false},
-      {"172.31.255.255", "a private address", false},
-      {"172.32.0.1", "", false},
-      {"192.168.1.1", "a private address", false},
-      {"::ffff:192.168.1.1", "a private address", false},
-      {"fd12:3456::1", "a private address", false},
-      {"fec0::1", "a private address", false},
-      {"169.254.169.254", "a link-local address", false},
-      {"fe80::1", "a link-local address", false},
-      {"0.0.0.0", "an unspecified address", false},
-      {"::", "an unspecified address", false},
-  };
-  for (const Case& c : cases) {
-    sockaddr_storage a = Address(c.address);
+  for (const fetch_cases::Resolved& c : fetch_cases::kResolved) {
+    sockaddr_storage a = fetch_cases::SocketAddress(c.address);
     const auto* address = reinterpret_cast<const sockaddr*>(&a);
     EXPECT_EQ(RefusedAddress(address, false), c.refusal) << c.address;
     EXPECT_EQ(RefusedAddress(address, true), c.loopback ? "" : c.refusal) << c.address;

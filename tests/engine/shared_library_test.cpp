@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/audio/sdl/mixer_api.h"
 #include "engine/net/curl_api.h"
-#include "engine/render/sdl/image_api.h"
-#include "engine/render/sdl/ttf_api.h"
 
 namespace tb {
 namespace {
@@ -55,14 +52,11 @@ TEST(SharedLibrary, ATableWithAMissingFunctionIsNotHandedOut) {
   EXPECT_NE(error.find("tb_no_such_function"), std::string::npos) << error;
 }
 
-// A misspelt name would leave sound, downloads, PNG files or text dead in every run, with only a
-// line in the log to show for it.
-TEST(SharedLibrary, TheGamesLazyLibrariesLoadWithEveryFunction) {
+// A misspelt name would leave the network dead in every run, with only a line in the log to
+// show for it.
+TEST(SharedLibrary, LibcurlLoadsWithEveryFunctionTheGameCalls) {
   std::string error;
   EXPECT_NE(Curl(&error), nullptr) << error;
-  EXPECT_NE(Mixer(&error), nullptr) << error;
-  EXPECT_NE(SdlImage(&error), nullptr) << error;
-  EXPECT_NE(Ttf(&error), nullptr) << error;
 }
 
 }  // namespace

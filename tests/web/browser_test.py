@@ -9,6 +9,7 @@ state, and phone-shaped pages lay out right. Prints the page's figures at the en
 Runs the server, the driver and the browser in a network namespace of their own (loopback
 only) when it can make one."""
 import argparse
+import http.server
 import json
 import os
 import shutil
@@ -16,6 +17,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import zlib
 
@@ -742,6 +744,49 @@ def test_installable_offline(page_folder):
         server.terminate()
         server.wait()
         shutil.rmtree(site, ignore_errors=True)
+class NetCheckHandler(http.server.BaseHTTPRequestHandler):
+    """What net_check.html fetches: a short text, bodies over its cap with and without a
+    Content-Length, a missing page and an answer slower than its time-out."""
+    protocol_version = "HTTP/1.0"
+
+    def do_GET(self):
+        path = self.path.split("?")[0]
+        if path == "/slow":
+            time.sleep(3)
+        if path == "/missing":
+            self.send_response(404)
+            body = b"no such page"
+        else:
+            self.send_response(200)
+            body = b"twelve bytes" if path in ("/text", "/slow") else b"x" * 5000
+        self.send_header("Access-Control-Allow-Origin", "*")
+        if path != "/big-unsized":
+            self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        try:
+            self.wfile.write(body)
+        except OSError:
+            pass  # the page gave up first
+
+    def log_message(self, fmt, *args):
+        pass
+
+
+def test_net_check(base):
+    """The page's fetch side and address checks, on a page of their own."""
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), NetCheckHandler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    page = Page(base)
+    try:
+        page.driver.get(base + f"net_check.html?server=http://127.0.0.1:{server.server_address[1]}")
+        report = page.wait("window.tbNetCheck", 30, "the network checks to end")
+        failed = json.loads(report)["failures"] if report else ["no report"]
+        for line in failed:
+            print("  net_check: " + line)
+        check(not failed, "the page's fetch side and address checks hold")
+    finally:
+        page.close()
+        server.shutdown()
 
 
 def sizes(folder):
@@ -777,11 +822,15 @@ def main():
     for name in os.listdir(args.page):
         if name in PAGE_FILES or name.endswith(".gz"):
             os.symlink(os.path.join(os.path.abspath(args.page), name), os.path.join(site, name))
+    checks = os.path.join(os.path.abspath(args.page), "checks")
+    for name in os.listdir(checks):
+        os.symlink(os.path.join(checks, name), os.path.join(site, name))
     server = subprocess.Popen([sys.executable, os.path.join(ROOT, "scripts/web/serve.py"), site,
                                "--quiet"], stdout=subprocess.PIPE, text=True)
     try:
         base = server.stdout.readline().split(" at ", 1)[1].strip()
         sizes(args.page)
+        test_net_check(base)
         test_home_and_menus(base, args.native, work)
         test_phone_shapes(base)
         test_phone_buttons(base)

@@ -1,12 +1,12 @@
 #include "engine/audio/sdl/sdl_audio_backend.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "engine/audio/null_audio_backend.h"
-#include "engine/audio/sdl/mixer_api.h"
 #include "engine/log/log.h"
 
 namespace tb {
@@ -47,13 +47,10 @@ class SilentWithSubsystem final : public AudioBackend {
 }  // namespace
 
 std::unique_ptr<AudioBackend> SdlAudioBackend::Open() {
-  std::string missing;
-  const MixerApi* mixer = Mixer(&missing);
-  if (!mixer) return Silent(missing + ", Debian package libsdl2-mixer-2.0-0");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Silent(SDL_GetError());
   // A short buffer keeps shots in step with the picture.
-  if (mixer->OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr,
-                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
+  if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr,
+                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
       0) {
     LogSilence(SDL_GetError());
     return std::make_unique<SilentWithSubsystem>();
@@ -61,19 +58,18 @@ std::unique_ptr<AudioBackend> SdlAudioBackend::Open() {
   int frequency = 0;
   Uint16 format = 0;
   int channels = 0;
-  mixer->QuerySpec(&frequency, &format, &channels);
-  mixer->AllocateChannels(0);
-  return std::unique_ptr<AudioBackend>(new SdlAudioBackend(*mixer, frequency, format, channels));
+  Mix_QuerySpec(&frequency, &format, &channels);
+  Mix_AllocateChannels(0);
+  return std::unique_ptr<AudioBackend>(new SdlAudioBackend(frequency, format, channels));
 }
 
-SdlAudioBackend::SdlAudioBackend(const MixerApi& mixer, int frequency, uint16_t format,
-                                 int channels)
-    : _mixer(mixer), _frequency(frequency), _format(format), _outputChannels(channels) {}
+SdlAudioBackend::SdlAudioBackend(int frequency, uint16_t format, int channels)
+    : _frequency(frequency), _format(format), _outputChannels(channels) {}
 
 SdlAudioBackend::~SdlAudioBackend() {
-  _mixer.HaltChannel(-1);
-  for (auto& [clip, chunk] : _chunks) _mixer.FreeChunk(chunk.chunk);
-  _mixer.CloseAudio();
+  Mix_HaltChannel(-1);
+  for (auto& [clip, chunk] : _chunks) Mix_FreeChunk(chunk.chunk);
+  Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -81,7 +77,7 @@ void SdlAudioBackend::ReserveChannels(int count) {
   if (count <= _mixerChannels) return;
   // Grow in steps: reallocating channels briefly locks the mixer.
   _mixerChannels = std::max(count, _mixerChannels * 2);
-  _mixer.AllocateChannels(_mixerChannels);
+  Mix_AllocateChannels(_mixerChannels);
 }
 
 Mix_Chunk* SdlAudioBackend::Load(const SoundClip& clip) {
@@ -104,7 +100,7 @@ Mix_Chunk* SdlAudioBackend::Load(const SoundClip& clip) {
     chunk.data.clear();
   } else {
     chunk.data.resize(cvt.needed ? cvt.len_cvt : bytes);
-    chunk.chunk = _mixer.QuickLoad_RAW(chunk.data.data(), static_cast<Uint32>(chunk.data.size()));
+    chunk.chunk = Mix_QuickLoad_RAW(chunk.data.data(), static_cast<Uint32>(chunk.data.size()));
   }
   return _chunks.emplace(&clip, std::move(chunk)).first->second.chunk;
 }
@@ -114,14 +110,14 @@ void SdlAudioBackend::Play(int channel, const SoundClip& clip, float volume) {
   ReserveChannels(channel + 1);
   Mix_Chunk* chunk = Load(clip);
   if (!chunk) return;
-  _mixer.Volume(channel, static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f));
-  if (_mixer.PlayChannel(channel, chunk, 0) < 0) {
+  Mix_Volume(channel, static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f));
+  if (Mix_PlayChannel(channel, chunk, 0) < 0) {
     Log::Error("audio: cannot play \"" + clip.name + "\": " + SDL_GetError());
   }
 }
 
 void SdlAudioBackend::Stop(int channel) {
-  if (channel >= 0 && channel < _mixerChannels) _mixer.HaltChannel(channel);
+  if (channel >= 0 && channel < _mixerChannels) Mix_HaltChannel(channel);
 }
 
 }  // namespace tb

@@ -10,10 +10,8 @@ struct Mix_Chunk;
 
 namespace tb {
 
-struct MixerApi;
-
-// Sound through SDL2_mixer (loaded by the first Open): one mixer channel per audio source, clips
-// converted once to the device's format.
+// Sound through SDL2_mixer: one mixer channel per audio source, clips converted once to the
+// device's format.
 class SdlAudioBackend final : public AudioBackend {
  public:
   // The mixer on the default device; without a device (none installed, none free, no
@@ -34,10 +32,9 @@ class SdlAudioBackend final : public AudioBackend {
     Mix_Chunk* chunk = nullptr;
   };
 
-  SdlAudioBackend(const MixerApi& mixer, int frequency, uint16_t format, int channels);
+  SdlAudioBackend(int frequency, uint16_t format, int channels);
   Mix_Chunk* Load(const SoundClip& clip);
 
-  const MixerApi& _mixer;
   int _frequency;
   uint16_t _format;
   int _outputChannels;

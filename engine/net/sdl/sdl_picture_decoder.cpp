@@ -1,24 +1,23 @@
 #include "engine/net/sdl/sdl_picture_decoder.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <cstring>
 
 #include "engine/net/http_client.h"
-#include "engine/render/sdl/image_api.h"
+#include "engine/render/sdl/sdl_images.h"
 
 namespace tb {
 
 std::optional<Picture> DecodePictureWithSdl(std::span<const uint8_t> bytes,
                                             const PictureInfo& info) {
   if (bytes.size() > static_cast<size_t>(INT32_MAX)) return std::nullopt;
-  // Loaded by the first picture, on the network's worker: most runs download none.
-  const ImageApi* image = SdlImage();
-  if (!image) return std::nullopt;
+  StartImageDecoders();
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return std::nullopt;
   const char* type = info.format == PictureFormat::Png ? "PNG" : "JPG";
-  SDL_Surface* loaded = image->LoadTyped_RW(rw, 1, type);
+  SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, type);
   if (!loaded) return std::nullopt;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);

@@ -1,13 +1,13 @@
 #include "engine/render/sdl/sdl_fonts.h"
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <fstream>
 #include <vector>
 
 #include "engine/log/log.h"
-#include "engine/render/sdl/ttf_api.h"
 
 namespace tb {
 
@@ -28,21 +28,15 @@ bool Readable(const std::string& path) {
 }  // namespace
 
 SdlFonts::SdlFonts() {
-  std::string missing;
-  _ttf = Ttf(&missing);
-  if (!_ttf) {
-    LogMissingOnce(missing + " (Debian package libsdl2-ttf-2.0-0)");
-    return;
-  }
-  _ready = _ttf->Init() == 0;
+  _ready = TTF_Init() == 0;
   if (!_ready) LogMissingOnce(std::string("font engine failed to start: ") + SDL_GetError());
 }
 
 SdlFonts::~SdlFonts() {
   for (auto& [key, font] : _fonts) {
-    if (font) _ttf->CloseFont(font);
+    if (font) TTF_CloseFont(font);
   }
-  if (_ready) _ttf->Quit();
+  if (_ready) TTF_Quit();
 }
 
 std::string SdlFonts::FindFontFile(FontStyle style) {
@@ -75,7 +69,7 @@ TTF_Font* SdlFonts::Get(int pixelSize, FontStyle style) {
   if (path.empty()) {
     LogMissingOnce("no DejaVu Sans font found (package fonts-dejavu-core)");
   } else {
-    font = _ttf->OpenFont(path.c_str(), pixelSize);
+    font = TTF_OpenFont(path.c_str(), pixelSize);
     if (!font) LogMissingOnce("cannot open " + path + ": " + SDL_GetError());
   }
   _fonts.emplace(key, font);
@@ -87,14 +81,14 @@ Vector2 SdlFonts::Measure(std::string_view text, int pixelSize, FontStyle style)
   if (!font) return {text.size() * pixelSize * 0.6f, pixelSize * 1.17f};
   int w = 0;
   int h = 0;
-  _ttf->SizeUTF8(font, std::string(text).c_str(), &w, &h);
+  TTF_SizeUTF8(font, std::string(text).c_str(), &w, &h);
   return {static_cast<float>(w), static_cast<float>(h)};
 }
 
 SDL_Surface* SdlFonts::RenderWhite(std::string_view text, int pixelSize, FontStyle style) {
   TTF_Font* font = Get(pixelSize, style);
   if (!font) return nullptr;
-  return _ttf->RenderUTF8_Blended(font, std::string(text).c_str(), SDL_Color{255, 255, 255, 255});
+  return TTF_RenderUTF8_Blended(font, std::string(text).c_str(), SDL_Color{255, 255, 255, 255});
 }
 
 }  // namespace tb

@@ -13,8 +13,6 @@ struct SDL_Surface;
 
 namespace tb {
 
-struct TtfApi;
-
 // The text faces (DejaVu Sans, found at run time among the usual font folders), opened
 // once per pixel size. Without a face, text is measured roughly and not drawn; that is
 // logged once per run.
@@ -35,7 +33,6 @@ class SdlFonts {
   static std::string FindFontFile(FontStyle style);
 
  private:
-  const TtfApi* _ttf = nullptr;
   bool _ready = false;
   std::map<std::pair<int, FontStyle>, TTF_Font*> _fonts;
 };

@@ -8,7 +8,7 @@
 
 #include "engine/log/log.h"
 #include "engine/render/pass_bounds.h"
-#include "engine/render/sdl/image_api.h"
+#include "engine/render/sdl/sdl_images.h"
 
 namespace tb {
 

@@ -6,7 +6,7 @@
 
 #include "engine/log/log.h"
 #include "engine/render/renderer.h"
-#include "engine/render/sdl/image_api.h"
+#include "engine/render/sdl/sdl_images.h"
 
 namespace tb {
 
