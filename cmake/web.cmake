@@ -46,7 +46,8 @@ function(tb_web_page target)
   target_sources(${target} PRIVATE ${page}/web_hooks.cpp)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX .html)
   # The fonts with the scripts a player's texts are likely to use (Latin, Greek, Cyrillic,
-  # punctuation, arrows and shapes): a sixth of their size, a fifth of the whole download.
+  # punctuation, currency, the four arrows and a few marks): a seventh of their size, a
+  # fifth of the whole download.
   set(fonts /usr/share/fonts/truetype/dejavu)
   set(subset ${CMAKE_BINARY_DIR}/fonts)
   find_program(TB_DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
@@ -55,7 +56,7 @@ function(tb_web_page target)
     add_custom_command(OUTPUT ${subset}/${font}.ttf
       COMMAND ${CMAKE_COMMAND} -E make_directory ${subset}
       COMMAND ${TB_DEBIAN_PYTHON} -m fontTools.subset ${fonts}/${font}.ttf
-        --unicodes=U+0020-007E,U+00A0-017F,U+0370-03FF,U+0400-04FF,U+2000-206F,U+20A0-20CF,U+2190-21FF,U+2212,U+25A0-25FF,U+FFFD
+        --unicodes=U+0020-007E,U+00A0-017F,U+0370-03FF,U+0400-04FF,U+2000-206F,U+20A0-20CF,U+2190-2195,U+2212,U+25A0-25A1,U+25CF,U+FFFD
         --layout-features=* --output-file=${subset}/${font}.ttf
       DEPENDS ${fonts}/${font}.ttf VERBATIM)
     list(APPEND font_files ${subset}/${font}.ttf)

@@ -799,8 +799,8 @@ def sizes(folder):
         figures[f"{name} (bytes)"] = len(data)
     figures["download (MB)"] = round(total / 1e6, 2)
     figures["download compressed (MB)"] = round(packed / 1e6, 2)
-    check(total < 8e6, "the download is under 8 MB")
-    check(packed < 3e6, "the compressed download is under 3 MB")
+    check(total < 5e6, f"the download is under 5 MB ({total / 1e6:.2f})")
+    check(packed < 2.2e6, f"the compressed download is under 2.2 MB ({packed / 1e6:.2f})")
 
 
 def main():
