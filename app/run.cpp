@@ -317,6 +317,7 @@ std::optional<int> GameRun::OpenDevices() {
     settings.width = _setup.width;
     settings.height = _setup.height;
     settings.fullscreen = _options.fullscreen;
+    settings.paced = !_hooks.unpaced;
     settings.title = build::kProductName;
     _window = AppWindow::Open(settings);
     if (!_window) {
