@@ -197,7 +197,7 @@ class GameRun {
 
  private:
   std::optional<int> ReadSetup();
-  void OpenStorage();
+  std::optional<int> OpenStorage();
   std::optional<int> OpenDevices();
   std::optional<int> StartInput();
 
@@ -276,16 +276,32 @@ std::optional<int> GameRun::ReadSetup() {
   return std::nullopt;
 }
 
-void GameRun::OpenStorage() {
-  // A replay without --data-dir starts from a fresh folder, so nothing on this machine
-  // leaks into the run it reproduces.
+// A replay plays on a scratch folder of its own: fresh, or a copy of the --data-dir it is
+// given, so neither the recording's store nor anything the run saves lands on a player's
+// progress. False when no scratch folder can be made.
+bool MakeReplayScratch(const std::string& from, std::filesystem::path& made) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::string pattern = (fs::temp_directory_path(ec) / "tank-bastion-replay-XXXXXX").string();
+  if (ec || !mkdtemp(pattern.data())) return false;
+  made = pattern;
+  if (!from.empty() && fs::exists(from, ec)) {
+    fs::copy(from, made, fs::copy_options::recursive, ec);
+    if (ec) Log::Error("replay: cannot copy all of " + from + " (" + ec.message() + ")");
+  }
+  return true;
+}
+
+std::optional<int> GameRun::OpenStorage() {
   std::string dataDir = _options.dataDir;
-  if (!_options.replayFile.empty() && dataDir.empty()) {
-    _scratchData = std::filesystem::temp_directory_path() /
-                   ("tank-bastion-replay-" +
-                    std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    std::filesystem::remove_all(*_scratchData);
-    dataDir = _scratchData->string();
+  if (!_options.replayFile.empty()) {
+    std::filesystem::path made;
+    if (!MakeReplayScratch(_options.dataDir, made)) {
+      std::fprintf(stderr, "tank-bastion: cannot make a scratch folder for the replay\n");
+      return 1;
+    }
+    _scratchData = made;
+    dataDir = made.string();
   }
   _storage = std::make_unique<AppStorage>(
       StorageOptions{dataDir, _options.assetsDir, false, kAppFolderName});
@@ -301,6 +317,7 @@ void GameRun::OpenStorage() {
       NetServiceOptions{network.allowLoopback, {}, std::string("TankBastion/") + build::kVersion});
   NetService::SetCurrent(_net.get());
   InstallSdlPictureDecoder();
+  return std::nullopt;
 }
 
 std::optional<int> GameRun::OpenDevices() {
@@ -394,7 +411,7 @@ std::optional<int> GameRun::Setup() {
   _art = PrepareArt();
   _sounds = PrepareSounds();
   if (auto status = ReadSetup()) return status;
-  OpenStorage();
+  if (auto status = OpenStorage()) return status;
   StartupMark("storage-open");
   if (auto status = OpenDevices()) return status;
   if (auto status = StartInput()) return status;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -353,6 +354,47 @@ TEST_F(RunContract, ARecordingFromExistingProgressReplaysFromTheFileAlone) {
   EXPECT_EQ(replayed, recorded);
   EXPECT_EQ(recorded["frames"], 900);
   EXPECT_EQ(ReadText(data / AppStorage::kPreferenceFile), before) << "the replay wrote here";
+}
+
+// Every file of a folder, by name, with a hash of its bytes (a failure prints short).
+std::map<std::string, size_t> Snapshot(const fs::path& folder) {
+  std::map<std::string, size_t> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file())
+      files[fs::relative(entry.path(), folder)] = std::hash<std::string>{}(ReadText(entry));
+  }
+  return files;
+}
+
+// A replay plays on a copy of the folder it is pointed at: whatever the recording starts
+// from, the player's own progress is left byte for byte as it was.
+TEST_F(RunContract, AReplayLeavesTheDataFolderItIsGivenAsItWas) {
+  const fs::path data = dir / "data";
+  Outcome o = RunArgs(Headless({"--level", "1", "--autoplay", "--seed", "5", "--frames", "60"}));
+  ASSERT_EQ(o.status, 0) << o.err;
+  {
+    PreferenceStore prefs(data / AppStorage::kPreferenceFile);
+    prefs.SetInt("State", 3);
+    for (int n = 1; n <= 3; ++n) prefs.SetInt("UnlockLevel" + std::to_string(n), 1);
+    prefs.SetInt("HasGun", 1);
+    prefs.SetInt("HighScore", 16400);
+    ASSERT_TRUE(prefs.Flush());
+  }
+  const auto before = Snapshot(data);
+  ASSERT_TRUE(before.count(AppStorage::kPreferenceFile));
+
+  WriteText(dir / "empty-start.jsonl",
+            R"({"event": "meta", "seed": 2, "start": ["--level", "1"], "prefs": {}})"
+            "\n{\"event\": \"end\", \"frame\": 40}\n");
+  WriteText(dir / "no-meta.jsonl",
+            "{\"frame\": 3, \"event\": \"key\", \"key\": \"Escape\", "
+            "\"down\": true}\n{\"event\": \"end\", \"frame\": 40}\n");
+  for (const char* recording : {"empty-start.jsonl", "no-meta.jsonl"}) {
+    SCOPED_TRACE(recording);
+    o = RunArgs(Headless({"--replay", Path(recording)}));
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(Snapshot(data), before);
+  }
 }
 
 }  // namespace
