@@ -102,12 +102,12 @@ struct RunSetup {
   std::optional<std::vector<PrefEntry>> prefs;
 };
 
-// Reads the recording's meta line before anything else is set up, since it decides the
+// Reads the recording before anything else is set up, since its meta line decides the
 // seed, the window and the store the run starts from.
-bool ReadReplaySetup(const std::string& path, bool seedGiven, RunSetup& setup, std::string& error) {
-  InputReplayer probe;
-  if (!probe.Load(path, &error)) return false;
-  if (const auto& meta = probe.Meta()) {
+bool ReadReplaySetup(InputReplayer& replay, const std::string& path, bool seedGiven,
+                     RunSetup& setup, std::string& error) {
+  if (!replay.Load(path, &error)) return false;
+  if (const auto& meta = replay.Meta()) {
     if (!setup.start.empty() || seedGiven) {
       error = "--replay restores the recorded start and seed; drop --level, --editor and --seed";
       return false;
@@ -205,6 +205,8 @@ class GameRun {
   const Options _options;
   const RunHooks _hooks;
   RunSetup _setup;
+  // The recording, read once in ReadSetup, until the feed takes it.
+  std::unique_ptr<InputReplayer> _replay;
   std::optional<std::filesystem::path> _scratchData;
   std::future<TextureAtlas> _art;
   std::future<void> _sounds;
@@ -269,7 +271,8 @@ std::optional<int> GameRun::ReadSetup() {
   // A hand-written script without a meta line plays with seed 0 unless --seed says.
   _setup.seed = _options.seed.value_or(0);
   std::string error;
-  if (!ReadReplaySetup(_options.replayFile, _options.seed.has_value(), _setup, error)) {
+  _replay = std::make_unique<InputReplayer>();
+  if (!ReadReplaySetup(*_replay, _options.replayFile, _options.seed.has_value(), _setup, error)) {
     std::fprintf(stderr, "tank-bastion: %s\n", error.c_str());
     return error.rfind("--replay", 0) == 0 ? 2 : 1;
   }
@@ -384,10 +387,7 @@ std::optional<int> GameRun::OpenDevices() {
 std::optional<int> GameRun::StartInput() {
   _feed = std::make_unique<InputFeed>(_engine->GetInput());
   std::string error;
-  if (!_options.replayFile.empty() && !_feed->StartReplay(_options.replayFile, &error)) {
-    std::fprintf(stderr, "tank-bastion: %s\n", error.c_str());
-    return 1;
-  }
+  if (_replay) _feed->StartReplay(std::move(_replay));
   if (!_options.recordFile.empty()) {
     ReplayMeta meta;
     meta.version = build::kVersion;

@@ -99,6 +99,12 @@ TEST_F(RunContract, EveryOptionAndEveryRefusal) {
             "{\"frame\": 9223372036854775807, \"event\": \"key\", \"key\": \"Up\", "
             "\"down\": false}\n");
   fs::create_directories(dir / "folder.jsonl");
+  WriteText(dir / "empty.jsonl", "");
+  WriteText(dir / "nul.jsonl", std::string(4096, '\0'));
+  // Asks for a window of a quarter of a billion pixels: refused, the run keeps its own.
+  WriteText(dir / "huge-window.jsonl",
+            "{\"event\": \"meta\", \"seed\": 4, \"window\": [16384, 16384]}\n"
+            "{\"event\": \"end\", \"frame\": 3}\n");
   // A map that cannot be read: the battle of level 3 is refused.
   fs::copy(kAssets, dir / "assets", fs::copy_options::recursive);
   WriteText(dir / "assets/Maps/Map3.json", "{\"height\": 56, \"width\":");
@@ -150,6 +156,8 @@ TEST_F(RunContract, EveryOptionAndEveryRefusal) {
       {Headless({"--replay", "/dev/zero"}), 1, "/dev/zero: not a regular file"},
       {Headless({"--replay", Path("folder.jsonl")}), 1, "folder.jsonl: not a regular file"},
       {Headless({"--replay", Path("missing.jsonl")}), 1, "missing.jsonl: no such file"},
+      {Headless({"--replay", Path("empty.jsonl")}), 1, "empty.jsonl: not a recording"},
+      {Headless({"--replay", Path("nul.jsonl")}), 1, "nul.jsonl: not a recording"},
       {Headless({"--replay", hugeFrame}), 1,
        "huge-frame.jsonl line 2: frame 9223372036854775807 is not a whole number"},
       {Headless({"--frames", "1", "--screenshot", Path("no/such/folder/x.png")}), 1,
@@ -200,6 +208,9 @@ TEST_F(RunContract, EveryOptionAndEveryRefusal) {
          EXPECT_EQ(Summary(o.out)["seed"], 4) << "the recorded seed";
          EXPECT_EQ(ReadJson(dir / "replayed.json")["scene"], "GameScene");
        }},
+      {Headless({"--replay", Path("huge-window.jsonl"), "--screenshot", Path("huge.png")}), 0,
+       "summary: ",
+       [&](const Outcome&) { EXPECT_EQ(PngSize(dir / "huge.png"), std::make_pair(1280, 720)); }},
       {Headless({"--replay", recorded, "--frames", "12"}), 0, "summary: ",
        [](const Outcome& o) { EXPECT_EQ(Summary(o.out)["frames"], 12) << "--frames wins"; }},
       {Headless({"--replay", recorded, "--seconds", "0.25"}), 0, "summary: ",
