@@ -14,6 +14,11 @@
 #include "game/progress/prefs.h"
 
 namespace tb {
+namespace {
+
+constexpr float kUnplayableAlpha = 0.35f;
+
+}  // namespace
 
 Button* ItemLevel::OwnButton() const {
   return Owner().GetComponent<Button>();
@@ -34,11 +39,14 @@ void ItemLevel::SetLevel(int n) {
   ui::ListenWhileAlive(button->onClick, *this, &ItemLevel::LevelClick);
 }
 
-void ItemLevel::SetOpen(bool open) {
-  if (Button* button = OwnButton()) button->SetInteractable(open);
+void ItemLevel::SetOpen(bool open, bool playable) {
+  if (Button* button = OwnButton()) button->SetInteractable(open && playable);
   const std::string& face = open ? PictureOpen : PictureLocked;
-  if (UiImage* image = Owner().GetComponent<UiImage>(); image && !face.empty())
-    image->picture = face;
+  UiImage* image = Owner().GetComponent<UiImage>();
+  if (image && !face.empty()) image->picture = face;
+  const float alpha = playable ? 1.0f : kUnplayableAlpha;
+  if (image) image->color.a = alpha;
+  if (Text* label = TxtLevel.Get()) label->color.a = alpha;
 }
 
 void ItemLevel::LevelClick() {

@@ -108,6 +108,8 @@ TEST_F(RunContract, EveryOptionAndEveryRefusal) {
   // A map that cannot be read: the battle of level 3 is refused.
   fs::copy(kAssets, dir / "assets", fs::copy_options::recursive);
   WriteText(dir / "assets/Maps/Map3.json", "{\"height\": 56, \"width\":");
+  WriteText(dir / "assets/Maps/Map4.json",
+            R"({"height": 56, "width": 56, "layers": [{"name": "Terrain", "data": [9, 9]}]})");
 
   struct Row {
     std::vector<std::string> args;
@@ -170,6 +172,9 @@ TEST_F(RunContract, EveryOptionAndEveryRefusal) {
         "--frames", "600"},
        1,
        "Map3"},
+      {{"--headless", "--assets", Path("assets"), "--data-dir", Path("data"), "--level", "4"},
+       1,
+       "map Maps/Map4 layer \"Terrain\" holds 2 codes; a 56 x 56 map holds 3136"},
       // Runs: exit 0 and a summary line last.
       {Headless({"--frames", "45", "--state-out", Path("home.json")}), 0, "summary: ",
        [&](const Outcome& o) {
