@@ -40,6 +40,7 @@
 #include "engine/render/sdl/sdl_software_backend.h"
 #include "engine/render/texture_atlas.h"
 #include "engine/storage/app_storage.h"
+#include "engine/storage/files.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui_draw.h"
 #include "game/battle/run_control.h"
@@ -279,6 +280,35 @@ std::optional<int> GameRun::ReadSetup() {
   return std::nullopt;
 }
 
+// Copies what a data folder holds (its files and folders, not what links point to) into
+// `to`, up to what the game could ever read of it: a folder named by mistake (a home
+// folder) is not copied whole.
+void CopyDataFolder(const std::filesystem::path& from, const std::filesystem::path& to) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::uintmax_t copied = 0;
+  for (auto it = fs::recursive_directory_iterator(from, ec); !ec && it != fs::end(it);
+       it.increment(ec)) {
+    const fs::path target = to / fs::relative(it->path(), from, ec);
+    if (it->is_symlink(ec)) {
+      if (it->is_directory(ec)) it.disable_recursion_pending();
+    } else if (it->is_directory(ec)) {
+      fs::create_directories(target, ec);
+    } else if (it->is_regular_file(ec)) {
+      copied += it->file_size(ec);
+      if (copied > kMaxReadBytes) {
+        Log::Error("replay: " + from.string() +
+                   " holds more than a data folder; copied part of it");
+        return;
+      }
+      fs::copy_file(it->path(), target, ec);
+    }
+    if (ec) Log::Error("replay: cannot copy " + it->path().string() + " (" + ec.message() + ")");
+    ec.clear();
+  }
+  if (ec) Log::Error("replay: cannot read " + from.string() + " (" + ec.message() + ")");
+}
+
 // A replay plays on a scratch folder of its own: fresh, or a copy of the --data-dir it is
 // given, so neither the recording's store nor anything the run saves lands on a player's
 // progress. False when no scratch folder can be made.
@@ -288,10 +318,7 @@ bool MakeReplayScratch(const std::string& from, std::filesystem::path& made) {
   std::string pattern = (fs::temp_directory_path(ec) / "tank-bastion-replay-XXXXXX").string();
   if (ec || !mkdtemp(pattern.data())) return false;
   made = pattern;
-  if (!from.empty() && fs::exists(from, ec)) {
-    fs::copy(from, made, fs::copy_options::recursive, ec);
-    if (ec) Log::Error("replay: cannot copy all of " + from + " (" + ec.message() + ")");
-  }
+  if (!from.empty() && fs::is_directory(from, ec)) CopyDataFolder(from, made);
   return true;
 }
 

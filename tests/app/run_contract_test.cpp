@@ -394,6 +394,8 @@ TEST_F(RunContract, AReplayLeavesTheDataFolderItIsGivenAsItWas) {
     for (int n = 1; n <= 3; ++n) prefs.SetInt("UnlockLevel" + std::to_string(n), 1);
     prefs.SetInt("HasGun", 1);
     prefs.SetInt("HighScore", 16400);
+    prefs.SetInt("Save", 1);
+    prefs.SetInt("CurrentLift", 6);
     ASSERT_TRUE(prefs.Flush());
   }
   const auto before = Snapshot(data);
@@ -405,12 +407,16 @@ TEST_F(RunContract, AReplayLeavesTheDataFolderItIsGivenAsItWas) {
   WriteText(dir / "no-meta.jsonl",
             "{\"frame\": 3, \"event\": \"key\", \"key\": \"Escape\", "
             "\"down\": true}\n{\"event\": \"end\", \"frame\": 40}\n");
-  for (const char* recording : {"empty-start.jsonl", "no-meta.jsonl"}) {
-    SCOPED_TRACE(recording);
-    o = RunArgs(Headless({"--replay", Path(recording)}));
-    EXPECT_EQ(o.status, 0) << o.err;
-    EXPECT_EQ(Snapshot(data), before);
-  }
+  o = RunArgs(Headless({"--replay", Path("empty-start.jsonl")}));
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(Snapshot(data), before);
+  // A script without a meta line plays on a copy of the folder's progress: the six tanks
+  // carried over are there.
+  o = RunArgs(Headless(
+      {"--replay", Path("no-meta.jsonl"), "--level", "2", "--state-out", Path("copy.json")}));
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(ReadJson(dir / "copy.json")["player"]["Life"], 6);
+  EXPECT_EQ(Snapshot(data), before);
 }
 
 }  // namespace
