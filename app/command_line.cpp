@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/input/input_record.h"
+#include "engine/text/utf8.h"
 
 namespace tb {
 namespace {
@@ -176,7 +177,7 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
       name = name.substr(0, eq);
     }
     const OptionSpec* spec = FindSpec(name);
-    if (!spec) return CommandLineError{"unknown option: " + args[i] + " (try --help)"};
+    if (!spec) return CommandLineError{"unknown option: " + Abridged(args[i]) + " (try --help)"};
     std::string value;
     if (spec->argName) {
       if (inlineValue) {

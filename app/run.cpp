@@ -40,6 +40,7 @@
 #include "engine/render/sdl/sdl_software_backend.h"
 #include "engine/render/texture_atlas.h"
 #include "engine/storage/app_storage.h"
+#include "engine/storage/files.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui_draw.h"
 #include "game/battle/run_control.h"
@@ -102,12 +103,12 @@ struct RunSetup {
   std::optional<std::vector<PrefEntry>> prefs;
 };
 
-// Reads the recording's meta line before anything else is set up, since it decides the
+// Reads the recording before anything else is set up, since its meta line decides the
 // seed, the window and the store the run starts from.
-bool ReadReplaySetup(const std::string& path, bool seedGiven, RunSetup& setup, std::string& error) {
-  InputReplayer probe;
-  if (!probe.Load(path, &error)) return false;
-  if (const auto& meta = probe.Meta()) {
+bool ReadReplaySetup(InputReplayer& replay, const std::string& path, bool seedGiven,
+                     RunSetup& setup, std::string& error) {
+  if (!replay.Load(path, &error)) return false;
+  if (const auto& meta = replay.Meta()) {
     if (!setup.start.empty() || seedGiven) {
       error = "--replay restores the recorded start and seed; drop --level, --editor and --seed";
       return false;
@@ -197,7 +198,7 @@ class GameRun {
 
  private:
   std::optional<int> ReadSetup();
-  void OpenStorage();
+  std::optional<int> OpenStorage();
   std::optional<int> OpenDevices();
   std::optional<int> StartInput();
 
@@ -205,6 +206,8 @@ class GameRun {
   const Options _options;
   const RunHooks _hooks;
   RunSetup _setup;
+  // The recording, read once in ReadSetup, until the feed takes it.
+  std::unique_ptr<InputReplayer> _replay;
   std::optional<std::filesystem::path> _scratchData;
   std::future<TextureAtlas> _art;
   std::future<void> _sounds;
@@ -269,23 +272,66 @@ std::optional<int> GameRun::ReadSetup() {
   // A hand-written script without a meta line plays with seed 0 unless --seed says.
   _setup.seed = _options.seed.value_or(0);
   std::string error;
-  if (!ReadReplaySetup(_options.replayFile, _options.seed.has_value(), _setup, error)) {
+  _replay = std::make_unique<InputReplayer>();
+  if (!ReadReplaySetup(*_replay, _options.replayFile, _options.seed.has_value(), _setup, error)) {
     std::fprintf(stderr, "tank-bastion: %s\n", error.c_str());
     return error.rfind("--replay", 0) == 0 ? 2 : 1;
   }
   return std::nullopt;
 }
 
-void GameRun::OpenStorage() {
-  // A replay without --data-dir starts from a fresh folder, so nothing on this machine
-  // leaks into the run it reproduces.
+// Copies what a data folder holds (its files and folders, not what links point to) into
+// `to`, up to what the game could ever read of it: a folder named by mistake (a home
+// folder) is not copied whole.
+void CopyDataFolder(const std::filesystem::path& from, const std::filesystem::path& to) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::uintmax_t copied = 0;
+  for (auto it = fs::recursive_directory_iterator(from, ec); !ec && it != fs::end(it);
+       it.increment(ec)) {
+    const fs::path target = to / fs::relative(it->path(), from, ec);
+    if (it->is_symlink(ec)) {
+      if (it->is_directory(ec)) it.disable_recursion_pending();
+    } else if (it->is_directory(ec)) {
+      fs::create_directories(target, ec);
+    } else if (it->is_regular_file(ec)) {
+      copied += it->file_size(ec);
+      if (copied > kMaxReadBytes) {
+        Log::Error("replay: " + from.string() +
+                   " holds more than a data folder; copied part of it");
+        return;
+      }
+      fs::copy_file(it->path(), target, ec);
+    }
+    if (ec) Log::Error("replay: cannot copy " + it->path().string() + " (" + ec.message() + ")");
+    ec.clear();
+  }
+  if (ec) Log::Error("replay: cannot read " + from.string() + " (" + ec.message() + ")");
+}
+
+// A replay plays on a scratch folder of its own: fresh, or a copy of the --data-dir it is
+// given, so neither the recording's store nor anything the run saves lands on a player's
+// progress. False when no scratch folder can be made.
+bool MakeReplayScratch(const std::string& from, std::filesystem::path& made) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::string pattern = (fs::temp_directory_path(ec) / "tank-bastion-replay-XXXXXX").string();
+  if (ec || !mkdtemp(pattern.data())) return false;
+  made = pattern;
+  if (!from.empty() && fs::is_directory(from, ec)) CopyDataFolder(from, made);
+  return true;
+}
+
+std::optional<int> GameRun::OpenStorage() {
   std::string dataDir = _options.dataDir;
-  if (!_options.replayFile.empty() && dataDir.empty()) {
-    _scratchData = std::filesystem::temp_directory_path() /
-                   ("tank-bastion-replay-" +
-                    std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    std::filesystem::remove_all(*_scratchData);
-    dataDir = _scratchData->string();
+  if (!_options.replayFile.empty()) {
+    std::filesystem::path made;
+    if (!MakeReplayScratch(_options.dataDir, made)) {
+      std::fprintf(stderr, "tank-bastion: cannot make a scratch folder for the replay\n");
+      return 1;
+    }
+    _scratchData = made;
+    dataDir = made.string();
   }
   _storage = std::make_unique<AppStorage>(
       StorageOptions{dataDir, _options.assetsDir, false, kAppFolderName});
@@ -301,6 +347,7 @@ void GameRun::OpenStorage() {
       NetServiceOptions{network.allowLoopback, {}, std::string("TankBastion/") + build::kVersion});
   NetService::SetCurrent(_net.get());
   InstallSdlPictureDecoder();
+  return std::nullopt;
 }
 
 std::optional<int> GameRun::OpenDevices() {
@@ -315,6 +362,7 @@ std::optional<int> GameRun::OpenDevices() {
     settings.width = _setup.width;
     settings.height = _setup.height;
     settings.fullscreen = _options.fullscreen;
+    settings.paced = !_hooks.unpaced;
     settings.title = build::kProductName;
     _window = AppWindow::Open(settings);
     if (!_window) {
@@ -364,10 +412,7 @@ std::optional<int> GameRun::OpenDevices() {
 std::optional<int> GameRun::StartInput() {
   _feed = std::make_unique<InputFeed>(_engine->GetInput());
   std::string error;
-  if (!_options.replayFile.empty() && !_feed->StartReplay(_options.replayFile, &error)) {
-    std::fprintf(stderr, "tank-bastion: %s\n", error.c_str());
-    return 1;
-  }
+  if (_replay) _feed->StartReplay(std::move(_replay));
   if (!_options.recordFile.empty()) {
     ReplayMeta meta;
     meta.version = build::kVersion;
@@ -391,7 +436,7 @@ std::optional<int> GameRun::Setup() {
   _art = PrepareArt();
   _sounds = PrepareSounds();
   if (auto status = ReadSetup()) return status;
-  OpenStorage();
+  if (auto status = OpenStorage()) return status;
   StartupMark("storage-open");
   if (auto status = OpenDevices()) return status;
   if (auto status = StartInput()) return status;

@@ -41,6 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const char* name : {tb::kLayerTerrain, tb::kLayerTree, tb::kLayerRockProtect}) {
     const tb::Layer* layer = map.Find(name);
     if (layer == nullptr) continue;
+    if (layer->data.size() != static_cast<size_t>(tb::kMapTiles)) Fail("accepted a cut-off layer");
+    for (const int32_t code : layer->data)
+      if (code < 0 || code > tb::kMaxTileCode) Fail("accepted a code with no picture");
     for (int32_t row = 0; row < map.height; ++row) {
       for (int32_t column = 0; column < map.width; ++column) {
         const int32_t code = layer->At(row, column, map.width);

@@ -146,7 +146,8 @@ Button& BuildMenuBar(GameObject& canvas, UIMain& mainMenu, SettingLevel& pages, 
     if (name == "Share") menu.btnShare = button;
     x -= 100;
   }
-  menu.TxtNotice = AddText(canvas, "Notice", At({0.5f, 0}, {0, 40}, {1000, 40}), "", 26);
+  // Above the bottom edge's banner slot, which would hide it.
+  menu.TxtNotice = AddText(canvas, "Notice", At({0.5f, 0}, {0, 96}, {1000, 40}), "", 26);
   out = &menu;
   return *settings;
 }

@@ -30,9 +30,13 @@ bool InputFeed::StartRecording(const std::string& path, const ReplayMeta& meta,
 bool InputFeed::StartReplay(const std::string& path, std::string* error) {
   auto replay = std::make_unique<InputReplayer>();
   if (!replay->Load(path, error)) return false;
+  StartReplay(std::move(replay));
+  return true;
+}
+
+void InputFeed::StartReplay(std::unique_ptr<InputReplayer> replay) {
   _replay = std::move(replay);
   _pendingResizes.clear();
-  return true;
 }
 
 bool InputFeed::StartReplayText(std::string_view text, std::string* error) {

@@ -33,6 +33,8 @@ class InputFeed : public InputSink {
 
   bool StartRecording(const std::string& path, const ReplayMeta& meta, std::string* error);
   bool StartReplay(const std::string& path, std::string* error);
+  // A replay already read (the app reads the file once, for its meta line first).
+  void StartReplay(std::unique_ptr<InputReplayer> replay);
   // A replay from text (tests, hand-written scripts).
   bool StartReplayText(std::string_view text, std::string* error = nullptr);
   bool Replaying() const { return _replay != nullptr; }

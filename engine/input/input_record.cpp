@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/text/utf8.h"
+
 namespace tb {
 namespace {
 
@@ -54,6 +56,14 @@ Json Coordinate(float v) {
   return v;
 }
 
+// Input quoted in a reason: a line may hold megabytes where a name belongs.
+std::string Quote(std::string_view text) {
+  std::string quoted = Abridged(text);
+  quoted.insert(quoted.begin(), '"');
+  quoted.push_back('"');
+  return quoted;
+}
+
 LineError Err(std::string reason) {
   return LineError{std::move(reason), false};
 }
@@ -72,7 +82,7 @@ std::optional<int64_t> ReadFrame(const Json& value, int64_t max) {
 }
 
 std::string FrameText(const Json& value) {
-  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return Abridged(value.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
 std::optional<int> ReadInt(const Json& value) {
@@ -93,6 +103,7 @@ std::optional<std::pair<int, int>> ReadWindow(const Json& value) {
   auto w = ReadInt(value[0]);
   auto h = ReadInt(value[1]);
   if (!w || !h || *w < 1 || *h < 1 || *w > 16384 || *h > 16384) return std::nullopt;
+  if (int64_t{*w} * *h > kMaxRecordedPixels) return std::nullopt;
   return std::make_pair(*w, *h);
 }
 
@@ -108,12 +119,15 @@ DecodedLine DecodeMeta(const Json& j) {
   }
   if (auto it = j.find("window"); it != j.end()) {
     auto window = ReadWindow(*it);
-    if (!window) return Err("meta: \"window\" is not [width, height] in 1..16384");
+    if (!window)
+      return Err("meta: \"window\" is not [width, height] of at most 7680 x 4320 pixels");
     meta.windowWidth = window->first;
     meta.windowHeight = window->second;
   }
   if (auto it = j.find("ads"); it != j.end()) {
-    if (!it->is_string()) return Err("meta: \"ads\" is not a string");
+    // A few provider names; each unknown one is logged, so a long list is no list.
+    if (!it->is_string() || it->get_ref<const std::string&>().size() > 200)
+      return Err("meta: \"ads\" is not a list of provider names");
     meta.ads = it->get<std::string>();
   }
   if (auto it = j.find("start"); it != j.end()) {
@@ -131,7 +145,7 @@ DecodedLine DecodeMeta(const Json& j) {
       } else if (auto i = ReadInt(value)) {
         meta.prefs.push_back({key, *i});
       } else {
-        return Err("meta: preference \"" + key + "\" is neither a 32-bit integer nor a string");
+        return Err("meta: preference " + Quote(key) + " is neither a 32-bit integer nor a string");
       }
     }
   }
@@ -142,7 +156,7 @@ DecodedLine DecodeEvent(const Json& j, std::string_view kind) {
   auto frame = j.find("frame");
   if (frame == j.end()) return LineError{"event without a \"frame\"", true};
   // An event happens in a frame the run reaches; the end line counts the frames run.
-  const int64_t max = kind == "end" ? kMaxRunFrames : kMaxRunFrames - 1;
+  const int64_t max = kind == "end" ? kMaxRecordedFrames : kMaxRecordedFrames - 1;
   auto number = ReadFrame(*frame, max);
   if (!number) {
     return LineError{
@@ -158,7 +172,7 @@ DecodedLine DecodeEvent(const Json& j, std::string_view kind) {
     auto down = j.find("down");
     if (key == j.end() || !key->is_string()) return Err("key event without \"key\"");
     auto parsed = KeyFromName(key->get<std::string>());
-    if (!parsed) return Err("unknown key \"" + key->get<std::string>() + "\"");
+    if (!parsed) return Err("unknown key " + Quote(key->get<std::string>()));
     if (down == j.end() || !down->is_boolean())
       return Err("key event without \"down\": true or false");
     event.input.kind = InputEvent::Kind::Key;
@@ -176,7 +190,7 @@ DecodedLine DecodeEvent(const Json& j, std::string_view kind) {
     for (size_t i = 0; i < kPhaseNames.size(); ++i) {
       if (phase->get<std::string>() == kPhaseNames[i]) phaseIndex = static_cast<int>(i);
     }
-    if (phaseIndex < 0) return Err("unknown pointer phase \"" + phase->get<std::string>() + "\"");
+    if (phaseIndex < 0) return Err("unknown pointer phase " + Quote(phase->get<std::string>()));
     std::optional<int> pointerId = id == j.end() ? std::nullopt : ReadInt(*id);
     if (!pointerId) return Err("pointer event without a whole-number \"id\"");
     if (x == j.end() || y == j.end() || !x->is_number() || !y->is_number())
@@ -193,13 +207,14 @@ DecodedLine DecodeEvent(const Json& j, std::string_view kind) {
   if (kind == "resize") {
     auto window = j.find("window");
     auto size = window == j.end() ? std::nullopt : ReadWindow(*window);
-    if (!size) return Err("resize event without \"window\": [width, height] in 1..16384");
+    if (!size)
+      return Err("resize event without \"window\": [width, height] of at most 7680 x 4320 pixels");
     event.kind = RecordedEvent::Kind::Resize;
     event.width = size->first;
     event.height = size->second;
     return event;
   }
-  return Err("unknown event \"" + std::string(kind) + "\"");
+  return Err("unknown event " + Quote(kind));
 }
 
 }  // namespace

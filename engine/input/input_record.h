@@ -48,9 +48,14 @@ struct ReplayEnd {
   bool operator==(const ReplayEnd&) const = default;
 };
 
-// The longest run a recording may describe (about 116 days of 1/60 s frames, the
-// command line's own cap): frames past it are damage, not a run to sit through.
+// The longest run the command line may ask for (about 116 days of 1/60 s frames).
 inline constexpr int64_t kMaxRunFrames = 600'000'000;
+// The longest run a recording may describe: a day of frames. A file is input from anyone,
+// and a few bytes claiming more would cost minutes of replaying for nothing to see.
+inline constexpr int64_t kMaxRecordedFrames = 24 * 60 * 60 * 60;
+// The most pixels a recording's window may have (8K): each one is drawn, and kept for a
+// screenshot.
+inline constexpr int64_t kMaxRecordedPixels = 7680 * 4320;
 
 // Why a line was not read. A fatal one refuses the whole file: a frame number that is
 // not a whole number within a run's range would make a replay end nowhere near its run.

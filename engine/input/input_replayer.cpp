@@ -6,6 +6,11 @@
 #include "engine/storage/files.h"
 
 namespace tb {
+namespace {
+
+constexpr int kSkippedLinesTold = 20;
+
+}  // namespace
 
 bool InputReplayer::Load(const std::string& path, std::string* error) {
   // Read whole through the size cap: a device such as /dev/zero or a folder is no file.
@@ -26,6 +31,8 @@ bool InputReplayer::LoadText(std::string_view text, std::string_view name, std::
   bool sorted = true;
   int lineNumber = 0;
   bool seenContent = false;
+  bool readOne = false;  // a line of a recording, not junk
+  int skipped = 0;
   while (!text.empty()) {
     size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
@@ -44,7 +51,8 @@ bool InputReplayer::LoadText(std::string_view text, std::string_view name, std::
         if (error) *error = where() + failed->reason;
         return false;
       }
-      Log::Error(where() + failed->reason + "; line skipped");
+      // A file of junk is told in a few lines, not one per line of it.
+      if (++skipped <= kSkippedLinesTold) Log::Error(where() + failed->reason + "; line skipped");
     } else if (auto* end = std::get_if<ReplayEnd>(&decoded)) {
       if (_end) Log::Error(where() + "a second end line; the first one holds");
       if (!_end) _end = end->frame;
@@ -60,6 +68,15 @@ bool InputReplayer::LoadText(std::string_view text, std::string_view name, std::
       _events.push_back(event);
     }
     seenContent = true;
+    if (!std::holds_alternative<LineError>(decoded)) readOne = true;
+  }
+  if (skipped > kSkippedLinesTold) {
+    Log::Error(std::string(name) + ": " + std::to_string(skipped - kSkippedLinesTold) +
+               " more broken lines skipped");
+  }
+  if (!readOne) {
+    if (error) *error = std::string(name) + ": not a recording (no line of one in it)";
+    return false;
   }
   if (!sorted) {
     Log::Error(std::string(name) + ": events out of frame order; replaying them sorted by frame");

@@ -27,9 +27,12 @@ bool IsLoopbackHost(std::string_view host);
 
 // Why a connection to this resolved address is refused, or empty when it may be made:
 // loopback (unless allowed), private (10/8, 172.16/12, 192.168/16, fc00::/7, fec0::/10),
-// link-local (169.254/16, fe80::/10) and unspecified (0/8, ::) addresses never reach a
-// promotion server, so a name that resolves to one is someone steering the game inside
-// the player's network. IPv4-mapped IPv6 addresses are judged as the IPv4 they carry.
+// carrier-grade NAT (100.64/10), link-local (169.254/16, fe80::/10), unspecified (0/8, ::),
+// multicast (224/4, ff00::/8), reserved (240/4, 255.255.255.255), local-use NAT64
+// (64:ff9b:1::/48) and IPv4-compatible (::a.b.c.d) addresses never reach a promotion
+// server, so a name that resolves to one is someone steering the game inside the player's
+// network. IPv4-mapped (::ffff:0:0/96), NAT64 (64:ff9b::/96) and 6to4 (2002::/16)
+// addresses are judged as the IPv4 they carry.
 std::string RefusedAddress(const sockaddr* address, bool allowLoopback);
 
 }  // namespace tb

@@ -10,6 +10,7 @@ namespace {
 
 // Long enough for any store or mail address the game builds.
 constexpr size_t kMaxAddressLength = 8192;
+constexpr std::chrono::seconds kFailureNews{5};
 
 char Lower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -34,12 +35,26 @@ bool IsAllowedAddress(std::string_view address) {
   return false;
 }
 
-void AddressOpener::Open(std::string_view address) {
-  if (!IsAllowedAddress(address)) {
+bool AddressOpener::Open(std::string_view address) {
+  bool opened = IsAllowedAddress(address);
+  if (!opened) {
     Log::Error("Refused to open address: " + StripControlCharacters(address.substr(0, 200)));
-    return;
+  } else {
+    opened = OpenAllowed(std::string(address));
   }
-  OpenAllowed(std::string(address));
+  if (!opened) {
+    _failed = true;
+    _failedAt = Clock::now();
+  }
+  return opened;
+}
+
+bool AddressOpener::TakeFailure() {
+  // A failure nobody looked at while it was news (the press was on another screen) is
+  // not told later, out of the blue.
+  const bool recent = _failed && Clock::now() - _failedAt < kFailureNews;
+  _failed = false;
+  return TakeLateFailure() || recent;
 }
 
 }  // namespace tb

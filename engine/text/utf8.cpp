@@ -107,4 +107,18 @@ std::string StripControlCharacters(std::string_view text) {
   return out;
 }
 
+std::string Abridged(std::string_view text, size_t most) {
+  std::string out;
+  size_t at = 0;
+  size_t kept = 0;
+  while (at < text.size()) {
+    char32_t cp = Next(text, at);
+    if (IsLogBreaking(cp)) continue;
+    if (kept == most) return out + "\u2026";
+    Append(out, cp);
+    ++kept;
+  }
+  return out;
+}
+
 }  // namespace tb

@@ -18,4 +18,8 @@ std::string ValidUtf8(std::string_view text);
 // feed can break a line or disguise what the log says. Malformed UTF-8 becomes U+FFFD.
 std::string StripControlCharacters(std::string_view text);
 
+// Input quoted in a message: as StripControlCharacters, cut to its first `most` characters
+// with "…" after them, so no input, however long, makes a long message.
+std::string Abridged(std::string_view text, size_t most = 80);
+
 }  // namespace tb

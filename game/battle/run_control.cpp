@@ -1,5 +1,7 @@
 #include "game/battle/run_control.h"
 
+#include <set>
+
 #include "engine/frame/engine.h"
 
 namespace tb {
@@ -9,12 +11,14 @@ std::optional<int> quitStatus;
 std::string quitReason;
 bool quitOnRefusedBattle = false;
 std::string menuNotice;
+std::set<int> unplayableLevels;
 
 ClassWideReset reset{[] {
   quitStatus.reset();
   quitReason.clear();
   quitOnRefusedBattle = false;
   menuNotice.clear();
+  unplayableLevels.clear();
 }};
 
 }  // namespace
@@ -39,6 +43,14 @@ bool RunControl::QuitOnRefusedBattle() {
 
 void RunControl::SetQuitOnRefusedBattle(bool quit) {
   quitOnRefusedBattle = quit;
+}
+
+void RunControl::NoteUnplayableLevel(int level) {
+  unplayableLevels.insert(level);
+}
+
+bool RunControl::IsLevelUnplayable(int level) {
+  return unplayableLevels.count(level) > 0;
 }
 
 void RunControl::SetMenuNotice(std::string_view notice) {

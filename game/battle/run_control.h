@@ -21,6 +21,11 @@ class RunControl {
   static bool QuitOnRefusedBattle();
   static void SetQuitOnRefusedBattle(bool quit);
 
+  // Levels whose map was refused this run: the level pages show them as unavailable
+  // rather than offering a battle that cannot be played.
+  static void NoteUnplayableLevel(int level);
+  static bool IsLevelUnplayable(int level);
+
   // A short line for the menu scene to show once; taken (and cleared) by the menu.
   static void SetMenuNotice(std::string_view notice);
   static std::string TakeMenuNotice();

@@ -11,6 +11,7 @@
 #include "engine/storage/app_storage.h"
 #include "engine/storage/files.h"
 #include "game/battle/manager_controller.h"
+#include "game/battle/run_control.h"
 #include "game/battle/sound_controller.h"
 #include "game/board/map_load.h"
 #include "game/board/object_pool.h"
@@ -95,7 +96,9 @@ void ManagerController::CreateMap(int map) {
   const std::string source = "Maps/Map" + std::to_string(map);
   std::optional<std::string> text;
   if (AppStorage* storage = AppStorage::CurrentOrNull()) text = storage->Assets().LoadText(source);
-  BuildBoard(LoadBoardMap(text, source));
+  const MapLoad load = LoadBoardMap(text, source);
+  if (!load) RunControl::NoteUnplayableLevel(map);
+  BuildBoard(load);
 }
 
 void ManagerController::LoadMapPlayer(const TitleMap& map) {

@@ -19,8 +19,10 @@ struct MapLoad {
 
 // The gate in front of the board builder. `text` is the map resource's whole text, or
 // nullopt when the resource does not exist; `source` names it in the error ("Maps/Map7").
-// Refuses a missing resource, text that is not a JSON object, and every size but 56 x 56
-// (a missing or unusable "height" or "width" included). Never throws.
+// Refuses a missing resource, text that is not a JSON object, every size but 56 x 56 (a
+// missing or unusable "height" or "width" included), and a "Terrain", "Tree" or
+// "RockProtect" layer that does not hold exactly one code from 0 to kMaxTileCode for each
+// of the 3136 tiles. Never throws.
 MapLoad LoadBoardMap(const std::optional<std::string>& text, std::string_view source);
 
 }  // namespace tb

@@ -16,6 +16,9 @@ inline constexpr int32_t kWaterCodes[4] = {13, 14, 27, 28};
 // The second water look; read exactly like the first.
 inline constexpr int32_t kWaterCodesAlt[4] = {41, 42, 55, 56};
 inline constexpr int32_t kTreeCodes[4] = {37, 38, 51, 52};
+// Code c draws block picture c - 1, and there are 56 of them: a map holding a code outside
+// 0..kMaxTileCode is damaged, not a map with odd tiles.
+inline constexpr int32_t kMaxTileCode = 56;
 
 constexpr TileKind TerrainKind(int32_t code) {
   switch (static_cast<uint32_t>(code)) {

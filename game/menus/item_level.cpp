@@ -18,6 +18,7 @@ namespace tb {
 namespace {
 
 constexpr int kButtonSound = 10;
+constexpr float kUnplayableAlpha = 0.35f;
 
 }  // namespace
 
@@ -40,12 +41,15 @@ void ItemLevel::SetLevel(int n) {
   ui::ListenWhileAlive(button->onClick, *this, &ItemLevel::LevelClick);
 }
 
-void ItemLevel::SetOpen(bool open) {
+void ItemLevel::SetOpen(bool open, bool playable) {
   _open = open;
-  if (Button* button = OwnButton()) button->SetInteractable(open);
+  if (Button* button = OwnButton()) button->SetInteractable(open && playable);
   const std::string& face = open ? PictureOpen : PictureLocked;
-  if (UiImage* image = Owner().GetComponent<UiImage>(); image && !face.empty())
-    image->picture = face;
+  UiImage* image = Owner().GetComponent<UiImage>();
+  if (image && !face.empty()) image->picture = face;
+  const float alpha = playable ? 1.0f : kUnplayableAlpha;
+  if (image) image->color.a = alpha;
+  if (Text* label = TxtLevel.Get()) label->color.a = alpha;
 }
 
 std::string ItemLevel::LockedHint(int level) {

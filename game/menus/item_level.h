@@ -31,8 +31,9 @@ class ItemLevel : public Behaviour, public PointerClickHandler {
   // the background, and the start jingle when sound is on. Nothing while a load is
   // already under way.
   void LevelClick();
-  // Pressable exactly when `open`.
-  void SetOpen(bool open);
+  // Pressable exactly when `open` and `playable`. An unplayable level (its map was
+  // refused) keeps its open face, faded, so it reads as unavailable rather than locked.
+  void SetOpen(bool open, bool playable = true);
   bool IsOpen() const { return _open; }
   // What a tap on the locked button does.
   void LockedClick();

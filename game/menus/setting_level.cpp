@@ -1,6 +1,7 @@
 #include "game/menus/setting_level.h"
 
 #include "engine/core/game_object.h"
+#include "game/battle/run_control.h"
 #include "game/menus/item_level.h"
 #include "game/progress/prefs.h"
 
@@ -22,14 +23,16 @@ void SettingLevel::InitStart() {
   int n = 1;
   ForEachItem([&](ItemLevel& item) {
     item.SetLevel(n);
-    item.SetOpen(prefs.IsLevelUnlocked(n));
+    item.SetOpen(prefs.IsLevelUnlocked(n), !RunControl::IsLevelUnplayable(n));
     ++n;
   });
 }
 
 void SettingLevel::LoadDataMap() {
   Prefs prefs = Prefs::Current();
-  ForEachItem([&](ItemLevel& item) { item.SetOpen(prefs.IsLevelUnlocked(item.Level)); });
+  ForEachItem([&](ItemLevel& item) {
+    item.SetOpen(prefs.IsLevelUnlocked(item.Level), !RunControl::IsLevelUnplayable(item.Level));
+  });
 }
 
 void SettingLevel::ReloadFlags() {

@@ -9,8 +9,8 @@ namespace tb {
 class ItemLevel;
 
 // The level pages. Its first child holds the pages, each page holds level items; the
-// scene decides how many of each. Which items can be pressed is decided only by the
-// "UnlockLevel" + n flags.
+// scene decides how many of each. Which items can be pressed is decided by the
+// "UnlockLevel" + n flags, and by whether the level's map could be built this run.
 class SettingLevel : public Behaviour {
  public:
   // Opens level 1, numbers the items 1, 2, ... across all pages in child order and sets

@@ -38,7 +38,12 @@ void StateMenu::Awake() {
   if (Button* share = btnShare.Get()) share->Owner().SetActive(Platform::Bridge() != nullptr);
   // The scene opens with the picture that matches the setting, not a fixed one.
   ChangeSoundImg();
-  const std::string notice = RunControl::TakeMenuNotice();
+  ShowNotice(RunControl::TakeMenuNotice());
+  // A link pressed before this scene is no news here.
+  Platform::Opener().TakeFailure();
+}
+
+void StateMenu::ShowNotice(const std::string& notice) {
   if (Text* text = TxtNotice.Get()) {
     text->text = notice;
     text->Owner().SetActive(!notice.empty());
@@ -46,6 +51,14 @@ void StateMenu::Awake() {
 }
 
 void StateMenu::Update() {
+  // More games, rate, a promotion tile: a press that opened nothing is told, not ignored.
+  if (Platform::Opener().TakeFailure()) {
+    ShowNotice(kCannotOpenLink);
+    _noticeUntil = Time::UnscaledTime() + kLinkNoticeSeconds;
+  } else if (_noticeUntil >= 0 && Time::UnscaledTime() >= _noticeUntil) {
+    ShowNotice("");
+    _noticeUntil = -1;
+  }
   if (Button* back = btnBack.Get(); back && goUIMain) {
     back->Owner().SetActive(!goUIMain->ActiveSelf());
   }

@@ -33,9 +33,12 @@ class StateMenu : public Behaviour {
   Handle<ConfirmPanel> QuitQuestion;
   // The level pages, refreshed at once after UnlockLevel and Clear; may be absent.
   Handle<SettingLevel> levelPages;
-  // Where a line the battle left for the menu (a level that could not be loaded) shows;
-  // may be absent.
+  // Where a line the battle left for the menu (a level that could not be loaded) shows,
+  // and, for a few seconds, that a link found nothing to open it; may be absent.
   Handle<Text> TxtNotice;
+
+  static constexpr const char* kCannotOpenLink = "No browser could be opened for this link.";
+  static constexpr float kLinkNoticeSeconds = 4;
 
   void OnButtonSoundClick();
   void OnButtonMoreGameClick();
@@ -57,6 +60,11 @@ class StateMenu : public Behaviour {
  protected:
   void Awake() override;
   void Update() override;
+
+ private:
+  void ShowNotice(const std::string& notice);
+
+  float _noticeUntil = -1;  // unscaled time the link notice goes, -1 for none
 };
 
 }  // namespace tb

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/command_line.h"
@@ -39,15 +42,22 @@ class QuietNetworkTest : public ::testing::Test {
     std::string scene;
   };
 
-  Seen VisitMenu() {
+  // 90 frames, unpaced, then on while `waiting` says so (a loopback answer takes wall time
+  // that unpaced frames do not wait for), for a few seconds at most.
+  Seen VisitMenu(const std::function<bool()>& waiting = {}) {
     Seen seen;
     RunHooks hooks;
+    hooks.unpaced = true;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     hooks.frame = [&](int64_t frames) {
       if (frames == 10) Engine::Current().LoadScene("State");
       seen.counts = NetService::Current().Count();
       seen.networkOn = Network::Enabled();
       seen.scene = Engine::Current().ActiveScene().Name();
-      return frames < 90;
+      if (frames < 90) return true;
+      if (!waiting || !waiting()) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return std::chrono::steady_clock::now() < giveUp;
     };
     auto parsed = ParseCommandLine({"--window", "640x360", "--data-dir", Data().string(),
                                     "--assets", std::string(TB_SOURCE_DIR) + "/assets"});
@@ -90,7 +100,7 @@ TEST_F(QuietNetworkTest, WhatTheSettingsTurnOnIsAskedFor) {
             R"({"store_address": ")" + server.Origin() +
                 R"(", "version_check": true, "more_game2_feed": ")" + server.Url("/list") +
                 R"(", "allow_loopback": true})");
-  Seen seen = VisitMenu();
+  Seen seen = VisitMenu([&] { return server.Hits() < 2; });
   EXPECT_EQ(seen.counts.transfers, 2u);
   EXPECT_GE(seen.counts.socketsOpened, 1u);
   EXPECT_EQ(server.Hits(), 2);

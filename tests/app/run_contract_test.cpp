@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -98,9 +99,17 @@ TEST_F(RunContract, EveryOptionAndEveryRefusal) {
             "{\"frame\": 9223372036854775807, \"event\": \"key\", \"key\": \"Up\", "
             "\"down\": false}\n");
   fs::create_directories(dir / "folder.jsonl");
+  WriteText(dir / "empty.jsonl", "");
+  WriteText(dir / "nul.jsonl", std::string(4096, '\0'));
+  // Asks for a window of a quarter of a billion pixels: refused, the run keeps its own.
+  WriteText(dir / "huge-window.jsonl",
+            "{\"event\": \"meta\", \"seed\": 4, \"window\": [16384, 16384]}\n"
+            "{\"event\": \"end\", \"frame\": 3}\n");
   // A map that cannot be read: the battle of level 3 is refused.
   fs::copy(kAssets, dir / "assets", fs::copy_options::recursive);
   WriteText(dir / "assets/Maps/Map3.json", "{\"height\": 56, \"width\":");
+  WriteText(dir / "assets/Maps/Map4.json",
+            R"({"height": 56, "width": 56, "layers": [{"name": "Terrain", "data": [9, 9]}]})");
 
   struct Row {
     std::vector<std::string> args;
@@ -149,6 +158,8 @@ TEST_F(RunContract, EveryOptionAndEveryRefusal) {
       {Headless({"--replay", "/dev/zero"}), 1, "/dev/zero: not a regular file"},
       {Headless({"--replay", Path("folder.jsonl")}), 1, "folder.jsonl: not a regular file"},
       {Headless({"--replay", Path("missing.jsonl")}), 1, "missing.jsonl: no such file"},
+      {Headless({"--replay", Path("empty.jsonl")}), 1, "empty.jsonl: not a recording"},
+      {Headless({"--replay", Path("nul.jsonl")}), 1, "nul.jsonl: not a recording"},
       {Headless({"--replay", hugeFrame}), 1,
        "huge-frame.jsonl line 2: frame 9223372036854775807 is not a whole number"},
       {Headless({"--frames", "1", "--screenshot", Path("no/such/folder/x.png")}), 1,
@@ -161,6 +172,9 @@ TEST_F(RunContract, EveryOptionAndEveryRefusal) {
         "--frames", "600"},
        1,
        "Map3"},
+      {{"--headless", "--assets", Path("assets"), "--data-dir", Path("data"), "--level", "4"},
+       1,
+       "map Maps/Map4 layer \"Terrain\" holds 2 codes; a 56 x 56 map holds 3136"},
       // Runs: exit 0 and a summary line last.
       {Headless({"--frames", "45", "--state-out", Path("home.json")}), 0, "summary: ",
        [&](const Outcome& o) {
@@ -199,6 +213,9 @@ TEST_F(RunContract, EveryOptionAndEveryRefusal) {
          EXPECT_EQ(Summary(o.out)["seed"], 4) << "the recorded seed";
          EXPECT_EQ(ReadJson(dir / "replayed.json")["scene"], "GameScene");
        }},
+      {Headless({"--replay", Path("huge-window.jsonl"), "--screenshot", Path("huge.png")}), 0,
+       "summary: ",
+       [&](const Outcome&) { EXPECT_EQ(PngSize(dir / "huge.png"), std::make_pair(1280, 720)); }},
       {Headless({"--replay", recorded, "--frames", "12"}), 0, "summary: ",
        [](const Outcome& o) { EXPECT_EQ(Summary(o.out)["frames"], 12) << "--frames wins"; }},
       {Headless({"--replay", recorded, "--seconds", "0.25"}), 0, "summary: ",
@@ -353,6 +370,53 @@ TEST_F(RunContract, ARecordingFromExistingProgressReplaysFromTheFileAlone) {
   EXPECT_EQ(replayed, recorded);
   EXPECT_EQ(recorded["frames"], 900);
   EXPECT_EQ(ReadText(data / AppStorage::kPreferenceFile), before) << "the replay wrote here";
+}
+
+// Every file of a folder, by name, with a hash of its bytes (a failure prints short).
+std::map<std::string, size_t> Snapshot(const fs::path& folder) {
+  std::map<std::string, size_t> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file())
+      files[fs::relative(entry.path(), folder)] = std::hash<std::string>{}(ReadText(entry));
+  }
+  return files;
+}
+
+// A replay plays on a copy of the folder it is pointed at: whatever the recording starts
+// from, the player's own progress is left byte for byte as it was.
+TEST_F(RunContract, AReplayLeavesTheDataFolderItIsGivenAsItWas) {
+  const fs::path data = dir / "data";
+  Outcome o = RunArgs(Headless({"--level", "1", "--autoplay", "--seed", "5", "--frames", "60"}));
+  ASSERT_EQ(o.status, 0) << o.err;
+  {
+    PreferenceStore prefs(data / AppStorage::kPreferenceFile);
+    prefs.SetInt("State", 3);
+    for (int n = 1; n <= 3; ++n) prefs.SetInt("UnlockLevel" + std::to_string(n), 1);
+    prefs.SetInt("HasGun", 1);
+    prefs.SetInt("HighScore", 16400);
+    prefs.SetInt("Save", 1);
+    prefs.SetInt("CurrentLift", 6);
+    ASSERT_TRUE(prefs.Flush());
+  }
+  const auto before = Snapshot(data);
+  ASSERT_TRUE(before.count(AppStorage::kPreferenceFile));
+
+  WriteText(dir / "empty-start.jsonl",
+            R"({"event": "meta", "seed": 2, "start": ["--level", "1"], "prefs": {}})"
+            "\n{\"event\": \"end\", \"frame\": 40}\n");
+  WriteText(dir / "no-meta.jsonl",
+            "{\"frame\": 3, \"event\": \"key\", \"key\": \"Escape\", "
+            "\"down\": true}\n{\"event\": \"end\", \"frame\": 40}\n");
+  o = RunArgs(Headless({"--replay", Path("empty-start.jsonl")}));
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(Snapshot(data), before);
+  // A script without a meta line plays on a copy of the folder's progress: the six tanks
+  // carried over are there.
+  o = RunArgs(Headless(
+      {"--replay", Path("no-meta.jsonl"), "--level", "2", "--state-out", Path("copy.json")}));
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(ReadJson(dir / "copy.json")["player"]["Life"], 6);
+  EXPECT_EQ(Snapshot(data), before);
 }
 
 }  // namespace

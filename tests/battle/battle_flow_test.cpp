@@ -7,6 +7,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/log/log.h"
 #include "engine/time/time.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "game/ads/advertisements.h"
@@ -15,6 +16,7 @@
 #include "game/board/object_pool.h"
 #include "game/combat/enemy_manager.h"
 #include "game/combat/player.h"
+#include "game/menus/item_level.h"
 #include "game/menus/ui_main.h"
 #include "scenes/battle_state.h"
 #include "scenes/scene_list.h"
@@ -239,6 +241,13 @@ TEST_F(BattleFlowTest, ARefusedMapChangesNothingEndsTheBattleAndTheNextBattleIsW
       {"40 x 40", WriteTitleMap(TitleMap(40, 40, {Layer("Terrain", std::vector<int>(1600, 9))}))},
       {"no width", R"({"height":56,"layers":[]})"},
       {"missing", ""},
+      // Damage the size check alone lets through: a cut-off layer, a code with no picture.
+      {"2 cells", WriteTitleMap(TitleMap(56, 56, {Layer("Terrain", {9, 9})}))},
+      {"code 2^31", [] {
+         std::string text = WriteTitleMap(MakeMap({{"Tree", Only(4, 6, 37)}}));
+         text.replace(text.find("37"), 2, "2147483648");
+         return text;
+       }()},
   };
   WriteSmallMap(2);
   for (const auto& [why, text] : bad) {
@@ -259,6 +268,19 @@ TEST_F(BattleFlowTest, ARefusedMapChangesNothingEndsTheBattleAndTheNextBattleIsW
       if (o->Name() == "Canvas") notice = o->FindChild("Notice");
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->GetComponent<Text>()->text, "This level could not be loaded.");
+    // Its button on the level pages is unavailable now, and looks it: faded, not locked.
+    ItemLevel* item = nullptr;
+    for (GameObject* o : engine.ActiveScene().RootObjects()) {
+      if (o->Name() != "Canvas") continue;
+      std::vector<ItemLevel*> items;
+      o->GetComponentsInChildren<ItemLevel>(items, true);
+      for (ItemLevel* level : items)
+        if (level->Level == 1) item = level;
+    }
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->OwnButton()->Interactable());
+    EXPECT_LT(item->Owner().GetComponent<UiImage>()->color.a, 1.0f);
+    EXPECT_EQ(item->Owner().GetComponent<UiImage>()->picture, item->PictureOpen);
     // The next battle is built as if nothing had happened.
     ManagerController& next = Battle(2);
     Frames(1);

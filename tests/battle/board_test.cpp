@@ -162,14 +162,20 @@ TEST_F(BoardTest, ATreeOverAStoneTakesItsGridEntryAndTheStoneIsNeverRecycled) {
 }
 
 TEST_F(BoardTest, CodesWithoutAPictureBuildNothingAndAreLogged) {
-  Build(MakeMap({{"Tree", Only(4, 6, 57)}, {"RockProtect", Only(50, 24, 60)}}));
+  // Codes past the last picture are refused with the map; a scene with fewer pictures
+  // than codes still builds nothing where a picture is missing.
+  Build(MakeMap({{"Tree", Only(4, 6, 57)}}));
+  EXPECT_EQ(Built(), 0);
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "map Maps/Map1 layer \"Tree\" holds 57"));
+  c->ImgsBlock.resize(40);
+  Build(MakeMap({{"Tree", Only(4, 6, 41)}, {"RockProtect", Only(50, 24, 50)}}));
   EXPECT_EQ(Built(), 0);
   EXPECT_TRUE(c->RocksProtect.empty());
   EXPECT_TRUE(
       Log::Contains(LogLevel::Error, "Tree layer: 1 square(s) with a code that has no picture"));
   EXPECT_TRUE(Log::Contains(LogLevel::Error, "RockProtect layer"));
-  Build(MakeMap({{"Tree", Only(4, 6, 56)}}));
-  EXPECT_EQ(Built(), 1) << "56 is the last code with a picture";
+  Build(MakeMap({{"Tree", Only(4, 6, 40)}}));
+  EXPECT_EQ(Built(), 1) << "40 is then the last code with a picture";
 }
 
 TEST_F(BoardTest, RingStonesStartHiddenOutsideTheGridWithAStoneBoxEvenOnAReusedTree) {

@@ -124,5 +124,48 @@ TEST(LoadBoardMap, AcceptsA56By56MapWhateverItsLayers) {
   }
 }
 
+// A damaged map names itself and what is wrong with it, rather than building an empty or
+// half board: every tile of a layer the board reads holds one code that has a picture.
+TEST(LoadBoardMap, RefusesALayerThatIsNotOneCodePerTile) {
+  // A 56 x 56 map with one "Tree" layer of zeros, its tile at row 3, column 5 replaced.
+  auto withTree = [](const std::string& code, size_t cells = kMapTiles) {
+    std::string data;
+    for (size_t i = 0; i < cells; ++i) data += (i ? "," : "") + (i == 3 * 56 + 5 ? code : "0");
+    return R"({"height":56,"width":56,"layers":[{"name":"Tree","data":[)" + data + "]}]}";
+  };
+  struct Case {
+    std::string text;
+    const char* reason;  // nullptr: accepted
+  };
+  const Case cases[] = {
+      {withTree("0", 2), "layer \"Tree\" holds 2 codes; a 56 x 56 map holds 3136"},
+      {withTree("0", 3137), "holds 3137 codes"},
+      {withTree("2147483648"), "holds 2147483648 at row 3, column 5; codes run from 0 to 56"},
+      {withTree("-2147483648"), "holds -2147483648 at row 3, column 5"},
+      {withTree("-1"), "holds -1 at"},
+      {withTree("57"), "holds 57 at"},
+      {withTree("5.5"), "holds 5.5 at"},
+      {withTree("\"9\""), "holds \"9\" at"},
+      {withTree("null"), "holds null at"},
+      {R"({"height":56,"width":56,"layers":[{"name":"Terrain"}]})",
+       "layer \"Terrain\" has no \"data\""},
+      {withTree("56"), nullptr},
+      {withTree("37.0"), nullptr},
+      // Only the layers the board reads are its business.
+      {R"({"height":56,"width":56,"layers":[{"name":"Notes","data":[-5, "x"]}]})", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason ? c.reason : "accepted");
+    const MapLoad load = LoadBoardMap(c.text, "Maps/Map7");
+    if (!c.reason) {
+      EXPECT_TRUE(load) << load.error;
+      continue;
+    }
+    EXPECT_FALSE(load);
+    EXPECT_EQ(load.error.rfind("map Maps/Map7 ", 0), 0u) << load.error;
+    EXPECT_NE(load.error.find(c.reason), std::string::npos) << load.error;
+  }
+}
+
 }  // namespace
 }  // namespace tb

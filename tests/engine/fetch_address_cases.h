@@ -77,6 +77,36 @@ inline constexpr Resolved kResolved[] = {
     {"fe80::1", "a link-local address", false},
     {"0.0.0.0", "an unspecified address", false},
     {"::", "an unspecified address", false},
+    // Shared, multicast and reserved space, at the edges of each range.
+    {"100.63.255.255", "", false},
+    {"100.64.0.1", "a carrier-grade NAT address", false},
+    {"100.127.255.255", "a carrier-grade NAT address", false},
+    {"100.128.0.0", "", false},
+    {"223.255.255.255", "", false},
+    {"224.0.0.1", "a multicast address", false},
+    {"239.255.255.250", "a multicast address", false},
+    {"240.0.0.1", "a reserved address", false},
+    {"255.255.255.254", "a reserved address", false},
+    {"255.255.255.255", "the broadcast address", false},
+    {"ff02::1", "a multicast address", false},
+    {"ff0e::1", "a multicast address", false},
+    // Addresses that carry an IPv4 one reach it: judged as that address.
+    {"64:ff9b::a00:1", "a private address", false},
+    {"64:ff9b::7f00:1", "a loopback address", true},
+    {"64:ff9b::6440:1", "a carrier-grade NAT address", false},
+    {"64:ff9b::5db8:d822", "", false},  // 93.184.216.34
+    {"2002:a00:1::", "a private address", false},
+    {"2002:c0a8:101::1", "a private address", false},
+    {"2002:7f00:1::", "a loopback address", true},
+    {"2002:5db8:d822::1", "", false},
+    {"::ffff:100.64.0.1", "a carrier-grade NAT address", false},
+    {"::ffff:224.0.0.1", "a multicast address", false},
+    // Where the IPv4 address sits is the local network's choice, or long withdrawn.
+    {"64:ff9b:1::a00:1", "a local-use NAT64 address", false},
+    {"64:ff9b:1:ffff::5db8:d822", "a local-use NAT64 address", false},
+    {"::10.0.0.1", "an IPv4-compatible IPv6 address", false},
+    {"::93.184.216.34", "an IPv4-compatible IPv6 address", false},
+    {"64:ff9b:2::1", "", false},
 };
 
 // A resolved address of the table as the socket layer hands it over.

@@ -77,5 +77,18 @@ TEST(Utf8, StripControlCharactersKeepsALogLineOneLine) {
   for (const auto& [in, out] : cases) EXPECT_EQ(StripControlCharacters(in), out);
 }
 
+TEST(Utf8, AbridgedCutsWholeCharactersAfterTheFirstFew) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Up", "Up"},
+      {"abcd", "abcd"},         // exactly the most
+      {"abcde", "abcd\u2026"},  // one more
+      {"\u00e9\u00e9\u00e9\u00e9\u00e9",
+       "\u00e9\u00e9\u00e9\u00e9\u2026"},  // never half a character
+      {"a\nb\r\nc", "abc"},                // one line
+      {std::string(1 << 20, '\n') + "x", "x"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(Abridged(in, 4), out) << in.substr(0, 20);
+}
+
 }  // namespace
 }  // namespace tb

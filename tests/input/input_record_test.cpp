@@ -106,9 +106,11 @@ TEST(InputRecord, AFrameThatIsNoWholeNumberOfTheRunRefusesTheFileNamingTheLine) 
       {R"({"frame": 2.5, "event": "key", "key": "Up", "down": true})", "frame 2.5"},
       {R"({"frame": "3", "event": "key", "key": "Up", "down": true})", "frame \"3\""},
       {R"({"frame": -1, "event": "key", "key": "Up", "down": true})", "frame -1"},
-      {R"({"frame": 600000000, "event": "key", "key": "Up", "down": true})", "frame 600000000"},
+      // A day of frames is the longest run a file may claim.
+      {R"({"frame": 5184000, "event": "key", "key": "Up", "down": true})", "frame 5184000"},
       {R"({"event": "key", "key": "Up", "down": true})", "event without a \"frame\""},
-      {R"({"event": "end", "frame": 600000001})", "frame 600000001"},
+      {R"({"event": "end", "frame": 5184001})", "frame 5184001"},
+      {R"({"event": "end", "frame": 600000000})", "frame 600000000"},
       {R"({"event": "end"})", "event without a \"frame\""},
   };
   for (const auto& [line, says] : cases) {
@@ -122,11 +124,71 @@ TEST(InputRecord, AFrameThatIsNoWholeNumberOfTheRunRefusesTheFileNamingTheLine) 
   // The largest frames a run can have are still read.
   InputReplayer replay;
   std::string error;
-  EXPECT_TRUE(replay.LoadText(R"({"frame": 599999999, "event": "key", "key": "Up", "down": true})"
-                              "\n{\"event\": \"end\", \"frame\": 600000000}\n",
+  EXPECT_TRUE(replay.LoadText(R"({"frame": 5183999, "event": "key", "key": "Up", "down": true})"
+                              "\n{\"event\": \"end\", \"frame\": 5184000}\n",
                               "run.jsonl", &error))
       << error;
-  EXPECT_EQ(replay.EndFrame(), 600000000);
+  EXPECT_EQ(replay.EndFrame(), 5184000);
+}
+
+// A file is input from anyone: a few bytes must not buy gigabytes of pixels or of log,
+// and a file with nothing of a recording in it is refused rather than replayed as nothing.
+TEST(InputRecord, AFileCostsNoMoreThanItsSize) {
+  Log::SetEcho(false);
+  std::string junk(1 << 16, '\0');
+  uint32_t x = 12345;
+  for (char& c : junk) c = static_cast<char>((x = x * 1664525u + 1013904223u) >> 24);
+  for (const std::string& text :
+       {std::string(), std::string(4096, '\0'), std::string(" \n\t\r\n"), junk}) {
+    Log::Clear();
+    InputReplayer replay;
+    std::string error;
+    EXPECT_FALSE(replay.LoadText(text, "run.jsonl", &error)) << text.size();
+    EXPECT_EQ(error, "run.jsonl: not a recording (no line of one in it)");
+    EXPECT_LE(Log::Lines().size(), 21u) << "a line of log per line of junk";
+  }
+
+  struct Window {
+    std::string window;
+    bool kept;
+  };
+  for (const Window& c : std::vector<Window>{{"[7680, 4320]", true},
+                                             {"[4320, 7680]", true},
+                                             {"[7681, 4320]", false},
+                                             {"[16384, 16384]", false},
+                                             {"[0, 720]", false}}) {
+    SCOPED_TRACE(c.window);
+    Log::Clear();
+    InputReplayer replay;
+    ASSERT_TRUE(replay.LoadText(R"({"event": "meta", "seed": 4, "window": )" + c.window +
+                                    "}\n{\"frame\": 2, \"event\": \"resize\", \"window\": " +
+                                    c.window + "}\n{\"event\": \"end\", \"frame\": 9}\n",
+                                "run.jsonl", nullptr));
+    EXPECT_EQ(replay.Meta().has_value(), c.kept);
+    EXPECT_EQ(replay.Take(9).size(), c.kept ? 1u : 0u);
+    EXPECT_EQ(Log::Contains(LogLevel::Error, "at most 7680 x 4320 pixels"), !c.kept);
+  }
+
+  // Bad input is quoted, never in full.
+  const std::string huge(1 << 20, 'A');
+  for (const std::string& line :
+       {R"({"frame": 1, "event": "key", "key": ")" + huge + R"(", "down": true})",
+        R"({"frame": 1, "event": "pointer", "phase": ")" + huge + R"(", "id": 0, "x": 1, "y": 1})",
+        R"({"frame": 1, "event": ")" + huge + R"("})",
+        R"({"event": "meta", "prefs": {")" + huge + R"(": 1.5}})"}) {
+    Log::Clear();
+    InputReplayer replay;
+    replay.LoadText(line + "\n{\"event\": \"end\", \"frame\": 9}\n", "run.jsonl", nullptr);
+    ASSERT_EQ(Log::Lines().size(), 1u);
+    EXPECT_LT(Log::Lines()[0].text.size(), 200u) << Log::Lines()[0].text.substr(0, 200);
+    EXPECT_NE(Log::Lines()[0].text.find("AAAA\u2026\""), std::string::npos);
+  }
+  InputReplayer replay;
+  std::string error;
+  EXPECT_FALSE(
+      replay.LoadText(R"({"event": "end", "frame": ")" + huge + "\"}", "run.jsonl", &error));
+  EXPECT_LT(error.size(), 200u);
+  Log::SetEcho(true);
 }
 
 TEST(InputRecord, OnlyARegularFileUnderTheReadCapIsAReplay) {

@@ -348,6 +348,27 @@ TEST_F(MenuTest, MenuBarLinksOpenTheStoreAndShare) {
   EXPECT_EQ(opener.Opened().size(), 2u);
 }
 
+TEST_F(MenuTest, ALinkThatOpensNothingIsToldForAFewSeconds) {
+  for (bool late : {false, true}) {
+    SCOPED_TRACE(late ? "the handler gave up" : "no handler");
+    OpenMenu();
+    Text* notice = FindComponent<Text>("Canvas/Notice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FALSE(notice->Owner().ActiveSelf());
+    opener.SetFailing(true, late);
+    Tap("Canvas/MenuBar/MoreGames");
+    Frames(1);
+    EXPECT_TRUE(notice->Owner().ActiveSelf());
+    EXPECT_EQ(notice->text, StateMenu::kCannotOpenLink);
+    Frames(static_cast<int>(StateMenu::kLinkNoticeSeconds * 60) + 1);
+    EXPECT_FALSE(notice->Owner().ActiveSelf());
+    opener.SetFailing(false);
+    Tap("Canvas/MenuBar/Rate");
+    Frames(1);
+    EXPECT_FALSE(notice->Owner().ActiveSelf()) << "an open that worked";
+  }
+}
+
 TEST_F(MenuTest, CatalogueHolderLoadsOnceAndSurvivesTheMenu) {
   OpenMenu();
   MapControl* first = MapControl::Ins;

@@ -71,5 +71,22 @@ TEST_F(AppWindowTest, DrawsThroughItsOwnBackendAtSixtyFramesASecond) {
   EXPECT_GE(seconds, 11 / 60.0);  // the first frame starts the count
 }
 
+// A test's window has no display worth waiting for: unpaced, frames follow one another at
+// once (paced, these 30 would take half a second).
+TEST_F(AppWindowTest, UnpacedRunsFramesBackToBack) {
+  window.reset();
+  WindowSettings settings;
+  settings.paced = false;
+  window = AppWindow::Open(settings);
+  ASSERT_TRUE(window);
+  Renderer renderer(window->CreateBackend());
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 30; ++i) {
+    renderer.DrawFrame();
+    window->PaceFrame();
+  }
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.25);
+}
+
 }  // namespace
 }  // namespace tb

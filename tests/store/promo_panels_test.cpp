@@ -110,7 +110,7 @@ class PromoTest : public testing::SceneTest {
   }
   int Hits(const std::string& path) {
     int n = 0;
-    for (const std::string& p : requested)
+    for (const std::string& p : Requested())
       if (p == path) ++n;
     return n;
   }
@@ -125,15 +125,17 @@ class PromoTest : public testing::SceneTest {
     return requested;
   }
 
+  // What the server's logger writes to outlives the server, whose thread may still be
+  // answering a request as the test ends.
+  std::mutex _mutex;
+  std::vector<std::string> requested;
   LoopbackServer server;
   testing_support::TestNet net;
-  std::vector<std::string> requested;
   testing::TempFolder scratch;
 
  private:
   StoreSettings _original;
   StoreSettings _settings;
-  std::mutex _mutex;
 };
 
 TEST_F(PromoTest, FeedOfFiveItemsFillsTheTwoTilesWithFittedPictures) {

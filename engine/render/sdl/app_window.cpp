@@ -29,10 +29,12 @@ std::unique_ptr<AppWindow> AppWindow::Open(const WindowSettings& settings) {
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window, 320, 180);
-  return std::unique_ptr<AppWindow>(new AppWindow(window, settings.vsync));
+  return std::unique_ptr<AppWindow>(
+      new AppWindow(window, settings.vsync && settings.paced, settings.paced));
 }
 
-AppWindow::AppWindow(SDL_Window* window, bool vsync) : _window(window), _vsync(vsync) {}
+AppWindow::AppWindow(SDL_Window* window, bool vsync, bool paced)
+    : _window(window), _vsync(vsync), _paced(paced) {}
 
 AppWindow::~AppWindow() {
   SDL_DestroyWindow(_window);
@@ -118,6 +120,7 @@ void AppWindow::SetIcon(int width, int height, const uint32_t* pixels) {
 }
 
 void AppWindow::PaceFrame() {
+  if (!_paced) return;
   if (_skipPace) {
     _skipPace = false;
     return;

@@ -19,6 +19,9 @@ struct WindowSettings {
   int height = 720;
   bool fullscreen = false;  // the desktop's own resolution, no mode switch
   bool vsync = true;
+  // False: frames run back to back, as fast as they can be drawn (runs in tests, where a
+  // display's rate is only time spent waiting). Game time is unaffected.
+  bool paced = true;
 };
 
 // The game's window: a desktop window, or the page's canvas in the browser. Resizable,
@@ -89,10 +92,11 @@ class AppWindow {
   void SetHiddenListener(std::function<void(bool hidden)> listener);
 
  private:
-  explicit AppWindow(SDL_Window* window, bool vsync);
+  AppWindow(SDL_Window* window, bool vsync, bool paced);
 
   SDL_Window* _window = nullptr;
   bool _vsync = true;
+  bool _paced = true;
   bool _quit = false;
   bool _skipPace = false;
   bool _gamepadsTried = false;
