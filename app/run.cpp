@@ -40,10 +40,13 @@
 #include "engine/render/sdl/sdl_software_backend.h"
 #include "engine/render/texture_atlas.h"
 #include "engine/storage/app_storage.h"
+#include "engine/storage/files.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui_draw.h"
 #include "game/battle/run_control.h"
 #include "game/bot/auto_player.h"
+#include "game/editor/map_code.h"
+#include "game/editor/map_library.h"
 #include "game/store/network_settings.h"
 #include "game/store/web_pictures.h"
 #include "scenes/battle_state.h"
@@ -137,6 +140,7 @@ StartOptions StartFrom(const std::vector<std::string>& start, bool headless,
   const Options& recorded = std::get<Options>(parsed);
   start_options.level = recorded.level;
   start_options.editor = recorded.editor;
+  start_options.mapCode = recorded.mapCode;
   return start_options;
 }
 
@@ -514,6 +518,27 @@ int Run(const Options& options, const RunHooks& hooks) {
   return run->Report();
 }
 
+namespace {
+
+// --map-code-of: the code of a map file, through the same checks a dropped file meets.
+int PrintMapCode(const std::string& file) {
+  std::string error;
+  const std::optional<std::string> text = ReadWholeFile(file, &error);
+  if (!text) {
+    std::fprintf(stderr, "tank-bastion: cannot read %s: %s\n", file.c_str(), error.c_str());
+    return 1;
+  }
+  const MapLibrary::Imported imported = MapLibrary::FromFileText(*text, file);
+  if (!imported.map) {
+    std::fprintf(stderr, "tank-bastion: %s\n", imported.error.c_str());
+    return 1;
+  }
+  std::printf("%s\n", EncodeMapCode(imported.map->map, imported.map->name).c_str());
+  return 0;
+}
+
+}  // namespace
+
 int RunCommandLine(const std::vector<std::string>& args) {
   auto parsed = ParseCommandLine(args);
   if (auto* error = std::get_if<CommandLineError>(&parsed)) {
@@ -529,6 +554,7 @@ int RunCommandLine(const std::vector<std::string>& args) {
     std::printf("tank-bastion %s\n", build::kVersion);
     return 0;
   }
+  if (!options.mapCodeOf.empty()) return PrintMapCode(options.mapCodeOf);
   return Run(options);
 }
 
