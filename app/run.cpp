@@ -32,6 +32,7 @@
 #include "engine/net/sdl/sdl_picture_decoder.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl/sdl_address_opener.h"
+#include "engine/platform/text_inbox.h"
 #include "engine/random/random.h"
 #include "engine/render/null_render_backend.h"
 #include "engine/render/renderer.h"
@@ -171,6 +172,65 @@ std::future<TextureAtlas> PrepareArt() {
 
 std::future<void> PrepareSounds() {
   return OffTheFrameThread([] { AllSounds(); });
+}
+
+// Typing, pasting and dropping files, for the map editor; not part of the recorded input.
+void PostText(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_TEXTINPUT:
+      TextInbox::PostTyped(event.text.text);
+      break;
+    case SDL_KEYDOWN: {
+      const SDL_Keycode key = event.key.keysym.sym;
+      if ((event.key.keysym.mod & KMOD_CTRL) != 0 && key == SDLK_v) {
+        TextInbox::RequestPaste();
+      } else if (key == SDLK_BACKSPACE) {
+        TextInbox::PostTyped("\b");
+      } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+        TextInbox::PostTyped("\n");
+      }
+      break;
+    }
+    case SDL_DROPFILE: {
+      const std::string path = event.drop.file ? event.drop.file : "";
+      SDL_free(event.drop.file);
+      std::error_code error;
+      // A map file is some 20 KB; anything far bigger is not one.
+      constexpr uintmax_t kMaxDrop = 4u << 20;
+      const uintmax_t size = std::filesystem::file_size(path, error);
+      if (error || size > kMaxDrop) {
+        Log::Error("dropped file " + path + " is not a map file that can be read");
+        break;
+      }
+      if (std::optional<std::string> text = ReadWholeFile(path))
+        TextInbox::PostDropped({std::filesystem::path(path).filename().string(), std::move(*text)});
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void InstallTextHooks() {
+  // SDL starts with text input on; a field turns it on while it wants typing.
+  SDL_StopTextInput();
+  TextInbox::SetTypingHook([](bool typing) {
+    if (typing) {
+      SDL_StartTextInput();
+    } else {
+      SDL_StopTextInput();
+    }
+  });
+  TextInbox::SetCopier(
+      [](std::string_view text) { return SDL_SetClipboardText(std::string(text).c_str()) == 0; });
+  TextInbox::SetPasteRequester([] {
+    if (!SDL_HasClipboardText()) return false;
+    char* text = SDL_GetClipboardText();
+    if (!text) return false;
+    TextInbox::PostPasted(text);
+    SDL_free(text);
+    return true;
+  });
 }
 
 // Without --seed every launch plays a fresh battle; the seed is logged, summarised and
@@ -408,8 +468,10 @@ std::optional<int> GameRun::Setup() {
   if (_window) {
     _window->AddEventListener([this](const SDL_Event& event) {
       if (event.type == SDL_QUIT) _window->RequestQuit();
+      PostText(event);
       _translator->Translate(event, *_feed);
     });
+    InstallTextHooks();
     // What was saved by then is what survives if the hidden app is never shown again.
     _window->SetHiddenListener([this](bool hidden) {
       _engine->ApplicationPause(hidden);

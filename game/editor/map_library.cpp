@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log/log.h"
+#include "engine/storage/app_storage.h"
 #include "engine/storage/files.h"
 #include "game/board/map_load.h"
 #include "game/editor/map_code.h"
@@ -18,22 +19,25 @@ bool ValidSlot(int slot) {
   return slot >= 1 && slot <= MapLibrary::kSlots;
 }
 
+// The file's place in the data folder; nullopt in a run without storage.
+std::optional<std::filesystem::path> PathOf(std::string_view file) {
+  if (!AppStorage::CurrentOrNull()) return std::nullopt;
+  return extension::Utils::DataPath(file);
+}
+
 std::optional<std::string> ReadDataFile(std::string_view file) {
-  const auto path = extension::Utils::DataPath(file);
+  const auto path = PathOf(file);
   if (!path) return std::nullopt;
   std::error_code error;
   if (!std::filesystem::exists(*path, error)) return std::nullopt;
   return ReadWholeFile(*path);
 }
 
-bool WriteMapFile(std::string_view file, const NamedMap& map, int slot) {
-  nlohmann::ordered_json root = nlohmann::ordered_json::parse(WriteTitleMap(map.map));
-  root["name"] = CleanMapName(map.name);
-  if (slot > 0) root["slot"] = slot;
-  const auto path = extension::Utils::DataPath(file);
+bool WriteDataFile(std::string_view file, const std::string& text) {
+  const auto path = PathOf(file);
   if (!path) return false;
   std::string error;
-  if (!WriteFileAtomic(*path, root.dump(), &error)) {
+  if (!WriteFileAtomic(*path, text, &error)) {
     Log::Error("my maps: cannot save " + path->string() + ": " + error +
                "; the file keeps its earlier content");
     return false;
@@ -41,29 +45,40 @@ bool WriteMapFile(std::string_view file, const NamedMap& map, int slot) {
   return true;
 }
 
-// A map file of ours: the map, its name and the slot it names.
-struct MapFile {
-  NamedMap map;
-  int slot = 0;
-};
+bool WriteSlotFile(std::string_view file, const NamedMap& map) {
+  nlohmann::ordered_json root = nlohmann::ordered_json::parse(WriteTitleMap(map.map));
+  root["name"] = CleanMapName(map.name);
+  return WriteDataFile(file, root.dump());
+}
 
-std::optional<MapFile> ParseMapFile(const std::optional<std::string>& text, std::string_view file) {
+std::optional<NamedMap> ParseMapFile(const std::optional<std::string>& text,
+                                     std::string_view file) {
   if (!text) return std::nullopt;
   const MapLoad load = LoadBoardMap(text, file);
   if (!load) {
     Log::Error("my maps: " + load.error);
     return std::nullopt;
   }
-  MapFile result;
-  result.map.map = *load.map;
+  NamedMap result;
+  result.map = *load.map;
   const nlohmann::json root = nlohmann::json::parse(*text, nullptr, false);
   if (const auto name = root.find("name"); name != root.end() && name->is_string())
-    result.map.name = CleanMapName(name->get<std::string>());
-  if (const auto slot = root.find("slot"); slot != root.end() && slot->is_number_integer()) {
-    const auto n = slot->get<int64_t>();
-    if (n >= 1 && n <= MapLibrary::kSlots) result.slot = static_cast<int>(n);
-  }
+    result.name = CleanMapName(name->get<std::string>());
   return result;
+}
+
+// The slot the editor last saved or opened, kept beside the map files.
+constexpr std::string_view kIndexFile = "MyMaps.json";
+
+int OpenSlot() {
+  const std::optional<std::string> text = ReadDataFile(kIndexFile);
+  if (!text) return 0;
+  const nlohmann::json root = nlohmann::json::parse(*text, nullptr, false);
+  if (!root.is_object()) return 0;
+  const auto open = root.find("open");
+  if (open == root.end() || !open->is_number_integer()) return 0;
+  const auto n = open->get<int64_t>();
+  return n >= 1 && n <= MapLibrary::kSlots ? static_cast<int>(n) : 0;
 }
 
 }  // namespace
@@ -81,16 +96,16 @@ std::optional<NamedMap> MapLibrary::Read(int slot) {
   const std::string file = SlotFile(slot);
   auto parsed = ParseMapFile(ReadDataFile(file), file);
   if (!parsed) return std::nullopt;
-  if (parsed->map.name.empty()) parsed->map.name = DefaultName(slot);
-  return std::move(parsed->map);
+  if (parsed->name.empty()) parsed->name = DefaultName(slot);
+  return parsed;
 }
 
 bool MapLibrary::Write(int slot, const NamedMap& map) {
-  return ValidSlot(slot) && WriteMapFile(SlotFile(slot), map, 0);
+  return ValidSlot(slot) && WriteSlotFile(SlotFile(slot), map);
 }
 
 bool MapLibrary::Remove(int slot) {
-  return ValidSlot(slot) && extension::Utils::DeletFile(SlotFile(slot));
+  return ValidSlot(slot) && PathOf(SlotFile(slot)) && extension::Utils::DeletFile(SlotFile(slot));
 }
 
 bool MapLibrary::Rename(int slot, std::string_view name) {
@@ -103,7 +118,7 @@ bool MapLibrary::Rename(int slot, std::string_view name) {
 
 std::optional<int> MapLibrary::FirstFree() {
   for (int slot = 1; slot <= kSlots; ++slot) {
-    const auto path = extension::Utils::DataPath(SlotFile(slot));
+    const auto path = PathOf(SlotFile(slot));
     std::error_code error;
     if (path && !std::filesystem::exists(*path, error)) return slot;
   }
@@ -130,16 +145,27 @@ std::optional<int> MapLibrary::Copy(int slot) {
 std::optional<MapLibrary::Played> MapLibrary::ReadPlayed() {
   auto parsed = ParseMapFile(ReadDataFile(kPlayedFile), kPlayedFile);
   if (!parsed) return std::nullopt;
-  Played played{std::move(parsed->map), parsed->slot};
-  if (played.map.name.empty())
-    played.map.name = played.slot > 0 ? DefaultName(played.slot) : "MY MAP";
+  Played played{std::move(*parsed), OpenSlot(), !ReadDataFile(kIndexFile).has_value()};
+  // The slot is the played map's only while it holds that map.
+  if (played.slot > 0) {
+    const std::optional<NamedMap> kept = Read(played.slot);
+    if (kept && EncodeMapCode(kept->map) == EncodeMapCode(played.map.map)) {
+      played.map.name = kept->name;
+    } else {
+      played.slot = 0;
+    }
+  }
+  if (played.map.name.empty()) played.map.name = "MY MAP";
   return played;
 }
 
 bool MapLibrary::SavePlayed(int slot, const NamedMap& map) {
   const bool kept = !ValidSlot(slot) || Write(slot, map);
-  const bool played = WriteMapFile(kPlayedFile, map, ValidSlot(slot) ? slot : 0);
-  return kept && played;
+  // Play's own file stays in the editor's one-line form, which any reader of it knows.
+  const bool played = WriteDataFile(kPlayedFile, WriteTitleMap(map.map));
+  const bool noted =
+      WriteDataFile(kIndexFile, nlohmann::json{{"open", ValidSlot(slot) ? slot : 0}}.dump());
+  return kept && played && noted;
 }
 
 MapLibrary::Imported MapLibrary::FromFileText(std::string_view text, std::string_view source) {

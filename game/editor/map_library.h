@@ -16,8 +16,8 @@ struct NamedMap {
 
 // The player's own maps: kSlots files "MyMap1.json" ... beside "MapCreate.json" in the data
 // folder, each an ordinary map file with one more key, "name", that the map reader skips.
-// "MapCreate.json" stays the map Play builds and is the painting the editor opens on; it
-// also says which slot it was saved from ("slot"), so the editor reopens that slot.
+// "MapCreate.json" stays the map Play builds and is the painting the editor opens on;
+// "MyMaps.json" says which slot it was saved from, so the editor reopens that slot.
 class MapLibrary {
  public:
   static constexpr int kSlots = 8;
@@ -44,6 +44,8 @@ class MapLibrary {
   struct Played {
     NamedMap map;
     int slot = 0;
+    // Saved before the maps had slots: nothing lists it yet.
+    bool unlisted = false;
   };
   static std::optional<Played> ReadPlayed();
   // Saves `map` into `slot` (when 1..kSlots) and as the map Play builds. False when either
