@@ -111,7 +111,7 @@ void MapListPanel::DropPictures() {
 void MapListPanel::Show(UIDrawMap& editor) {
   _editor = editor;
   Owner().SetActive(true);
-  Refresh();
+  ShowSlots();
 }
 
 void MapListPanel::Close() {
@@ -120,7 +120,7 @@ void MapListPanel::Close() {
   Owner().SetActive(false);
 }
 
-void MapListPanel::Refresh() {
+void MapListPanel::ShowSlots() {
   DropPictures();
   const UIDrawMap* editor = _editor.Get();
   for (size_t i = 0; i < cards.size(); ++i) {
@@ -200,7 +200,7 @@ void MapListPanel::EndRename(bool keep) {
     }
   }
   _typed.clear();
-  if (Owner().ActiveSelf()) Refresh();
+  if (Owner().ActiveSelf()) ShowSlots();
 }
 
 void MapListPanel::OnClickCopy(int slot) {
@@ -208,7 +208,7 @@ void MapListPanel::OnClickCopy(int slot) {
   if (!MapLibrary::Copy(slot)) {
     if (editor) editor->SetNotice("ALL 8 MAPS ARE TAKEN: DELETE ONE FIRST");
   }
-  Refresh();
+  ShowSlots();
 }
 
 void MapListPanel::OnClickDelete(int slot) {
@@ -223,7 +223,7 @@ void MapListPanel::OnClickDelete(int slot) {
     MapListPanel* panel = self.Get();
     if (!panel) return;
     if (UIDrawMap* e = panel->_editor.Get()) e->ForgetSlot(slot);
-    panel->Refresh();
+    panel->ShowSlots();
   };
   if (!ask) {
     remove();

@@ -39,7 +39,7 @@ class MapListPanel : public Behaviour {
   void Show(UIDrawMap& editor);
   void Close();
   // The cards again from the files.
-  void Refresh();
+  void ShowSlots();
 
   void OnClickOpen(int slot);
   void OnClickRename(int slot);

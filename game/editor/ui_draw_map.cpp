@@ -285,7 +285,7 @@ bool UIDrawMap::OnClickSave() {
   SetName(name);
   ShowMap(map);
   SetNotice("SAVED AS " + name);
-  if (MapListPanel* list = mapList.Get()) list->Refresh();
+  if (MapListPanel* list = mapList.Get()) list->ShowSlots();
   return true;
 }
 
@@ -317,7 +317,7 @@ void UIDrawMap::OpenMap(int slot, const NamedMap& map) {
   _slot = slot;
   SetName(map.name);
   SetNotice("OPENED " + map.name);
-  if (MapListPanel* list = mapList.Get()) list->Refresh();
+  if (MapListPanel* list = mapList.Get()) list->ShowSlots();
 }
 
 void UIDrawMap::ForgetSlot(int slot) {
@@ -341,7 +341,7 @@ bool UIDrawMap::AcceptPasted(std::string_view text) {
     SetNotice("ALL 8 MAPS ARE TAKEN: DELETE ONE IN MAPS FIRST");
     return false;
   }
-  if (std::optional<NamedMap> kept = MapLibrary::Read(*slot)) OpenMap(*slot, *kept);
+  OpenAdded(*slot);
   return true;
 }
 
@@ -364,8 +364,19 @@ bool UIDrawMap::AcceptFile(std::string_view name, std::string_view text) {
     SetNotice("ALL 8 MAPS ARE TAKEN: DELETE ONE IN MAPS FIRST");
     return false;
   }
-  if (std::optional<NamedMap> kept = MapLibrary::Read(*slot)) OpenMap(*slot, *kept);
+  OpenAdded(*slot);
   return true;
+}
+
+void UIDrawMap::OpenAdded(int slot) {
+  // The map is kept already; only the painting's changes may be lost, and not unasked.
+  Handle<UIDrawMap> self(*this);
+  AskUnlessClean("A MAP CAME IN. LEAVE YOUR CHANGES UNSAVED AND OPEN IT?", [self, slot] {
+    UIDrawMap* m = self.Get();
+    if (!m) return;
+    if (std::optional<NamedMap> kept = MapLibrary::Read(slot)) m->OpenMap(slot, *kept);
+  });
+  SetNotice("KEPT IN YOUR MAPS");
 }
 
 void UIDrawMap::OnClickLoadCode() {

@@ -155,6 +155,8 @@ class UIDrawMap : public TimedBehaviour {
   void AskUnlessClean(std::string message, std::function<void()> then);
   // The slot's map opened, the painting marked as saved.
   void OpenMap(int slot, const NamedMap& map);
+  // A map just added to the list, opened (asking first when the painting has changes).
+  void OpenAdded(int slot);
   // The picture a cell shows for the square of `map` under it.
   std::string PictureOf(const TitleMap& map, int row, int column) const;
 
