@@ -111,23 +111,23 @@ MapListPanel& BuildMapList(GameObject& panel) {
   constexpr Vector2 kSheetSize{1160, 690};
   GameObject& root = AddSheet(panel, "MapList", kSheetSize, "MY MAPS", sheet);
   MapListPanel& list = root.AddComponent<MapListPanel>();
-  constexpr Vector2 kCard{270, 290};
+  constexpr Vector2 kCard{270, 262};
   for (int i = 0; i < MapLibrary::kSlots; ++i) {
     const float x = (static_cast<float>(i % 4) - 1.5f) * (kCard.x + 12);
-    const float y = i < 4 ? 135 : -165;
+    const float y = i < 4 ? 156 : -118;
     UiImage& face = AddImage(*sheet, "Card" + std::to_string(i + 1), At(kCentre, {x, y}, kCard), "",
                              Color{0.2f, 0.22f, 0.27f, 1});
     GameObject& card = face.Owner();
     MapListPanel::Card entry;
     entry.root = card;
-    UiImage& mini = AddImage(card, "Miniature", At({0.5f, 1}, {0, -76}, {136, 136}), "");
+    UiImage& mini = AddImage(card, "Miniature", At({0.5f, 1}, {0, -64}, {116, 116}), "");
     mini.raycastTarget = false;
     entry.miniature = mini;
-    entry.name = AddText(card, "Name", At({0.5f, 1}, {0, -168}, {kCard.x - 10, 30}), "EMPTY", 22);
-    entry.open = AddWide(card, "Open", {0.5f, 0}, {-66, 74}, {124, 44}, "OPEN", 20);
-    entry.rename = AddWide(card, "Rename", {0.5f, 0}, {66, 74}, {124, 44}, "RENAME", 20);
-    entry.copy = AddWide(card, "Copy", {0.5f, 0}, {-66, 26}, {124, 44}, "COPY", 20);
-    entry.remove = AddWide(card, "Delete", {0.5f, 0}, {66, 26}, {124, 44}, "DELETE", 20);
+    entry.name = AddText(card, "Name", At({0.5f, 1}, {0, -140}, {kCard.x - 10, 30}), "EMPTY", 22);
+    entry.open = AddWide(card, "Open", {0.5f, 0}, {-66, 70}, {124, 42}, "OPEN", 20);
+    entry.rename = AddWide(card, "Rename", {0.5f, 0}, {66, 70}, {124, 42}, "RENAME", 20);
+    entry.copy = AddWide(card, "Copy", {0.5f, 0}, {-66, 24}, {124, 42}, "COPY", 20);
+    entry.remove = AddWide(card, "Delete", {0.5f, 0}, {66, 24}, {124, 42}, "DELETE", 20);
     list.cards.push_back(entry);
   }
   list.btnLoadCode = AddWide(*sheet, "LoadCode", {0.5f, 0}, {-150, 34}, {240, 52}, "LOAD CODE", 24);

@@ -195,7 +195,9 @@ TEST_F(MyMapsTest, TheListOpensRenamesCopiesAndDeletesAfterAsking) {
 
   TapLaidOut(&List().cards[1].rename->Owner());
   EXPECT_EQ(List().Renaming(), 2);
-  List().Type("\x15" "fort\bT");  // what a backend posts: a clear, letters, a backspace
+  List().Type(
+      "\x15"
+      "fort\bT");  // what a backend posts: a clear, letters, a backspace
   EXPECT_EQ(List().cards[1].name->text, "FORT_");
   List().Type("\n");
   EXPECT_EQ(MapLibrary::Read(2)->name, "FORT");
@@ -272,8 +274,8 @@ TEST_F(MyMapsTest, PastedCodesAndDroppedFilesGoIntoANewSlotOrChangeNothing) {
     const bool refused = c.kept.empty() && !c.says.empty();
     if (refused) {
       EXPECT_EQ(SlotHolds(slot + 1), before) << c.what;
-      EXPECT_NE(editor->Notice().find(c.says), std::string::npos) << c.what << ": "
-                                                                   << editor->Notice();
+      EXPECT_NE(editor->Notice().find(c.says), std::string::npos)
+          << c.what << ": " << editor->Notice();
       continue;
     }
     ++slot;
