@@ -48,6 +48,7 @@
 #include "game/bot/auto_player.h"
 #include "game/editor/map_code.h"
 #include "game/editor/map_library.h"
+#include "game/editor/ui_draw_map.h"
 #include "game/store/network_settings.h"
 #include "game/store/web_pictures.h"
 #include "scenes/battle_state.h"
@@ -211,7 +212,9 @@ void PostText(const SDL_Event& event) {
   }
 }
 
+// The page installs its own (app/web/web_hooks.cpp).
 void InstallTextHooks() {
+#ifndef __EMSCRIPTEN__
   // SDL starts with text input on; a field turns it on while it wants typing.
   SDL_StopTextInput();
   TextInbox::SetTypingHook([](bool typing) {
@@ -231,6 +234,7 @@ void InstallTextHooks() {
     SDL_free(text);
     return true;
   });
+#endif
 }
 
 // Without --seed every launch plays a fresh battle; the seed is logged, summarised and
@@ -503,6 +507,7 @@ bool GameRun::Step() {
     if (_window->QuitRequested()) return false;
   }
   _engine->Frame();
+  if (!UIDrawMap::IsEditing()) MapLibrary::KeepDroppedMaps();
   ++_ran;
   if (_ran == 1) StartupMark("first-frame-run");
   if (_window && !_firstShown && _renderer->FramesDrawn() > 0) {

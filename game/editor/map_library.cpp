@@ -3,8 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log/log.h"
+#include "engine/platform/text_inbox.h"
 #include "engine/storage/app_storage.h"
 #include "engine/storage/files.h"
+#include "game/battle/run_control.h"
 #include "game/board/map_load.h"
 #include "game/editor/map_code.h"
 #include "game/progress/utils.h"
@@ -192,6 +194,32 @@ MapLibrary::Imported MapLibrary::FromFileText(std::string_view text, std::string
   }
   result.map = NamedMap{*read.map, read.name};
   return result;
+}
+
+void MapLibrary::KeepDroppedMaps() {
+  while (TextInbox::TakePasted()) {
+  }
+  while (std::optional<TextInbox::DroppedFile> file = TextInbox::TakeDropped()) {
+    const Imported imported = FromFileText(file->text, file->name);
+    std::string message;
+    if (!imported.map) {
+      message = imported.error;
+    } else {
+      NamedMap map = *imported.map;
+      if (map.name.empty()) {
+        map.name = std::filesystem::path(file->name).stem().string();
+      }
+      const std::optional<int> slot = Add(map);
+      message = slot ? file->name + " is kept in MY MAPS as " + Read(*slot).value_or(map).name
+                     : "All 8 of MY MAPS are taken: " + file->name + " was not kept";
+    }
+    if (imported.map) {
+      Log::Info("dropped map: " + message);
+    } else {
+      Log::Error("dropped map refused: " + message);
+    }
+    RunControl::SetMenuNotice(message);
+  }
 }
 
 }  // namespace tb

@@ -60,6 +60,11 @@ class MapLibrary {
   };
   static Imported FromFileText(std::string_view text, std::string_view source);
 
+  // Map files dropped while no editor is up go into new slots at once (and pasted text,
+  // which only the editor reads, is let go); each outcome is logged and left for the menu
+  // to show.
+  static void KeepDroppedMaps();
+
   // A shared map (a link's or --map-code's) waiting for the battle scene to play it.
   static std::optional<NamedMap> pendingShared;
 };

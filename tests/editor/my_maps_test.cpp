@@ -14,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "game/battle/manager_controller.h"
+#include "game/battle/run_control.h"
 #include "game/board/block.h"
 #include "game/board/map_load.h"
 #include "game/editor/map_code.h"
@@ -296,6 +297,21 @@ TEST_F(MyMapsTest, PastedCodesAndDroppedFilesGoIntoANewSlotOrChangeNothing) {
   Frames(1);
   EXPECT_NE(editor->Notice().find("TAKEN"), std::string::npos) << editor->Notice();
   EXPECT_EQ(ReadText(DataFile("MapCreate.json")), played);
+}
+
+// Away from the editor a dropped map is kept at once and the menu says so; pasted text,
+// which only the editor reads, is let go.
+TEST_F(MyMapsTest, AMapDroppedOutsideTheEditorIsKeptAndTold) {
+  TextInbox::PostDropped({"/somewhere/Long Walk.json", WriteTitleMap(LevelMap(12))});
+  TextInbox::PostDropped({"broken.json", "[]"});
+  TextInbox::PostPasted("pasted while in the menu");
+  MapLibrary::KeepDroppedMaps();
+  ASSERT_TRUE(SlotHolds(1));
+  EXPECT_EQ(MapLibrary::Read(1)->name, "Long Walk");
+  EXPECT_FALSE(SlotHolds(2));
+  EXPECT_NE(RunControl::MenuNotice().find("broken.json"), std::string::npos)
+      << RunControl::MenuNotice();
+  EXPECT_FALSE(TextInbox::TakePasted());
 }
 
 TEST_F(MyMapsTest, ShareCopiesTheCodeOrALinkToThePage) {
