@@ -146,7 +146,7 @@ void BuildSharePanel(GameObject& panel, UIDrawMap& editor) {
     editor.shareLines.emplace_back(line);
   }
   AddText(*sheet, "Hint", At({0.5f, 0}, {0, 104}, {860, 30}),
-          "A FRIEND OPENS IT WITH LOAD CODE IN MY MAPS, OR THE LINK", 20);
+          "A FRIEND PASTES IT INTO THE MAP EDITOR: CTRL+V, OR LOAD CODE IN MAPS", 20);
   Button& close = AddWide(*sheet, "Close", {0.5f, 0}, {0, 46}, {240, 52}, "CLOSE", 24);
   ui::ListenWhileAlive(close.onClick, root, [](GameObject& o) { o.SetActive(false); });
   editor.sharePanel = root;

@@ -370,13 +370,16 @@ bool UIDrawMap::AcceptFile(std::string_view name, std::string_view text) {
 
 void UIDrawMap::OpenAdded(int slot) {
   // The map is kept already; only the painting's changes may be lost, and not unasked.
+  SetNotice("KEPT IN YOUR MAPS");
   Handle<UIDrawMap> self(*this);
   AskUnlessClean("A MAP CAME IN. LEAVE YOUR CHANGES UNSAVED AND OPEN IT?", [self, slot] {
     UIDrawMap* m = self.Get();
     if (!m) return;
-    if (std::optional<NamedMap> kept = MapLibrary::Read(slot)) m->OpenMap(slot, *kept);
+    if (std::optional<NamedMap> kept = MapLibrary::Read(slot)) {
+      m->OpenMap(slot, *kept);
+      m->SetNotice("OPENED " + kept->name + ", KEPT IN YOUR MAPS");
+    }
   });
-  SetNotice("KEPT IN YOUR MAPS");
 }
 
 void UIDrawMap::OnClickLoadCode() {
