@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "game/board/tile_code.h"
@@ -367,6 +368,9 @@ std::optional<std::vector<uint8_t>> FromText(std::string_view text) {
   return bytes;
 }
 
+// Over the version, the squares kept clear and the bytes: the board's squares carry bits
+// only where nothing is kept clear, so a code read with another set of kept-clear squares
+// would put every square in the wrong place. Such a code is refused as damaged instead.
 uint32_t Crc32(char version, const uint8_t* data, size_t size) {
   uint32_t crc = 0xFFFFFFFFu;
   auto add = [&crc](uint8_t byte) {
@@ -374,6 +378,12 @@ uint32_t Crc32(char version, const uint8_t* data, size_t size) {
     for (int i = 0; i < 8; ++i) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
   };
   add(static_cast<uint8_t>(version));
+  uint8_t bits = 0;
+  for (int square = 0; square < kSquares * kSquares; ++square) {
+    bits = static_cast<uint8_t>((bits << 1) |
+                                (IsFixedEditorCell(square / kSquares, square % kSquares) ? 1 : 0));
+    if (square % 8 == 7) add(std::exchange(bits, 0));
+  }
   for (size_t i = 0; i < size; ++i) add(data[i]);
   return ~crc;
 }
