@@ -25,6 +25,7 @@
 #include "game/editor/title_ui_info.h"
 #include "game/menus/confirm_panel.h"
 #include "game/progress/utils.h"
+#include "game/store/web_pictures.h"
 
 namespace tb {
 
@@ -454,6 +455,11 @@ void UIDrawMap::PlayShared() {
       ui::AddText(plate.Owner(), "Name", ui::Fill(),
                   _shared->name.empty() ? "SHARED MAP" : _shared->name, 40, level->color);
       level->Owner().SetActive(false);
+      // And the board in small above it, while the curtain is still closed.
+      _preview = WebPictures::Add(MapListPanel::Miniature(_shared->map));
+      UiImage& preview =
+          ui::AddImage(*card, "Preview", ui::At({0.5f, 1}, {0, 112}, {168, 168}), _preview);
+      preview.raycastTarget = false;
     }
   }
   if (GameObject* panel = controller->goUIDrawMap.Get()) {
@@ -471,6 +477,10 @@ void UIDrawMap::TakeInbox() {
   while (std::optional<TextInbox::DroppedFile> file = TextInbox::TakeDropped())
     AcceptFile(file->name, file->text);
   while (std::optional<std::string> pasted = TextInbox::TakePasted()) AcceptPasted(*pasted);
+}
+
+void UIDrawMap::OnDestroy() {
+  if (!_preview.empty()) WebPictures::Remove(_preview);
 }
 
 void UIDrawMap::OnDisable() {

@@ -137,6 +137,7 @@ class UIDrawMap : public TimedBehaviour {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
   void Update() override;
 
  private:
@@ -168,6 +169,7 @@ class UIDrawMap : public TimedBehaviour {
   TitleMap _base;
   std::array<std::string, kEditorCells * kEditorCells> _shown;
   std::optional<NamedMap> _shared;
+  std::string _preview;  // the shared map's miniature on the title card
 
   static int _openPanels;
   static ClassWideReset _reset;
