@@ -175,6 +175,12 @@ std::future<void> PrepareSounds() {
   return OffTheFrameThread([] { AllSounds(); });
 }
 
+#ifdef __EMSCRIPTEN__
+constexpr bool kPastesItself = true;
+#else
+constexpr bool kPastesItself = false;
+#endif
+
 // Typing, pasting and dropping files, for the map editor; not part of the recorded input.
 void PostText(const SDL_Event& event) {
   switch (event.type) {
@@ -183,7 +189,8 @@ void PostText(const SDL_Event& event) {
       break;
     case SDL_KEYDOWN: {
       const SDL_Keycode key = event.key.keysym.sym;
-      if ((event.key.keysym.mod & KMOD_CTRL) != 0 && key == SDLK_v) {
+      // The page hears Ctrl+V as the browser's own paste (app/web/page.js).
+      if ((event.key.keysym.mod & KMOD_CTRL) != 0 && key == SDLK_v && !kPastesItself) {
         TextInbox::RequestPaste();
       } else if (key == SDLK_BACKSPACE) {
         TextInbox::PostTyped("\b");
