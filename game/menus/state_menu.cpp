@@ -46,6 +46,13 @@ void StateMenu::Awake() {
 }
 
 void StateMenu::Update() {
+  // One that comes while the menu is up (a map file dropped on the window) shows at once.
+  if (!RunControl::MenuNotice().empty()) {
+    if (Text* text = TxtNotice.Get()) {
+      text->text = RunControl::TakeMenuNotice();
+      text->Owner().SetActive(true);
+    }
+  }
   if (Button* back = btnBack.Get(); back && goUIMain) {
     back->Owner().SetActive(!goUIMain->ActiveSelf());
   }

@@ -312,6 +312,17 @@ TEST_F(MyMapsTest, AMapDroppedOutsideTheEditorIsKeptAndTold) {
   EXPECT_NE(RunControl::MenuNotice().find("broken.json"), std::string::npos)
       << RunControl::MenuNotice();
   EXPECT_FALSE(TextInbox::TakePasted());
+
+  // In the menu the line shows at once.
+  engine().LoadScene("State");
+  Frames(2);
+  TextInbox::PostDropped({"Second.json", WriteTitleMap(LevelMap(13))});
+  MapLibrary::KeepDroppedMaps();
+  Frames(1);
+  const Text* notice = FindComponent<Text>("Canvas/Notice");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->Owner().ActiveInHierarchy());
+  EXPECT_NE(notice->text.find("Second.json is kept in MY MAPS"), std::string::npos) << notice->text;
 }
 
 TEST_F(MyMapsTest, ShareCopiesTheCodeOrALinkToThePage) {
