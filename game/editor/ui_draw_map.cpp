@@ -530,6 +530,14 @@ void UIDrawMap::Update() {
     return;
   }
   HoldBattleControls();
+  // Back closes the question (as NO) and the share panel; the list closes itself.
+  if (Input::State().BackPressed()) {
+    if (ConfirmPanel* ask = question.Get(); ask && ask->Owner().ActiveSelf()) {
+      ask->OnClickNo();
+    } else if (GameObject* share = sharePanel.Get(); share && share->ActiveSelf()) {
+      share->SetActive(false);
+    }
+  }
   // Modal panels take what is typed for themselves.
   if (!ModalOpen()) TakeInbox();
   // Held, not pressed this frame: a finger dragged across the board paints every cell

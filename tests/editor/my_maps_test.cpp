@@ -341,7 +341,11 @@ TEST_F(MyMapsTest, ShareCopiesTheCodeOrALinkToThePage) {
   EXPECT_EQ(editor->shareLines[0]->text, copied.substr(0, editor->shareLines[0]->text.size()));
 
   TextInbox::SetPageAddress("https://example.org/tank/");
-  Tap(&editor->sharePanel->FindChild("Sheet/Close")->GetComponent<Button>()->Owner());
+  engine().GetInput().QueueKey(Key::Escape, true);  // back closes the panel
+  Frames(1);
+  engine().GetInput().QueueKey(Key::Escape, false);
+  Frames(1);
+  EXPECT_FALSE(Shown(editor->sharePanel.Get()));
   Tap(&editor->btnShare->Owner());
   EXPECT_EQ(copied.rfind("https://example.org/tank/?map=", 0), 0u) << copied;
   EXPECT_TRUE(DecodeMapCode(copied));
