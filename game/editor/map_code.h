@@ -33,7 +33,9 @@ struct MapCodeResult {
 };
 
 // The code of `map` named `name` (trimmed to kMapNameMaxLength printable characters).
-// Empty when it would be longer than kMapCodeMaxLength, which takes a board of noise.
+// Empty when it would be longer than kMapCodeMaxLength: a busy level takes some 200 to 270
+// characters, a board of random tiles some 730, so only a board built against the coder's
+// guesses comes near it.
 std::string EncodeMapCode(const TitleMap& map, std::string_view name = {});
 
 // Reads a code, as pasted: white space around it and a whole page address holding

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -53,6 +56,33 @@ TEST(MapCode, EveryShippedMapRoundTripsWithinTheCap) {
   const size_t busy = EncodeMapCode(ShippedMap(16)).size();
   std::printf("map codes: Map16 %zu characters, longest %zu (Map%d)\n", busy, longest,
               longestLevel);
+}
+
+// Boards of noise, every tile drawn from every code a layer may hold: what the board
+// builds comes back, and even noise stays well under the reader's cap.
+TEST(MapCode, BoardsOfNoiseComeBackAsTheBoardBuildsThem) {
+  std::mt19937 draw(29);
+  const int32_t terrainCodes[] = {0, 9, 10, 23, 24, 11, 12, 25, 26, 13, 14, 27, 28, 41, 55, -3, 99};
+  size_t longest = 0;
+  for (int board = 0; board < 20; ++board) {
+    std::vector<int32_t> terrain(kMapTiles), tree(kMapTiles), ring(kMapTiles);
+    for (int t = 0; t < kMapTiles; ++t) {
+      terrain[static_cast<size_t>(t)] = terrainCodes[draw() % std::size(terrainCodes)];
+      tree[static_cast<size_t>(t)] = static_cast<int32_t>(draw() % 3) * 37;
+      ring[static_cast<size_t>(t)] = draw() % 5 == 0 ? 11 : 0;
+    }
+    const TitleMap map(
+        kMapSize, kMapSize,
+        {Layer(kLayerTerrain, terrain), Layer(kLayerTree, tree), Layer(kLayerRockProtect, ring)});
+    const std::string code = EncodeMapCode(map, "noise");
+    ASSERT_FALSE(code.empty()) << board;
+    longest = std::max(longest, code.size());
+    const MapCodeResult back = DecodeMapCode(code);
+    ASSERT_TRUE(back) << back.error;
+    ExpectSameMap(*back.map, CanonicalMap(map), "noise " + std::to_string(board));
+  }
+  EXPECT_LT(longest, kMapCodeMaxLength);
+  std::printf("map codes: longest board of noise %zu characters\n", longest);
 }
 
 TEST(MapCode, AnEmptyBoardIsAShortCode) {
