@@ -396,7 +396,7 @@ bool IsSpace(char c) {
 std::string CodeText(std::string_view text) {
   if (const size_t at = text.find("map="); at != std::string_view::npos) {
     text.remove_prefix(at + 4);
-    const size_t end = text.find_first_of("&#");
+    const size_t end = text.find_first_of("&# \t\r\n");
     if (end != std::string_view::npos) text = text.substr(0, end);
   }
   std::string code;

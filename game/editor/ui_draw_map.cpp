@@ -399,9 +399,9 @@ void UIDrawMap::OnClickShare() {
   std::string status;
   if (TextInbox::Share(name, code, link)) {
     status = "HANDED TO THE SHARE SHEET";
-  } else if (TextInbox::Copy(link.empty() ? code : link)) {
-    status =
-        link.empty() ? "THE CODE IS ON THE CLIPBOARD" : "A LINK WITH THE CODE IS ON THE CLIPBOARD";
+  } else if (TextInbox::Copy(link.empty() ? code : link + "\n" + code)) {
+    status = link.empty() ? "THE CODE IS ON THE CLIPBOARD"
+                          : "THE LINK AND THE CODE ARE ON THE CLIPBOARD";
   } else {
     status = "NO CLIPBOARD HERE: COPY THE CODE BELOW";
   }

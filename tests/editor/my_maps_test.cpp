@@ -347,8 +347,15 @@ TEST_F(MyMapsTest, ShareCopiesTheCodeOrALinkToThePage) {
   Frames(1);
   EXPECT_FALSE(Shown(editor->sharePanel.Get()));
   Tap(&editor->btnShare->Owner());
+  // The link on one line, the code on the next; either reads as the map, and so does both.
   EXPECT_EQ(copied.rfind("https://example.org/tank/?map=", 0), 0u) << copied;
-  EXPECT_TRUE(DecodeMapCode(copied));
+  const size_t newline = copied.find('\n');
+  ASSERT_NE(newline, std::string::npos);
+  for (const std::string& text : {copied, copied.substr(0, newline), copied.substr(newline + 1)}) {
+    const MapCodeResult again = DecodeMapCode(text);
+    ASSERT_TRUE(again) << text << ": " << again.error;
+    EXPECT_TRUE(SameBoard(*again.map, editor->PaintedMap()));
+  }
 }
 
 // A link's map: its battle at once, its name on the title card, the player's own map left
