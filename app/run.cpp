@@ -114,7 +114,9 @@ bool ReadReplaySetup(const std::string& path, bool seedGiven, RunSetup& setup, s
   if (!probe.Load(path, &error)) return false;
   if (const auto& meta = probe.Meta()) {
     if (!setup.start.empty() || seedGiven) {
-      error = "--replay restores the recorded start and seed; drop --level, --editor and --seed";
+      error =
+          "--replay restores the recorded start and seed; drop --level, --editor, --map-code and "
+          "--seed";
       return false;
     }
     setup.seed = meta->seed;
