@@ -425,15 +425,7 @@ void UIDrawMap::OnClickKeep() {
     _shared.reset();
     if (Button* keep = btnKeep.Get()) keep->Owner().SetActive(false);
   }
-  if (Text* notice = txtSaveNotice.Get()) {
-    notice->text = message;
-    notice->Owner().SetActive(true);
-    Handle<Text> shown(*notice);
-    CancelInvoke("HideSaveNotice");
-    Invoke("HideSaveNotice", kSaveNoticeSeconds, [shown] {
-      if (Text* t = shown.Get()) t->Owner().SetActive(false);
-    });
-  }
+  ShowSaveNotice(message);
   Log::Info("shared map: " + message);
 }
 
@@ -643,10 +635,10 @@ bool UIDrawMap::SaveMap(const TitleMap& map) {
                                     false, AES::Settings().plainPassword);
 }
 
-void UIDrawMap::ShowSaveNotice() {
+void UIDrawMap::ShowSaveNotice(std::string_view text) {
   Text* notice = txtSaveNotice.Get();
   if (!notice) return;
-  notice->text = std::string(kSaveNotice);
+  notice->text = std::string(text);
   notice->Owner().SetActive(true);
   Handle<Text> shown(*notice);
   // Timers run on while the panel is switched off, as it is from here on.
@@ -660,7 +652,8 @@ void UIDrawMap::OnClickPlay() {
   const TitleMap map = PaintedMap();
   // Play keeps the painting as SAVE does: in its slot, or the first empty one.
   bool saved = true;
-  if (_slot == 0 && !MapLibrary::FirstFree()) {
+  const bool listFull = _slot == 0 && !MapLibrary::FirstFree();
+  if (listFull) {
     saved = SaveMap(map);
   } else {
     saved = OnClickSave();
@@ -678,7 +671,11 @@ void UIDrawMap::OnClickPlay() {
   controller->LoadMapPlayer(map);
   controller->canSpawnEnemy = true;
   ReleaseBattleControls();
-  if (!saved) ShowSaveNotice();
+  if (!saved) {
+    ShowSaveNotice(kSaveNotice);
+  } else if (listFull) {
+    ShowSaveNotice("All 8 of your maps are taken: this one is played but not listed");
+  }
 }
 
 void UIDrawMap::CreateMap() {

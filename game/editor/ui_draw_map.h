@@ -143,7 +143,8 @@ class UIDrawMap : public TimedBehaviour {
  private:
   std::string PaletteImage(int position) const;
   bool PopupOpen() const;
-  void ShowSaveNotice();
+  // A line over the battle for a few seconds.
+  void ShowSaveNotice(std::string_view text);
   // Steering, fire and the tank itself wait while the panel is up.
   void HoldBattleControls();
   void ReleaseBattleControls();

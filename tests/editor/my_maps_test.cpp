@@ -297,6 +297,16 @@ TEST_F(MyMapsTest, PastedCodesAndDroppedFilesGoIntoANewSlotOrChangeNothing) {
   Frames(1);
   EXPECT_NE(editor->Notice().find("TAKEN"), std::string::npos) << editor->Notice();
   EXPECT_EQ(ReadText(DataFile("MapCreate.json")), played);
+
+  // A new map played then is played, and the player told it is in no slot.
+  Tap(&editor->btnNew->Owner());
+  Paint(20, 20, art::kEditorWater);
+  Tap(&editor->btnPlay->Owner());
+  EXPECT_TRUE(controller->BoardBuilt());
+  EXPECT_NE(editor->txtSaveNotice->text.find("not listed"), std::string::npos);
+  EXPECT_TRUE(editor->txtSaveNotice->Owner().ActiveInHierarchy());
+  for (int s = 1; s <= MapLibrary::kSlots; ++s)
+    EXPECT_FALSE(SameBoard(MapLibrary::Read(s)->map, PlayedFile())) << s;
 }
 
 // Away from the editor a dropped map is kept at once and the menu says so; pasted text,
