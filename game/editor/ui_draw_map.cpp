@@ -411,6 +411,10 @@ void UIDrawMap::OnClickShare() {
       line->text = at < code.size() ? code.substr(at, kShareLineLength) : std::string();
     }
   }
+  // A code longer than the panel's lines (a board of noise) is whole on the clipboard.
+  if (code.size() > shareLines.size() * kShareLineLength && !shareLines.empty()) {
+    if (Text* last = shareLines.back().Get()) last->text.replace(last->text.size() - 3, 3, "...");
+  }
   if (Text* text = txtShareStatus.Get()) text->text = status;
   if (GameObject* panel = sharePanel.Get()) panel->SetActive(true);
 }
