@@ -7,6 +7,7 @@
 
 #include "engine/input/input_record.h"
 #include "engine/text/utf8.h"
+#include "game/editor/map_code.h"
 
 namespace tb {
 namespace {
@@ -83,6 +84,21 @@ const std::vector<OptionSpec>& Specs() {
        [](Options& o, const std::string&) -> std::optional<std::string> {
          o.editor = true;
          o.startArgs = {"--editor"};
+         return std::nullopt;
+       }},
+      {"--map-code", "CODE",
+       "open a battle on the shared map of CODE (or of a page address with map=)",
+       [](Options& o, const std::string& v) -> std::optional<std::string> {
+         const MapCodeResult read = DecodeMapCode(v);
+         if (!read) return "--map-code: " + read.error;
+         o.mapCode = v;
+         o.startArgs = {"--map-code", v};
+         return std::nullopt;
+       }},
+      {"--map-code-of", "FILE", "print the map code of a map file (JSON) and exit",
+       [](Options& o, const std::string& v) -> std::optional<std::string> {
+         if (v.empty()) return "--map-code-of needs a file";
+         o.mapCodeOf = v;
          return std::nullopt;
        }},
       {"--seed", "S", "seed of every random draw",
@@ -200,6 +216,9 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
   }
   if (options.level && options.editor) {
     return CommandLineError{"--level and --editor cannot be used together"};
+  }
+  if (!options.mapCode.empty() && (options.level || options.editor)) {
+    return CommandLineError{"--map-code opens its own battle; drop --level and --editor"};
   }
   // A recording's meta line restores the start, the seed and the bot's input; that clash
   // is checked once the file is read, since a hand-written script has no meta line.

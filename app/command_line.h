@@ -17,6 +17,8 @@ struct Options {
   std::optional<std::pair<int, int>> window;
   std::optional<int> level;
   bool editor = false;
+  std::string mapCode;    // --map-code: a battle on this shared map
+  std::string mapCodeOf;  // --map-code-of: print this map file's code and exit
   bool autoplay = false;
   bool novice = false;  // with autoplay
   std::optional<uint64_t> seed;

@@ -32,6 +32,7 @@
 #include "engine/net/sdl/sdl_picture_decoder.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl/sdl_address_opener.h"
+#include "engine/platform/text_inbox.h"
 #include "engine/random/random.h"
 #include "engine/render/null_render_backend.h"
 #include "engine/render/renderer.h"
@@ -45,6 +46,9 @@
 #include "engine/ui/ui_draw.h"
 #include "game/battle/run_control.h"
 #include "game/bot/auto_player.h"
+#include "game/editor/map_code.h"
+#include "game/editor/map_library.h"
+#include "game/editor/ui_draw_map.h"
 #include "game/store/network_settings.h"
 #include "game/store/web_pictures.h"
 #include "scenes/battle_state.h"
@@ -110,7 +114,9 @@ bool ReadReplaySetup(InputReplayer& replay, const std::string& path, bool seedGi
   if (!replay.Load(path, &error)) return false;
   if (const auto& meta = replay.Meta()) {
     if (!setup.start.empty() || seedGiven) {
-      error = "--replay restores the recorded start and seed; drop --level, --editor and --seed";
+      error =
+          "--replay restores the recorded start and seed; drop --level, --editor, --map-code and "
+          "--seed";
       return false;
     }
     setup.seed = meta->seed;
@@ -138,6 +144,7 @@ StartOptions StartFrom(const std::vector<std::string>& start, bool headless,
   const Options& recorded = std::get<Options>(parsed);
   start_options.level = recorded.level;
   start_options.editor = recorded.editor;
+  start_options.mapCode = recorded.mapCode;
   return start_options;
 }
 
@@ -168,6 +175,75 @@ std::future<TextureAtlas> PrepareArt() {
 
 std::future<void> PrepareSounds() {
   return OffTheFrameThread([] { AllSounds(); });
+}
+
+#ifdef __EMSCRIPTEN__
+constexpr bool kPastesItself = true;
+#else
+constexpr bool kPastesItself = false;
+#endif
+
+// Typing, pasting and dropping files, for the map editor; not part of the recorded input.
+void PostText(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_TEXTINPUT:
+      TextInbox::PostTyped(event.text.text);
+      break;
+    case SDL_KEYDOWN: {
+      const SDL_Keycode key = event.key.keysym.sym;
+      // The page hears Ctrl+V as the browser's own paste (app/web/page.js).
+      if ((event.key.keysym.mod & KMOD_CTRL) != 0 && key == SDLK_v && !kPastesItself) {
+        TextInbox::RequestPaste();
+      } else if (key == SDLK_BACKSPACE) {
+        TextInbox::PostTyped("\b");
+      } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+        TextInbox::PostTyped("\n");
+      }
+      break;
+    }
+    case SDL_DROPFILE: {
+      const std::string path = event.drop.file ? event.drop.file : "";
+      SDL_free(event.drop.file);
+      std::error_code error;
+      // A map file is some 20 KB; anything far bigger is not one.
+      constexpr uintmax_t kMaxDrop = 4u << 20;
+      const uintmax_t size = std::filesystem::file_size(path, error);
+      if (error || size > kMaxDrop) {
+        Log::Error("dropped file " + path + " is not a map file that can be read");
+        break;
+      }
+      if (std::optional<std::string> text = ReadWholeFile(path))
+        TextInbox::PostDropped({std::filesystem::path(path).filename().string(), std::move(*text)});
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// The page installs its own (app/web/web_hooks.cpp).
+void InstallTextHooks() {
+#ifndef __EMSCRIPTEN__
+  // SDL starts with text input on; a field turns it on while it wants typing.
+  SDL_StopTextInput();
+  TextInbox::SetTypingHook([](bool typing) {
+    if (typing) {
+      SDL_StartTextInput();
+    } else {
+      SDL_StopTextInput();
+    }
+  });
+  TextInbox::SetCopier(
+      [](std::string_view text) { return SDL_SetClipboardText(std::string(text).c_str()) == 0; });
+  TextInbox::SetPasteRequester([] {
+    if (!SDL_HasClipboardText()) return false;
+    char* text = SDL_GetClipboardText();
+    if (!text) return false;
+    TextInbox::PostPasted(text);
+    SDL_free(text);
+    return true;
+  });
+#endif
 }
 
 // Without --seed every launch plays a fresh battle; the seed is logged, summarised and
@@ -447,8 +523,10 @@ std::optional<int> GameRun::Setup() {
   if (_window) {
     _window->AddEventListener([this](const SDL_Event& event) {
       if (event.type == SDL_QUIT) _window->RequestQuit();
+      PostText(event);
       _translator->Translate(event, *_feed);
     });
+    InstallTextHooks();
     // What was saved by then is what survives if the hidden app is never shown again.
     _window->SetHiddenListener([this](bool hidden) {
       _engine->ApplicationPause(hidden);
@@ -480,6 +558,7 @@ bool GameRun::Step() {
     if (_window->QuitRequested()) return false;
   }
   _engine->Frame();
+  if (!UIDrawMap::IsEditing()) MapLibrary::KeepDroppedMaps();
   ++_ran;
   if (_ran == 1) StartupMark("first-frame-run");
   if (_window && !_firstShown && _renderer->FramesDrawn() > 0) {
@@ -557,6 +636,27 @@ int Run(const Options& options, const RunHooks& hooks) {
   return run->Report();
 }
 
+namespace {
+
+// --map-code-of: the code of a map file, through the same checks a dropped file meets.
+int PrintMapCode(const std::string& file) {
+  std::string error;
+  const std::optional<std::string> text = ReadWholeFile(file, &error);
+  if (!text) {
+    std::fprintf(stderr, "tank-bastion: cannot read %s: %s\n", file.c_str(), error.c_str());
+    return 1;
+  }
+  const MapLibrary::Imported imported = MapLibrary::FromFileText(*text, file);
+  if (!imported.map) {
+    std::fprintf(stderr, "tank-bastion: %s\n", imported.error.c_str());
+    return 1;
+  }
+  std::printf("%s\n", EncodeMapCode(imported.map->map, imported.map->name).c_str());
+  return 0;
+}
+
+}  // namespace
+
 int RunCommandLine(const std::vector<std::string>& args) {
   auto parsed = ParseCommandLine(args);
   if (auto* error = std::get_if<CommandLineError>(&parsed)) {
@@ -572,6 +672,7 @@ int RunCommandLine(const std::vector<std::string>& args) {
     std::printf("tank-bastion %s\n", build::kVersion);
     return 0;
   }
+  if (!options.mapCodeOf.empty()) return PrintMapCode(options.mapCodeOf);
   return Run(options);
 }
 

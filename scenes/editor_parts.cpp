@@ -10,8 +10,11 @@
 #include "engine/ui/ui_image.h"
 #include "game/battle/manager_controller.h"
 #include "game/editor/editor_grid.h"
+#include "game/editor/map_library.h"
+#include "game/editor/map_list_panel.h"
 #include "game/editor/title_ui_info.h"
 #include "game/editor/ui_draw_map.h"
+#include "game/menus/confirm_panel.h"
 #include "game/store/more_game.h"
 #include "scenes/battle_parts.h"
 
@@ -83,6 +86,82 @@ Button& AddTool(GameObject& panel, const char* name, float y, std::string_view p
   return button;
 }
 
+Button& AddWide(GameObject& parent, std::string name, Vector2 anchor, Vector2 at, Vector2 size,
+                std::string label, int fontSize = 22) {
+  return AddButton(parent, std::move(name), At(anchor, at, size), art::kButtonWide,
+                   art::kButtonWidePressed, std::move(label), fontSize);
+}
+
+constexpr Color kDim{0, 0, 0, 0.7f};
+constexpr Color kSheet{0.12f, 0.13f, 0.17f, 1};
+
+// A panel over the whole editor: a dimmed backdrop that takes every tap, and a sheet.
+GameObject& AddSheet(GameObject& parent, std::string name, Vector2 size, std::string_view title,
+                     GameObject*& sheet) {
+  UiImage& dim = AddImage(parent, std::move(name), Fill(), "", kDim);
+  sheet = &AddImage(dim.Owner(), "Sheet", At(kCentre, {0, 0}, size), "", kSheet).Owner();
+  AddText(*sheet, "Title", At({0.5f, 1}, {0, -34}, {size.x - 40, 44}), title, 32);
+  dim.Owner().SetActive(false);
+  return dim.Owner();
+}
+
+// Eight cards, four to a row: a miniature, the name, and four buttons under it.
+MapListPanel& BuildMapList(GameObject& panel) {
+  GameObject* sheet = nullptr;
+  constexpr Vector2 kSheetSize{1160, 690};
+  GameObject& root = AddSheet(panel, "MapList", kSheetSize, "MY MAPS", sheet);
+  MapListPanel& list = root.AddComponent<MapListPanel>();
+  constexpr Vector2 kCard{270, 262};
+  for (int i = 0; i < MapLibrary::kSlots; ++i) {
+    const float x = (static_cast<float>(i % 4) - 1.5f) * (kCard.x + 12);
+    const float y = i < 4 ? 156 : -118;
+    UiImage& face = AddImage(*sheet, "Card" + std::to_string(i + 1), At(kCentre, {x, y}, kCard), "",
+                             Color{0.2f, 0.22f, 0.27f, 1});
+    GameObject& card = face.Owner();
+    MapListPanel::Card entry;
+    entry.root = card;
+    UiImage& mini = AddImage(card, "Miniature", At({0.5f, 1}, {0, -64}, {116, 116}), "");
+    mini.raycastTarget = false;
+    entry.miniature = mini;
+    entry.name = AddText(card, "Name", At({0.5f, 1}, {0, -140}, {kCard.x - 10, 30}), "EMPTY", 22);
+    entry.open = AddWide(card, "Open", {0.5f, 0}, {-66, 70}, {124, 42}, "OPEN", 20);
+    entry.rename = AddWide(card, "Rename", {0.5f, 0}, {66, 70}, {124, 42}, "RENAME", 20);
+    entry.copy = AddWide(card, "Copy", {0.5f, 0}, {-66, 24}, {124, 42}, "COPY", 20);
+    entry.remove = AddWide(card, "Delete", {0.5f, 0}, {66, 24}, {124, 42}, "DELETE", 20);
+    list.cards.push_back(entry);
+  }
+  list.btnLoadCode = AddWide(*sheet, "LoadCode", {0.5f, 0}, {-150, 34}, {240, 52}, "LOAD CODE", 24);
+  list.btnClose = AddWide(*sheet, "Close", {0.5f, 0}, {150, 34}, {240, 52}, "CLOSE", 24);
+  return list;
+}
+
+void BuildSharePanel(GameObject& panel, UIDrawMap& editor) {
+  GameObject* sheet = nullptr;
+  GameObject& root = AddSheet(panel, "SharePanel", {900, 520}, "SHARE MAP", sheet);
+  editor.txtShareStatus = AddText(*sheet, "Status", At({0.5f, 1}, {0, -84}, {860, 32}), "", 24);
+  for (int i = 0; i < 8; ++i) {
+    Text& line = AddText(*sheet, "Line" + std::to_string(i),
+                         At({0.5f, 1}, {0, -134 - 34 * static_cast<float>(i)}, {860, 32}), "", 22);
+    line.font = FontStyle::Bold;
+    editor.shareLines.emplace_back(line);
+  }
+  AddText(*sheet, "Hint", At({0.5f, 0}, {0, 104}, {860, 30}),
+          "A FRIEND PASTES IT INTO THE MAP EDITOR: CTRL+V, OR LOAD CODE IN MAPS", 20);
+  Button& close = AddWide(*sheet, "Close", {0.5f, 0}, {0, 46}, {240, 52}, "CLOSE", 24);
+  ui::ListenWhileAlive(close.onClick, root, [](GameObject& o) { o.SetActive(false); });
+  editor.sharePanel = root;
+}
+
+ConfirmPanel& BuildQuestion(GameObject& panel) {
+  GameObject* sheet = nullptr;
+  GameObject& root = AddSheet(panel, "Question", {720, 360}, "ARE YOU SURE?", sheet);
+  ConfirmPanel& ask = root.AddComponent<ConfirmPanel>();
+  ask.TxtMessage = AddText(*sheet, "Message", At(kCentre, {0, 20}, {680, 60}), "", 24);
+  ask.btnYes = AddWide(*sheet, "Yes", kCentre, {-150, -100}, {224, 72}, "YES", 28);
+  ask.btnNo = AddWide(*sheet, "No", kCentre, {150, -100}, {224, 72}, "NO", 28);
+  return ask;
+}
+
 }  // namespace
 
 void BuildEditorParts(ManagerController& controller, GameObject& canvas) {
@@ -114,11 +193,30 @@ void BuildEditorParts(ManagerController& controller, GameObject& canvas) {
                        [homeObject = Handle<GameObject>(home.Owner())](ManagerController& battle) {
                          if (homeObject) battle.ButtonMenuClick(*homeObject);
                        });
+  // The player's maps: under the palette, the name over it.
+  editor.txtMapName = AddText(panel, "MapName", At({0, 1}, {150, -92}, {280, 32}), "NEW MAP", 22);
+  editor.btnMaps = AddWide(panel, "Maps", {0, 0}, {80, 96}, {128, 50}, "MAPS");
+  editor.btnNew = AddWide(panel, "New", {0, 0}, {218, 96}, {128, 50}, "NEW");
+  editor.btnSave = AddWide(panel, "Save", {0, 0}, {80, 38}, {128, 50}, "SAVE");
+  editor.btnShare = AddWide(panel, "Share", {0, 0}, {218, 38}, {128, 50}, "SHARE");
+  Text& notice = AddText(panel, "Notice", At({0.5f, 1}, {0, -40}, {660, 36}), "", 22,
+                         Color{1, 0.85f, 0.4f, 1});
+  notice.Owner().SetActive(false);
+  editor.txtNotice = notice;
+  // Later siblings are drawn over earlier ones: the question goes over the list.
+  editor.mapList = BuildMapList(panel);
+  BuildSharePanel(panel, editor);
+  editor.question = BuildQuestion(panel);
   controller.goUIDrawMap = panel;
   // On the battle's canvas, not the panel: it tells of a failed save once the panel is gone.
-  Text& notice = AddText(canvas, "SaveNotice", At({0.5f, 1}, {0, -70}, {540, 32}), "", 22);
-  notice.Owner().SetActive(false);
-  editor.txtSaveNotice = notice;
+  Text& saveNotice = AddText(canvas, "SaveNotice", At({0.5f, 1}, {0, -70}, {540, 32}), "", 22);
+  saveNotice.Owner().SetActive(false);
+  editor.txtSaveNotice = saveNotice;
+  // A shared map's battle offers to keep the map.
+  Button& keep = AddButton(canvas, "KeepMap", At({0, 1}, {520, -60}, {240, 56}), art::kButtonWide,
+                           art::kButtonWidePressed, "KEEP MAP", 24);
+  keep.Owner().SetActive(false);
+  editor.btnKeep = keep;
   // The battle shows the panel at its start when the map editor was chosen.
   panel.SetActive(false);
 }

@@ -5,6 +5,8 @@
 #include "engine/storage/app_storage.h"
 #include "game/ads/advertisements.h"
 #include "game/battle/run_control.h"
+#include "game/editor/map_code.h"
+#include "game/editor/map_library.h"
 #include "game/menus/ui_main.h"
 #include "game/progress/prefs.h"
 
@@ -32,6 +34,16 @@ bool StartRun(const StartOptions& options) {
   if (options.level) {
     if (AppStorage::CurrentOrNull()) Prefs::Current().SetState(*options.level);
     UIMain::gameMode = GameMode::level;
+    engine.LoadScene("GameScene");
+  } else if (!options.mapCode.empty()) {
+    const MapCodeResult read = DecodeMapCode(options.mapCode);
+    if (!read) {
+      Log::Error("shared map refused: " + read.error);
+      engine.LoadScene("Home");
+      return true;
+    }
+    MapLibrary::pendingShared = NamedMap{*read.map, read.name};
+    UIMain::gameMode = GameMode::contruct;
     engine.LoadScene("GameScene");
   } else if (options.editor) {
     UIMain::gameMode = GameMode::contruct;

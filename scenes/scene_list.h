@@ -9,6 +9,7 @@ namespace tb {
 struct StartOptions {
   std::optional<int> level;  // --level N (1..99): the battle of level N
   bool editor = false;       // --editor: the battle scene in map-editor mode
+  std::string mapCode;       // --map-code: a battle on the shared map of this code
   bool headless = false;     // no window: nobody reads a message, so a battle that cannot
                              // be played ends the run with status 1
   // The advertisement providers: empty for the default (none when headless, else the

@@ -29,6 +29,8 @@ TEST(CommandLine, RejectsBadArgumentsWithOneLine) {
       {"--frames", "1", "--seconds", "1"},
       {"--headless=1"},
       {"--novice"},
+      {"--map-code", "not-a-code"},
+      {"--map-code", "B", "--level", "3"},
   };
   for (const auto& args : bad) {
     auto parsed = ParseCommandLine(args);
@@ -40,9 +42,10 @@ TEST(CommandLine, RejectsBadArgumentsWithOneLine) {
 TEST(CommandLine, HelpListsEveryOptionOfTheInterfaceAndEachOneParses) {
   // The stable interface as users and tools rely on it.
   const std::set<std::string> interface = {
-      "--data-dir", "--assets",     "--fullscreen", "--window",  "--headless", "--level",
-      "--editor",   "--seed",       "--frames",     "--seconds", "--autoplay", "--replay",
-      "--record",   "--screenshot", "--state-out",  "--version", "--help",     "--novice"};
+      "--data-dir", "--assets", "--fullscreen", "--window",     "--headless",
+      "--level",    "--editor", "--seed",       "--frames",     "--seconds",
+      "--autoplay", "--replay", "--record",     "--screenshot", "--state-out",
+      "--version",  "--help",   "--novice",     "--map-code",   "--map-code-of"};
   std::set<std::string> listed;
   std::string help = HelpText();
   for (size_t at = help.find("\n  --"); at != std::string::npos; at = help.find("\n  --", at + 1)) {

@@ -149,6 +149,8 @@
     ['autoplay', 'editor', 'headless'].forEach(function (name) {
       if (params.has(name)) args.push('--' + name);
     });
+    // A shared map's link opens straight into its battle.
+    if (params.has('map')) args.push('--map-code', params.get('map'));
     if (params.has('headless')) args.push('--state-out', '/tmp/state.json');
     return args;
   }
@@ -156,6 +158,7 @@
   function start(args) {
     tbTest.started = true;
     tbTest.args = args;
+    Module._tb_web_text_hooks();
     try {
       Module.callMain(args);
     } catch (e) {
@@ -209,6 +212,39 @@
              '--state-out', '/tmp/state.json']);
     }).catch(function (e) { fail('Cannot load the replay: ' + e); });
   };
+
+  // Text and files for the map editor: Ctrl+V anywhere on the page, a map file (JSON)
+  // dropped on it. The game checks both as it checks a map code.
+  function callWithStrings(fn, strings) {
+    var at = strings.map(function (s) {
+      var size = lengthBytesUTF8(s) + 1;
+      var p = Module._malloc(size);
+      stringToUTF8(s, p, size);
+      return p;
+    });
+    try { fn.apply(null, at); } finally { at.forEach(function (p) { Module._free(p); }); }
+  }
+  document.addEventListener('paste', function (e) {
+    var text = e.clipboardData && e.clipboardData.getData('text');
+    if (!text || !tbTest.started) return;
+    e.preventDefault();
+    callWithStrings(Module._tb_web_paste, [text]);
+  });
+  document.addEventListener('dragover', function (e) { e.preventDefault(); });
+  document.addEventListener('drop', function (e) {
+    e.preventDefault();
+    var files = e.dataTransfer && e.dataTransfer.files;
+    if (!files || !files.length || !tbTest.started) return;
+    var file = files[0];
+    // A map file is some 20 KB.
+    if (file.size > 4 * 1024 * 1024) {
+      console.error('drop: ' + file.name + ' is too big to be a map');
+      return;
+    }
+    file.text().then(function (text) {
+      callWithStrings(Module._tb_web_drop, [file.name, text]);
+    }).catch(function (err) { console.error('drop: cannot read ' + file.name + ': ' + err); });
+  });
 
   // The page never scrolls, zooms or opens a menu under the game.
   ['contextmenu', 'gesturestart', 'dblclick'].forEach(function (type) {

@@ -2,6 +2,8 @@
 // browser tests read, where a UI object sits on the screen, and the icon it shows.
 #include <emscripten.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,10 +12,12 @@
 #include "art/art_library.h"
 #include "engine/frame/engine.h"
 #include "engine/input/screen.h"
+#include "engine/platform/text_inbox.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
 #include "game/menus/item_level.h"
 #include "game/menus/setting_level.h"
 #include "scenes/battle_state.h"
@@ -67,9 +71,95 @@ void CollectButtons(tb::GameObject& object, const std::string& path, nlohmann::j
   for (tb::GameObject& child : object.Children()) CollectButtons(child, here, out);
 }
 
+// The browser's side of the map editor's text: clipboard, share sheet, a field to type in.
+// clang-format off
+EM_JS(int, TbCopyText, (const char* text), {
+  if (!navigator.clipboard || !navigator.clipboard.writeText) return 0;
+  navigator.clipboard.writeText(UTF8ToString(text))
+      .catch(function (e) { console.error('clipboard: ' + e); });
+  return 1;
+});
+EM_JS(int, TbShareText, (const char* title, const char* text, const char* url), {
+  if (!navigator.share) return 0;
+  var data = {title: UTF8ToString(title), text: UTF8ToString(text)};
+  if (HEAPU8[url]) data.url = UTF8ToString(url);
+  if (navigator.canShare && !navigator.canShare(data)) return 0;
+  navigator.share(data).catch(function (e) { console.log('share: ' + e); });
+  return 1;
+});
+// The answer, malloc'd for the caller to free; null when the player cancelled.
+EM_JS(char*, TbAskText, (const char* question), {
+  var answer = window.prompt(UTF8ToString(question), '');
+  if (answer === null) return 0;
+  var size = lengthBytesUTF8(answer) + 1;
+  var at = _malloc(size);
+  stringToUTF8(answer, at, size);
+  return at;
+});
+EM_JS(char*, TbPageAddress, (), {
+  var address = location.origin + location.pathname;
+  var size = lengthBytesUTF8(address) + 1;
+  var at = _malloc(size);
+  stringToUTF8(address, at, size);
+  return at;
+});
+// clang-format on
+
+std::optional<std::string> AskText(const char* question) {
+  char* answer = TbAskText(question);
+  if (!answer) return std::nullopt;
+  std::string text(answer);
+  free(answer);
+  return text;
+}
+
 }  // namespace
 
 extern "C" {
+
+// Before the game starts: the editor's clipboard, share sheet and typing go through the
+// browser. Typing a name opens the browser's own field, which phones show a keyboard for.
+EMSCRIPTEN_KEEPALIVE void tb_web_text_hooks() {
+  char* address = TbPageAddress();
+  tb::TextInbox::SetPageAddress(address);
+  free(address);
+  tb::TextInbox::SetCopier(
+      [](std::string_view text) { return TbCopyText(std::string(text).c_str()) != 0; });
+  tb::TextInbox::SetSharer(
+      [](std::string_view title, std::string_view text, std::string_view link) {
+        return TbShareText(std::string(title).c_str(), std::string(text).c_str(),
+                           std::string(link).c_str()) != 0;
+      });
+  tb::TextInbox::SetPasteRequester([] {
+    std::optional<std::string> code = AskText("Paste a map code or link");
+    if (!code) return false;
+    tb::TextInbox::PostPasted(std::move(*code));
+    return true;
+  });
+  tb::TextInbox::SetTypingHook([](bool typing) {
+    if (!typing) return;
+    std::optional<std::string> name = AskText("Name this map");
+    tb::TextInbox::PostTyped(name ? "\x15" + *name + "\n" : std::string("\x1b"));
+  });
+}
+
+// Text pasted on the page (Ctrl+V) and map files dropped on it, for the editor.
+EMSCRIPTEN_KEEPALIVE void tb_web_paste(const char* text) {
+  tb::TextInbox::PostPasted(text);
+}
+
+EMSCRIPTEN_KEEPALIVE void tb_web_drop(const char* name, const char* text) {
+  tb::TextInbox::PostDropped({name, text});
+}
+
+// The picture a UI image shows, as tb_web_find finds it; "" when there is none.
+EMSCRIPTEN_KEEPALIVE const char* tb_web_picture(const char* path) {
+  static std::string picture;
+  tb::GameObject* object = FindByPath(path);
+  tb::UiImage* image = object ? object->GetComponent<tb::UiImage>() : nullptr;
+  picture = image ? image->picture : std::string();
+  return picture.c_str();
+}
 
 // The state as --state-out writes it, with the frames run so far; valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* tb_web_state() {

@@ -8,18 +8,26 @@
 
 #include "engine/core/game_object.h"
 #include "engine/input/input_state.h"
+#include "engine/log/log.h"
+#include "engine/platform/text_inbox.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/listen_while_alive.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_basics.h"
 #include "engine/ui/ui_image.h"
 #include "game/battle/game_popup.h"
 #include "game/battle/manager_controller.h"
 #include "game/board/object_pool.h"
+#include "game/board/tile_code.h"
 #include "game/combat/player.h"
+#include "game/editor/map_code.h"
+#include "game/editor/map_list_panel.h"
 #include "game/editor/title_ui_info.h"
+#include "game/menus/confirm_panel.h"
 #include "game/progress/utils.h"
+#include "game/store/web_pictures.h"
 
 namespace tb {
 
@@ -28,13 +36,10 @@ ClassWideReset UIDrawMap::_reset{[] { _openPanels = 0; }};
 
 namespace {
 
-// Codes a painted cell writes into its four tiles: top-left, top-right, bottom-left,
-// bottom-right.
-using Quad = std::array<int32_t, 4>;
-constexpr Quad kBrickCodes{9, 10, 23, 24};
-constexpr Quad kStoneCodes{11, 12, 25, 26};
-constexpr Quad kTreeCodes{37, 38, 51, 52};
-constexpr Quad kWaterCodes{13, 14, 27, 28};
+// A painted cell writes its group's codes (tile_code.h) into its four tiles: top-left,
+// top-right, bottom-left, bottom-right.
+using Quad = int32_t[4];
+constexpr Quad kNoCodes = {0, 0, 0, 0};
 
 // Palette positions the conversion reads.
 constexpr int kEmptyEntry = 0;
@@ -52,6 +57,13 @@ void WriteQuad(std::vector<int32_t>& data, int row, int column, const Quad& code
   data[at + kMapSize + 1] = codes[3];
 }
 
+void ClearQuad(std::vector<int32_t>& data, int row, int column) {
+  WriteQuad(data, row, column, kNoCodes);
+}
+
+// Split so a code shows on the share panel's lines.
+constexpr size_t kShareLineLength = 56;
+
 }  // namespace
 
 void UIDrawMap::VisitRefs(RefVisitor& v) {
@@ -62,6 +74,19 @@ void UIDrawMap::VisitRefs(RefVisitor& v) {
   v(boardMid);
   v(titleObj);
   v(m_Raycaster);
+  v(txtSaveNotice);
+  v(btnNew);
+  v(btnSave);
+  v(btnMaps);
+  v(btnShare);
+  v(txtMapName);
+  v(txtNotice);
+  v(question);
+  v(mapList);
+  v(sharePanel);
+  for (Handle<Text>& line : shareLines) v(line);
+  v(txtShareStatus);
+  v(btnKeep);
 }
 
 bool UIDrawMap::IsEditing() {
@@ -82,11 +107,378 @@ void UIDrawMap::Awake() {
     ui::ListenWhileAlive(ease->onClick, *this, &UIDrawMap::OnClickEase);
   if (Button* play = btnPlay.Get())
     ui::ListenWhileAlive(play->onClick, *this, &UIDrawMap::OnClickPlay);
+  if (Button* b = btnNew.Get()) ui::ListenWhileAlive(b->onClick, *this, &UIDrawMap::OnClickNew);
+  if (Button* b = btnSave.Get())
+    ui::ListenWhileAlive(b->onClick, *this, [](UIDrawMap& m) { m.OnClickSave(); });
+  if (Button* b = btnMaps.Get()) ui::ListenWhileAlive(b->onClick, *this, &UIDrawMap::OnClickMaps);
+  if (Button* b = btnShare.Get()) ui::ListenWhileAlive(b->onClick, *this, &UIDrawMap::OnClickShare);
+  if (Button* b = btnKeep.Get()) ui::ListenWhileAlive(b->onClick, *this, &UIDrawMap::OnClickKeep);
+  // The painting starts empty: what a cell showed when the panel was built is the base.
+  _base = CanonicalMap(TitleMap(kMapSize, kMapSize, {}));
+  if (GameObject* board = boardMid.Get()) {
+    int r = 0;
+    for (GameObject& row : board->Children()) {
+      int k = 0;
+      for (GameObject& cell : row.Children()) {
+        if (r < kEditorCells && k < kEditorCells) {
+          if (UiImage* image = cell.GetComponent<UiImage>())
+            _shown[static_cast<size_t>(r * kEditorCells + k)] = image->picture;
+        }
+        ++k;
+      }
+      ++r;
+    }
+  }
 }
 
 void UIDrawMap::OnEnable() {
   ++_openPanels;
   HoldBattleControls();
+  if (!_opened) {
+    _opened = true;
+    if (!MapLibrary::pendingShared) OpenPlayed();
+  }
+}
+
+// ---- the player's maps ----
+
+void UIDrawMap::OpenPlayed() {
+  std::optional<MapLibrary::Played> played = MapLibrary::ReadPlayed();
+  if (!played) {
+    SetName({});
+    return;
+  }
+  int slot = played->slot;
+  // A map saved before maps were kept in slots joins the list as its first map.
+  if (slot == 0 && played->unlisted) {
+    if (const std::optional<int> adopted = MapLibrary::Add(played->map)) {
+      slot = *adopted;
+      MapLibrary::SavePlayed(slot, played->map);
+    }
+  }
+  ShowMap(played->map.map);
+  _slot = slot;
+  SetName(played->map.name);
+}
+
+std::string UIDrawMap::PictureOf(const TitleMap& map, int row, int column) const {
+  const Layer* terrain = map.Find(kLayerTerrain);
+  const Layer* tree = map.Find(kLayerTree);
+  if (tree && tree->At(2 * row, 2 * column, kMapSize) > 0) return PaletteImage(kTreeEntry);
+  if (!terrain) return PaletteImage(kEmptyEntry);
+  switch (TerrainKind(terrain->At(2 * row, 2 * column, kMapSize))) {
+    case TileKind::Stone:
+      return PaletteImage(kStoneEntry);
+    case TileKind::Water:
+      return PaletteImage(kWaterEntry);
+    default:
+      break;
+  }
+  for (int q = 0; q < 4; ++q) {
+    if (TerrainKind(terrain->At(2 * row + q / 2, 2 * column + q % 2, kMapSize)) == TileKind::Brick)
+      return PaletteImage(kBrickEntry);
+  }
+  return PaletteImage(kEmptyEntry);
+}
+
+void UIDrawMap::ShowMap(const TitleMap& map) {
+  _base = CanonicalMap(map);
+  _unkept = false;
+  GameObject* board = boardMid.Get();
+  if (!board) return;
+  int r = 0;
+  for (GameObject& row : board->Children()) {
+    if (r >= kEditorCells) break;
+    int k = 0;
+    for (GameObject& cell : row.Children()) {
+      if (k >= kEditorCells) break;
+      UiImage* image = cell.GetComponent<UiImage>();
+      if (image && cell.CompareTag(kCellTag)) image->picture = PictureOf(_base, r, k);
+      if (image) _shown[static_cast<size_t>(r * kEditorCells + k)] = image->picture;
+      ++k;
+    }
+    ++r;
+  }
+}
+
+bool UIDrawMap::IsDirty() const {
+  if (_unkept) return true;
+  GameObject* board = boardMid.Get();
+  if (!board) return false;
+  int r = 0;
+  for (GameObject& row : board->Children()) {
+    if (r >= kEditorCells) break;
+    int k = 0;
+    for (GameObject& cell : row.Children()) {
+      if (k >= kEditorCells) break;
+      const UiImage* image = cell.GetComponent<UiImage>();
+      if (image && cell.CompareTag(kCellTag) &&
+          image->picture != _shown[static_cast<size_t>(r * kEditorCells + k)])
+        return true;
+      ++k;
+    }
+    ++r;
+  }
+  return false;
+}
+
+void UIDrawMap::SetName(std::string name) {
+  _name = std::move(name);
+  if (Text* text = txtMapName.Get()) text->text = _name.empty() ? "NEW MAP" : _name;
+}
+
+std::string UIDrawMap::Notice() const {
+  const Text* text = txtNotice.Get();
+  return text && text->Owner().ActiveSelf() ? text->text : std::string();
+}
+
+void UIDrawMap::SetNotice(std::string_view message) {
+  if (!message.empty()) Log::Info("map editor: " + std::string(message));
+  Text* text = txtNotice.Get();
+  if (!text) return;
+  text->text = std::string(message);
+  text->Owner().SetActive(!message.empty());
+}
+
+bool UIDrawMap::ModalOpen() const {
+  auto open = [](const GameObject* o) { return o && o->ActiveInHierarchy(); };
+  const ConfirmPanel* ask = question.Get();
+  const MapListPanel* list = mapList.Get();
+  return (ask && open(&ask->Owner())) || (list && open(&list->Owner())) || open(sharePanel.Get());
+}
+
+void UIDrawMap::AskUnlessClean(std::string message, std::function<void()> then) {
+  ConfirmPanel* ask = question.Get();
+  if (!IsDirty() || !ask) {
+    then();
+    return;
+  }
+  ask->Show(std::move(message), std::move(then));
+}
+
+void UIDrawMap::OnClickNew() {
+  Handle<UIDrawMap> self(*this);
+  AskUnlessClean("LEAVE YOUR CHANGES UNSAVED AND START A NEW MAP?", [self] {
+    UIDrawMap* m = self.Get();
+    if (!m) return;
+    m->ShowMap(TitleMap(kMapSize, kMapSize, {}));
+    m->_slot = 0;
+    m->SetName({});
+    m->SetNotice("A NEW MAP: SAVE OR PLAY KEEPS IT");
+  });
+}
+
+bool UIDrawMap::OnClickSave() {
+  int slot = _slot;
+  if (slot == 0) {
+    const std::optional<int> free = MapLibrary::FirstFree();
+    if (!free) {
+      SetNotice("ALL 8 MAPS ARE TAKEN: DELETE ONE IN MAPS FIRST");
+      return false;
+    }
+    slot = *free;
+  }
+  const std::string name = _name.empty() ? MapLibrary::DefaultName(slot) : _name;
+  const TitleMap map = PaintedMap();
+  if (!MapLibrary::SavePlayed(slot, NamedMap{map, name})) {
+    SetNotice("YOUR MAP COULD NOT BE SAVED");
+    return false;
+  }
+  _slot = slot;
+  SetName(name);
+  ShowMap(map);
+  SetNotice("SAVED AS " + name);
+  if (MapListPanel* list = mapList.Get()) list->ShowSlots();
+  return true;
+}
+
+void UIDrawMap::OnClickMaps() {
+  if (MapListPanel* list = mapList.Get()) list->Show(*this);
+}
+
+void UIDrawMap::AskToOpen(int slot) {
+  if (slot == _slot && !IsDirty()) return;
+  Handle<UIDrawMap> self(*this);
+  AskUnlessClean("LEAVE YOUR CHANGES UNSAVED AND OPEN ANOTHER MAP?", [self, slot] {
+    if (UIDrawMap* m = self.Get()) m->Open(slot);
+  });
+}
+
+void UIDrawMap::Open(int slot) {
+  const std::optional<NamedMap> map = MapLibrary::Read(slot);
+  if (!map) {
+    SetNotice("THAT MAP COULD NOT BE READ");
+    return;
+  }
+  OpenMap(slot, *map);
+}
+
+void UIDrawMap::OpenMap(int slot, const NamedMap& map) {
+  // The opened map is the one Play builds and the one the editor reopens on.
+  MapLibrary::SavePlayed(slot, map);
+  ShowMap(map.map);
+  _slot = slot;
+  SetName(map.name);
+  SetNotice("OPENED " + map.name);
+  if (MapListPanel* list = mapList.Get()) list->ShowSlots();
+}
+
+void UIDrawMap::ForgetSlot(int slot) {
+  if (slot != _slot) return;
+  // Still on the board, but now in no slot: SAVE puts it in a new one.
+  _slot = 0;
+  _unkept = true;
+}
+
+bool UIDrawMap::AcceptPasted(std::string_view text) {
+  size_t first = text.find_first_not_of(" \t\r\n");
+  if (first != std::string_view::npos && text[first] == '{')
+    return AcceptFile("the pasted map", text);
+  const MapCodeResult read = DecodeMapCode(text);
+  if (!read) {
+    SetNotice(read.error);
+    return false;
+  }
+  const std::optional<int> slot = MapLibrary::Add(NamedMap{*read.map, read.name});
+  if (!slot) {
+    SetNotice("ALL 8 MAPS ARE TAKEN: DELETE ONE IN MAPS FIRST");
+    return false;
+  }
+  OpenAdded(*slot);
+  return true;
+}
+
+bool UIDrawMap::AcceptFile(std::string_view name, std::string_view text) {
+  const MapLibrary::Imported imported = MapLibrary::FromFileText(text, name);
+  if (!imported.map) {
+    SetNotice(imported.error);
+    return false;
+  }
+  NamedMap map = *imported.map;
+  if (map.name.empty()) {
+    std::string stem(name);
+    if (const size_t slash = stem.find_last_of("/\\"); slash != std::string::npos)
+      stem.erase(0, slash + 1);
+    if (const size_t dot = stem.rfind('.'); dot != std::string::npos) stem.resize(dot);
+    map.name = CleanMapName(stem);
+  }
+  const std::optional<int> slot = MapLibrary::Add(map);
+  if (!slot) {
+    SetNotice("ALL 8 MAPS ARE TAKEN: DELETE ONE IN MAPS FIRST");
+    return false;
+  }
+  OpenAdded(*slot);
+  return true;
+}
+
+void UIDrawMap::OpenAdded(int slot) {
+  // The map is kept already; only the painting's changes may be lost, and not unasked.
+  SetNotice("KEPT IN YOUR MAPS");
+  Handle<UIDrawMap> self(*this);
+  AskUnlessClean("A MAP CAME IN. LEAVE YOUR CHANGES UNSAVED AND OPEN IT?", [self, slot] {
+    UIDrawMap* m = self.Get();
+    if (!m) return;
+    if (std::optional<NamedMap> kept = MapLibrary::Read(slot)) {
+      m->OpenMap(slot, *kept);
+      m->SetNotice("OPENED " + kept->name + ", KEPT IN YOUR MAPS");
+    }
+  });
+}
+
+void UIDrawMap::OnClickLoadCode() {
+  if (!TextInbox::RequestPaste()) SetNotice("NOTHING TO PASTE: COPY A MAP CODE FIRST");
+}
+
+void UIDrawMap::OnClickShare() {
+  const std::string name = _name.empty() ? "MY MAP" : _name;
+  const std::string code = EncodeMapCode(PaintedMap(), name);
+  if (code.empty()) {
+    SetNotice("THIS MAP IS TOO BUSY TO SHARE AS A CODE");
+    return;
+  }
+  Log::Info("map code of " + name + ": " + code);
+  const std::string link = TextInbox::PageLink(code);
+  std::string status;
+  if (TextInbox::Share(name, code, link)) {
+    status = "HANDED TO THE SHARE SHEET";
+  } else if (TextInbox::Copy(link.empty() ? code : link + "\n" + code)) {
+    status = link.empty() ? "THE CODE IS ON THE CLIPBOARD"
+                          : "THE LINK AND THE CODE ARE ON THE CLIPBOARD";
+  } else {
+    status = "NO CLIPBOARD HERE: COPY THE CODE BELOW";
+  }
+  for (size_t i = 0; i < shareLines.size(); ++i) {
+    if (Text* line = shareLines[i].Get()) {
+      const size_t at = i * kShareLineLength;
+      line->text = at < code.size() ? code.substr(at, kShareLineLength) : std::string();
+    }
+  }
+  // A code longer than the panel's lines (a board of noise) is whole on the clipboard.
+  if (code.size() > shareLines.size() * kShareLineLength && !shareLines.empty()) {
+    if (Text* last = shareLines.back().Get()) last->text.replace(last->text.size() - 3, 3, "...");
+  }
+  if (Text* text = txtShareStatus.Get()) text->text = status;
+  if (GameObject* panel = sharePanel.Get()) panel->SetActive(true);
+}
+
+void UIDrawMap::OnClickKeep() {
+  if (!_shared) return;
+  const std::optional<int> slot = MapLibrary::Add(*_shared);
+  std::string message =
+      slot ? "KEPT IN YOUR MAPS AS " + MapLibrary::Read(*slot).value_or(*_shared).name
+           : "ALL 8 MAPS ARE TAKEN: NOT KEPT";
+  if (slot) {
+    _shared.reset();
+    if (Button* keep = btnKeep.Get()) keep->Owner().SetActive(false);
+  }
+  ShowSaveNotice(message);
+  Log::Info("shared map: " + message);
+}
+
+// A link's map: straight into its battle, the map's name on the title card.
+void UIDrawMap::PlayShared() {
+  _shared = std::move(MapLibrary::pendingShared);
+  MapLibrary::pendingShared.reset();
+  ManagerController* controller = ManagerController::Instance.Get();
+  ShowMap(_shared->map);
+  SetName(_shared->name);
+  if (!controller) return;
+  // The card says the map's name where a level's says "LEVEL" and its number.
+  if (Text* level = controller->TxtLevel.Get()) {
+    if (GameObject* card = level->Owner().Parent()) {
+      const RectTransform* rect = card->GetComponent<RectTransform>();
+      const Vector2 size = rect ? rect->SizeDelta() : Vector2{480, 128};
+      UiImage& plate = ui::AddImage(*card, "SharedName", ui::At({0.5f, 0.5f}, {0, 0}, size * 0.86f),
+                                    "", Color{0.09f, 0.1f, 0.15f, 1});
+      ui::AddText(plate.Owner(), "Name", ui::Fill(),
+                  _shared->name.empty() ? "SHARED MAP" : _shared->name, 40, level->color);
+      level->Owner().SetActive(false);
+      // And the board in small above it, while the curtain is still closed.
+      _preview = WebPictures::Add(MapListPanel::Miniature(_shared->map));
+      UiImage& preview =
+          ui::AddImage(*card, "Preview", ui::At({0.5f, 1}, {0, 112}, {168, 168}), _preview);
+      preview.raycastTarget = false;
+    }
+  }
+  if (GameObject* panel = controller->goUIDrawMap.Get()) {
+    panel->SetActive(false);
+  } else {
+    Owner().SetActive(false);
+  }
+  controller->LoadMapPlayer(_shared->map);
+  controller->canSpawnEnemy = true;
+  ReleaseBattleControls();
+  if (Button* keep = btnKeep.Get()) keep->Owner().SetActive(true);
+}
+
+void UIDrawMap::TakeInbox() {
+  while (std::optional<TextInbox::DroppedFile> file = TextInbox::TakeDropped())
+    AcceptFile(file->name, file->text);
+  while (std::optional<std::string> pasted = TextInbox::TakePasted()) AcceptPasted(*pasted);
+}
+
+void UIDrawMap::OnDestroy() {
+  if (!_preview.empty()) WebPictures::Remove(_preview);
 }
 
 void UIDrawMap::OnDisable() {
@@ -131,13 +523,27 @@ bool UIDrawMap::PopupOpen() const {
 }
 
 void UIDrawMap::Update() {
+  if (MapLibrary::pendingShared) {
+    PlayShared();
+    return;
+  }
   HoldBattleControls();
+  // Back closes the question (as NO) and the share panel; the list closes itself.
+  if (Input::State().BackPressed()) {
+    if (ConfirmPanel* ask = question.Get(); ask && ask->Owner().ActiveSelf()) {
+      ask->OnClickNo();
+    } else if (GameObject* share = sharePanel.Get(); share && share->ActiveSelf()) {
+      share->SetActive(false);
+    }
+  }
+  // Modal panels take what is typed for themselves.
+  if (!ModalOpen()) TakeInbox();
   // Held, not pressed this frame: a finger dragged across the board paints every cell
   // it passes over.
   const auto& pointers = Input::State().Pointers();
   Canvas* canvas = m_Raycaster.Get();
   if (!canvas) canvas = Owner().GetComponentInParent<Canvas>();
-  if (pointers.empty() || PopupOpen() || !canvas) {
+  if (pointers.empty() || PopupOpen() || ModalOpen() || !canvas) {
     _stroke.reset();
     return;
   }
@@ -251,10 +657,9 @@ TitleMap UIDrawMap::GenMap() {
 }
 
 TitleMap UIDrawMap::PaintedMap() const {
-  std::vector<Layer> layers;
-  for (const char* name : {kLayerTerrain, kLayerTree, kLayerRockProtect}) {
-    layers.emplace_back(name, std::vector<int32_t>(kMapTiles, 0));
-  }
+  // The opened map, in the editor's three layers; painted squares are written over it.
+  std::vector<Layer> layers = _base.layers;
+  if (layers.size() != 3) layers = CanonicalMap(TitleMap(kMapSize, kMapSize, {})).layers;
   std::vector<int32_t>& terrain = layers[0].data;
   std::vector<int32_t>& tree = layers[1].data;
   const std::string brick = PaletteImage(kBrickEntry);
@@ -272,8 +677,12 @@ TitleMap UIDrawMap::PaintedMap() const {
       for (GameObject& cell : row.Children()) {
         if (k >= kMapSize / 2) break;
         const UiImage* image = cell.GetComponent<UiImage>();
-        if (image && cell.CompareTag(kCellTag)) {
+        const bool painted =
+            image && image->picture != _shown[static_cast<size_t>(r * kEditorCells + k)];
+        if (painted && cell.CompareTag(kCellTag)) {
           const std::string& picture = image->picture;
+          ClearQuad(terrain, r, k);
+          ClearQuad(tree, r, k);
           // Independent tests, in this order; a later match overwrites "Terrain".
           if (shows(picture, brick)) WriteQuad(terrain, r, k, kBrickCodes);
           if (shows(picture, treePicture)) WriteQuad(tree, r, k, kTreeCodes);
@@ -294,10 +703,10 @@ bool UIDrawMap::SaveMap(const TitleMap& map) {
                                     false, AES::Settings().plainPassword);
 }
 
-void UIDrawMap::ShowSaveNotice() {
+void UIDrawMap::ShowSaveNotice(std::string_view text) {
   Text* notice = txtSaveNotice.Get();
   if (!notice) return;
-  notice->text = std::string(kSaveNotice);
+  notice->text = std::string(text);
   notice->Owner().SetActive(true);
   Handle<Text> shown(*notice);
   // Timers run on while the panel is switched off, as it is from here on.
@@ -309,7 +718,14 @@ void UIDrawMap::ShowSaveNotice() {
 
 void UIDrawMap::OnClickPlay() {
   const TitleMap map = PaintedMap();
-  const bool saved = SaveMap(map);
+  // Play keeps the painting as SAVE does: in its slot, or the first empty one.
+  bool saved = true;
+  const bool listFull = _slot == 0 && !MapLibrary::FirstFree();
+  if (listFull) {
+    saved = SaveMap(map);
+  } else {
+    saved = OnClickSave();
+  }
   ManagerController* controller = ManagerController::Instance.Get();
   if (!controller) {
     Owner().SetActive(false);
@@ -323,7 +739,11 @@ void UIDrawMap::OnClickPlay() {
   controller->LoadMapPlayer(map);
   controller->canSpawnEnemy = true;
   ReleaseBattleControls();
-  if (!saved) ShowSaveNotice();
+  if (!saved) {
+    ShowSaveNotice(kSaveNotice);
+  } else if (listFull) {
+    ShowSaveNotice("All 8 of your maps are taken: this one is played but not listed");
+  }
 }
 
 void UIDrawMap::CreateMap() {

@@ -1,21 +1,28 @@
 #pragma once
 
+#include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/core/handle.h"
 #include "engine/frame/engine.h"
 #include "engine/time/timed_behaviour.h"
 #include "engine/ui/pointer_event_data.h"
 #include "game/board/title_map.h"
+#include "game/editor/editor_grid.h"
+#include "game/editor/map_library.h"
 
 namespace tb {
 
 class Button;
 class Canvas;
+class ConfirmPanel;
 class GameObject;
+class MapListPanel;
 class Text;
 
 // The map editor panel of the battle scene. While it is up the player paints the board's
@@ -50,6 +57,24 @@ class UIDrawMap : public TimedBehaviour {
   static constexpr std::string_view kSaveNotice = "Your map could not be saved; playing it anyway";
   static constexpr float kSaveNoticeSeconds = 4;
 
+  Handle<Button> btnNew;
+  Handle<Button> btnSave;
+  Handle<Button> btnMaps;
+  Handle<Button> btnShare;
+  // The open map's name, over the palette.
+  Handle<Text> txtMapName;
+  // A line over the board telling what the last action did.
+  Handle<Text> txtNotice;
+  // The yes/no question asked before a painting's changes are let go or a map deleted.
+  Handle<ConfirmPanel> question;
+  Handle<MapListPanel> mapList;
+  // The share panel: the code in lines, and a line saying where it went.
+  Handle<GameObject> sharePanel;
+  std::vector<Handle<Text>> shareLines;
+  Handle<Text> txtShareStatus;
+  // On the battle's canvas: keeps a shared map's battle map in the player's list.
+  Handle<Button> btnKeep;
+
   void OnClickBtnDraw(int i) { idSelect = i; }
   // The picture of the first palette entry whose id is idSelect; empty when none is.
   std::string FindIcon() const;
@@ -69,6 +94,40 @@ class UIDrawMap : public TimedBehaviour {
   // to boardMid through the object pool.
   void CreateMap();
 
+  // Starts a new painting, asking first when the open one has changes.
+  void OnClickNew();
+  // Saves the painting into its slot (the first empty one for a painting in none) and as
+  // the map Play builds.
+  bool OnClickSave();
+  void OnClickMaps();
+  // The painting's code, to the share sheet or the clipboard, shown in the share panel.
+  void OnClickShare();
+  // Asks the platform for the clipboard's text, which arrives as a paste.
+  void OnClickLoadCode();
+  // Keeps the shared map of this battle in the player's list.
+  void OnClickKeep();
+  // A pasted code or map text, or a dropped map file: into a new slot and opened.
+  // False (the painting and the slots untouched, the reason shown) when refused.
+  bool AcceptPasted(std::string_view text);
+  bool AcceptFile(std::string_view name, std::string_view text);
+  // Opens the map in `slot`, asking first when the painting has changes.
+  void AskToOpen(int slot);
+  void Open(int slot);
+  // After the open map's slot was deleted the painting stays, kept in no slot.
+  void ForgetSlot(int slot);
+
+  // The painting shows `map`, which becomes what the unpainted squares keep.
+  void ShowMap(const TitleMap& map);
+  // Whether any cell differs from what was last opened or saved.
+  bool IsDirty() const;
+  int OpenSlotNumber() const { return _slot; }
+  // The open map was renamed in the list.
+  void Rename(std::string name) { SetName(std::move(name)); }
+  const std::string& MapName() const { return _name; }
+  // What the notice line says now.
+  std::string Notice() const;
+  void SetNotice(std::string_view text);
+
   // Whether an editor panel is up. Meanwhile the battle's steering and fire controls stay
   // hidden and the player's tank takes no keys; Play brings them.
   static bool IsEditing();
@@ -79,6 +138,7 @@ class UIDrawMap : public TimedBehaviour {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
   void Update() override;
 
  private:
@@ -89,14 +149,36 @@ class UIDrawMap : public TimedBehaviour {
   // Paints every cell the segment between two screen points crosses: a fast stroke moves
   // the pointer several cells between two frames.
   void PaintStroke(const Canvas& canvas, Vector2 from, Vector2 to, const std::string& icon);
-  void ShowSaveNotice();
+  // A line over the battle for a few seconds.
+  void ShowSaveNotice(std::string_view text);
   // Steering, fire and the tank itself wait while the panel is up.
   void HoldBattleControls();
   void ReleaseBattleControls();
 
+  void OpenPlayed();
+  void PlayShared();
+  void TakeInbox();
+  void SetName(std::string name);
+  bool ModalOpen() const;
+  void AskUnlessClean(std::string message, std::function<void()> then);
+  // The slot's map opened, the painting marked as saved.
+  void OpenMap(int slot, const NamedMap& map);
+  // A map just added to the list, opened (asking first when the painting has changes).
+  void OpenAdded(int slot);
+  // The picture a cell shows for the square of `map` under it.
+  std::string PictureOf(const TitleMap& map, int row, int column) const;
+
   bool _holdingPlayer = false;
   // The pointer of the stroke under way and where it was last frame.
   std::optional<std::pair<int, Vector2>> _stroke;
+  bool _opened = false;
+  bool _unkept = false;  // the painting's slot was deleted under it
+  int _slot = 0;
+  std::string _name;
+  TitleMap _base;
+  std::array<std::string, kEditorCells * kEditorCells> _shown;
+  std::optional<NamedMap> _shared;
+  std::string _preview;  // the shared map's miniature on the title card
 
   static int _openPanels;
   static ClassWideReset _reset;

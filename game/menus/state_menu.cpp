@@ -55,6 +55,9 @@ void StateMenu::Update() {
   if (Platform::Opener().TakeFailure()) {
     ShowNotice(kCannotOpenLink);
     _noticeUntil = Time::UnscaledTime() + kLinkNoticeSeconds;
+  } else if (!RunControl::MenuNotice().empty()) {
+    // One that comes while the menu is up (a map file dropped on the window) shows at once.
+    ShowNotice(RunControl::TakeMenuNotice());
   } else if (_noticeUntil >= 0 && Time::UnscaledTime() >= _noticeUntil) {
     ShowNotice("");
     _noticeUntil = -1;

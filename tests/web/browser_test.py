@@ -2,7 +2,7 @@
 """Plays the browser build in headless chromium and checks it as a player would: the home
 screen draws as the desktop's does, taps open the menu and a battle, two fingers steer and
 fire at once, a won level stays won over a reload, a desktop recording replays to the same
-state, and phone-shaped pages lay out right. Prints the page's figures at the end.
+state, a map code's link opens its battle, and phone-shaped pages lay out right. Prints the page's figures at the end.
 
     tests/web/browser_test.py --page build-web --native build-test/tank-bastion
 
@@ -190,6 +190,14 @@ class Page:
     def touch(self, kind, points):
         self.cdp("Input.dispatchTouchEvent", type=kind,
                  touchPoints=[{"x": x, "y": y, "id": i} for i, (x, y) in points])
+
+    def picture(self, path):
+        """The picture a UI image shows ("" for none), or None when there is no such object."""
+        if self.find(path) is None:
+            return None
+        return self.js("var n = lengthBytesUTF8(%s) + 1, p = Module._malloc(n);"
+                       " stringToUTF8(%s, p, n); var r = UTF8ToString(Module._tb_web_picture(p));"
+                       " Module._free(p); return r;" % (json.dumps(path), json.dumps(path)))
 
     def tap(self, at):
         self.touch("touchStart", [(0, at[:2])])
@@ -470,6 +478,65 @@ def test_editor(base):
         page.wait("tbTest.firstFrameMs !== null", what="the first frame after reload")
         check(painted is not None and saved_file(page, "MapCreate.json") == painted,
               "the painted map is kept over a reload")
+        # And the editor opens on it again.
+        to_main_menu(page)
+        page.tap(page.find("Canvas/MainMenu/MapEditor"))
+        page.until(lambda: (page.find("Canvas/UIDrawMap") or [0, 0, 0])[2] == 1, 90,
+                   "the map editor to open after the reload")
+        shown = [page.picture(f"Canvas/UIDrawMap/Board/Row6/Cell{k}") for k in range(4, 10)]
+        check(shown == ["EditorBrick"] * len(cells),
+              f"the editor reopens on the painted wall after a reload ({shown})")
+    finally:
+        page.close()
+
+
+def test_shared_link(base, native, work):
+    """A link with a map code opens straight into a battle on that map, the same board the
+    desktop builds from the code, and offers to keep the map; a map file dropped on the
+    page goes into a new slot of the player's maps."""
+    code = subprocess.run([native, "--map-code-of", os.path.join(ROOT, "assets/Maps/Map16.json")],
+                          capture_output=True, text=True, check=True).stdout.strip()
+    state_file = os.path.join(work, "shared-state.json")
+    subprocess.run([native, "--headless", "--map-code", code, "--frames", "200", "--seed", "5",
+                    "--data-dir", os.path.join(work, "shared-data"), "--state-out", state_file],
+                   capture_output=True, check=True)
+    with open(state_file) as f:
+        desktop = json.load(f)
+    page = Page(base)
+    try:
+        page.open("?seed=5&map=" + code)
+        page.wait("JSON.parse(UTF8ToString(Module._tb_web_state())).GameState === 0", 90,
+                  "the shared map's battle to begin")
+        state = page.state()
+        web, native_blocks = state.get("blocks") or {}, desktop.get("blocks") or {}
+        # Stone, water and trees stay as built; a stray shot may have taken a brick quarter.
+        same = all(web.get(k) == native_blocks.get(k) for k in ("Stone", "Water", "Tree")) and \
+            abs(web.get("Brick", 0) - native_blocks.get("Brick", -99)) <= 8
+        check(state.get("scene") == "GameScene" and same,
+              f"the link opens a battle on its map ({web} blocks, the desktop {native_blocks})")
+        keep = page.find("Canvas/KeepMap")
+        check(keep is not None and keep[2] == 1, "the battle offers to keep the shared map")
+        if keep:
+            page.tap(keep)
+            page.until(lambda: saved_file(page, "MyMap1.json"), 10, "the shared map to be kept")
+        kept = saved_file(page, "MyMap1.json")
+        check(kept is not None and json.loads(kept).get("height") == 56,
+              "the shared map is kept in the player's maps")
+        check(saved_file(page, "MapCreate.json") is None, "the player's own map is left alone")
+        # A map file dropped on the page: into the next slot, named after the file.
+        with open(os.path.join(ROOT, "assets/Maps/Map3.json")) as f:
+            level3 = f.read()
+        page.js("""
+          var dt = new DataTransfer();
+          dt.items.add(new File([arguments[0]], 'Castle walls.json', {type: 'application/json'}));
+          document.getElementById('canvas').dispatchEvent(
+              new DragEvent('drop', {dataTransfer: dt, bubbles: true, cancelable: true}));
+        """.replace("arguments[0]", json.dumps(level3)))
+        page.until(lambda: saved_file(page, "MyMap2.json"), 10, "the dropped map to be kept")
+        dropped = saved_file(page, "MyMap2.json")
+        check(dropped is not None and json.loads(dropped).get("name") == "Castle walls",
+              "a map file dropped on the page goes into a new slot")
+        check(not page.js("return tbTest.errors.length"), "no errors on the page")
     finally:
         page.close()
 
@@ -838,6 +905,7 @@ def main():
         test_installable_offline(args.page)
         test_bot_wins_level(base, args.native, work)
         test_editor(base)
+        test_shared_link(base, args.native, work)
         test_private_mode(base)
         # The replay's recording is served beside the page.
         test_replay(base, args.native, site)
