@@ -9,12 +9,12 @@
 #include "engine/ui/ui_image.h"
 #include "game/battle/manager_controller.h"
 #include "game/combat/player.h"
+#include "game/combat/steering.h"
 #include "game/controls/button_control.h"
 #include "game/controls/dpad_control.h"
 #include "game/controls/fire_control.h"
 #include "game/controls/joytick_control.h"
 #include "game/controls/joytick_mode_control.h"
-#include "game/controls/steering.h"
 #include "scenes/battle_parts.h"
 
 namespace tb {

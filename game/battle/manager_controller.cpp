@@ -11,14 +11,14 @@
 #include "engine/ui/ui_basics.h"
 #include "game/ads/advertisements.h"
 #include "game/battle/game_popup.h"
-#include "game/battle/run_control.h"
-#include "game/battle/sound_controller.h"
 #include "game/combat/enemy_manager.h"
 #include "game/combat/player.h"
 #include "game/editor/ui_draw_map.h"
 #include "game/menus/scene_load_once.h"
 #include "game/menus/ui_main.h"
 #include "game/progress/prefs.h"
+#include "game/run/run_control.h"
+#include "game/run/sound_controller.h"
 
 namespace tb {
 

@@ -2,8 +2,8 @@
 
 #include "engine/render/text_mesh.h"
 #include "engine/time/time.h"
-#include "game/battle/score_view.h"
 #include "game/board/object_pool.h"
+#include "game/combat/score_view.h"
 #include "tests/support/battle_ui_fixture.h"
 
 namespace tb {

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <vector>
 
+#include "game/combat/steering.h"
 #include "game/controls/axis_control.h"
 #include "game/controls/dpad_control.h"
 #include "game/controls/joytick_control.h"
-#include "game/controls/steering.h"
 #include "tests/support/battle_ui_fixture.h"
 
 namespace tb {

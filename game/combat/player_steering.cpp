@@ -1,10 +1,10 @@
 // The steering entry points of the player's tank: the controls call these.
 #include "engine/math/vector2.h"
 #include "game/combat/player.h"
+#include "game/combat/steering.h"
 #include "game/controls/axis_control.h"
 #include "game/controls/dpad_control.h"
 #include "game/controls/joytick_control.h"
-#include "game/controls/steering.h"
 
 namespace tb {
 namespace {

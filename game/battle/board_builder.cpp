@@ -11,13 +11,13 @@
 #include "engine/storage/app_storage.h"
 #include "engine/storage/files.h"
 #include "game/battle/manager_controller.h"
-#include "game/battle/sound_controller.h"
 #include "game/board/map_load.h"
 #include "game/board/object_pool.h"
 #include "game/board/sorting_order.h"
 #include "game/board/tile_code.h"
 #include "game/combat/gift.h"
 #include "game/combat/player.h"
+#include "game/run/sound_controller.h"
 
 namespace tb {
 namespace {

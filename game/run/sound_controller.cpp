@@ -1,4 +1,4 @@
-#include "game/battle/sound_controller.h"
+#include "game/run/sound_controller.h"
 
 #include "art/art_library.h"
 #include "engine/audio/audio_source.h"

@@ -1,4 +1,4 @@
-#include "game/battle/run_control.h"
+#include "game/run/run_control.h"
 
 #include "engine/frame/engine.h"
 

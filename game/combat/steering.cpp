@@ -1,4 +1,4 @@
-#include "game/controls/steering.h"
+#include "game/combat/steering.h"
 
 #include <cmath>
 

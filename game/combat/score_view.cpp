@@ -1,4 +1,4 @@
-#include "game/battle/score_view.h"
+#include "game/combat/score_view.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/controls/pause_key.h"
+#include "game/battle/pause_key.h"
 
 #include "engine/core/game_object.h"
 #include "engine/input/input_state.h"
