@@ -84,13 +84,16 @@ JoytickControl& BuildJoystick(ManagerController& controller, GameObject& canvas)
     Player* tank = Tank(owner);
     JoytickControl* j = stick.Get();
     if (!tank || !j) return;
-    tank->JoytickMove(*j);
+    tank->JoytickMove(j->Delta);
     if (j->Delta.Length() >= 0.1f) {
-      tank->DpadDown(static_cast<int>(ChooseSteer(tank->angle, StickKind::Joytick).primary));
+      const int direction = static_cast<int>(ChooseSteer(tank->angle, StickKind::Joytick).primary);
+      if (DPadControl* dpad = DPadControl::Instance.Get()) dpad->Set(direction);
+      tank->DpadDown(direction);
     }
   });
   // Raised every idle frame; lifting the highlight again is harmless.
   joytick.OnEndMove.AddListener([owner] {
+    if (DPadControl* dpad = DPadControl::Instance.Get()) dpad->Reset();
     if (Player* tank = owner ? owner->Player1.Get() : nullptr) tank->DpadUp();
   });
 

@@ -7,8 +7,14 @@
 # A folder includes itself and lower rows only, never a folder of its own row; a new
 # folder needs a row here before anything can include it. The engine includes no header
 # of the product's either (the generated build_info.h): the game hands it what it needs.
+# Inside game/ the folders are layered the same way, from the bottom:
+#   progress screen  ->  ads run store  ->  board  ->  combat  ->  controls editor menus
+#   ->  battle  ->  bot
+# with one named exception: the battle's controller (game/battle/manager_controller.h),
+# which every part of a battle reaches, may be included from any game folder.
 #   scripts/check_layers.sh          the check
 #   scripts/check_layers.sh --graph  which engine folder includes which (for reading)
+#   scripts/check_layers.sh --order  the game's rows, bottom first (for reading)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,6 +39,28 @@ declare -A engine_rank=(
   [net]=6 [ui]=6
   [frame]=7
 )
+
+declare -A game_rank=(
+  [progress]=0 [screen]=0
+  [ads]=1 [run]=1 [store]=1
+  [board]=2
+  [combat]=3
+  [controls]=4 [editor]=4 [menus]=4
+  [battle]=5
+  [bot]=6
+)
+game_exception="game/battle/manager_controller.h"
+
+if [ "${1:-}" = "--order" ]; then
+  for r in $(printf '%s\n' "${game_rank[@]}" | sort -un); do
+    row=$(for k in "${!game_rank[@]}"; do
+      if [ "${game_rank[$k]}" = "$r" ]; then echo "game/$k"; fi
+    done | sort | tr '\n' ' ')
+    echo "row $r: ${row% }"
+  done
+  echo "may be included from any game folder: $game_exception"
+  exit 0
+fi
 
 mapfile -t files < <(git ls-files --cached --others --exclude-standard -- \
   'engine/*.cpp' 'engine/*.h' 'art/*.cpp' 'art/*.h' 'game/*.cpp' 'game/*.h' \
@@ -81,6 +109,31 @@ for f in "${files[@]}"; do
         bad=1
       done < <(grep -no '^#include "[^"]*"' "$f" | grep -v ':#include "engine/' |
         sed 's/#include "//; s/"$//')
+      ;;
+    game/*/*)
+      folder=${f#game/}
+      folder=${folder%%/*}
+      own=${game_rank[$folder]:-}
+      if [ -z "$own" ]; then
+        echo "layers: $f is in game/$folder/, which has no row in the game's order"
+        bad=1
+      fi
+      while IFS=: read -r line target; do
+        to=${target#game/}
+        to=${to%%/*}
+        [ "$to" = "$folder" ] && continue
+        [ "$target" = "$game_exception" ] && continue
+        theirs=${game_rank[$to]:-}
+        if [ -z "$own" ]; then
+          continue
+        elif [ -z "$theirs" ]; then
+          echo "layers: $f:$line includes $target, in game/$to/, which has no row in the game's order"
+          bad=1
+        elif [ "$theirs" -ge "$own" ]; then
+          echo "layers: $f:$line includes $target; game/$to/ is not below game/$folder/"
+          bad=1
+        fi
+      done < <(grep -no '^#include "game/[^"]*/[^"]*"' "$f" | sed 's/#include "//; s/"$//')
       ;;
   esac
   from=$(rank "${f%%/*}")

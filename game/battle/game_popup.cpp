@@ -92,12 +92,6 @@ bool GamePopup::IsShowing() const {
   return Owner().ActiveSelf();
 }
 
-bool GamePopup::IsBattlePopupShowing() {
-  ManagerController* controller = ManagerController::Instance.Get();
-  GamePopup* popup = controller ? controller->GamePopup.Get() : nullptr;
-  return popup && popup->IsShowing();
-}
-
 void GamePopup::SetShown(bool shown) {
   Owner().SetActive(shown);
   for (const Handle<Button>& button : LockWhileShown) {

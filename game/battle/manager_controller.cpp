@@ -169,6 +169,27 @@ void ManagerController::LeaveRefusedBattle() {
   Engine::Current().LoadScene("State");
 }
 
+bool ManagerController::PopupShowing() const {
+  const tb::GamePopup* popup = GamePopup.Get();
+  return popup && popup->IsShowing();
+}
+
+bool ManagerController::BattlePopupShowing() {
+  const ManagerController* controller = Instance.Get();
+  return controller && controller->PopupShowing();
+}
+
+bool ManagerController::OfferRevival() {
+  tb::GamePopup* popup = GamePopup.Get();
+  if (!popup) return false;
+  popup->ShowVideo();
+  return true;
+}
+
+void ManagerController::HidePopup() {
+  if (tb::GamePopup* popup = GamePopup.Get()) popup->HidePoupup();
+}
+
 void ManagerController::StartGame() {
   if (SoundController* sound = Sound()) sound->PlayStartSound();
   Advertisements::Instance().HideBanner();

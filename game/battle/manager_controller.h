@@ -145,6 +145,15 @@ class ManagerController : public TimedBehaviour {
   void ShowHighScore();
   void ShowScore();
 
+  // The popup layer as the battle's parts below it see it (they know the controller, not
+  // the layer): whether a panel is up, for this battle or the current one (false when
+  // there is none); the revival offer, false when there is no layer to show it on; and
+  // closing whatever panel is up.
+  bool PopupShowing() const;
+  static bool BattlePopupShowing();
+  bool OfferRevival();
+  void HidePopup();
+
   // Battle flow.
   void StartGame();
   void GameOver(LossReason why);

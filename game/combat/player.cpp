@@ -11,7 +11,6 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
 #include "game/ads/advertisements.h"
-#include "game/battle/game_popup.h"
 #include "game/battle/manager_controller.h"
 #include "game/board/block.h"
 #include "game/board/object_pool.h"
@@ -104,10 +103,8 @@ Sequence Player::KillPlayer() {
   ShowLife();
   if (Life <= 0) {
     Time::SetTimeScale(0);
-    GamePopup* popup = c ? c->GamePopup.Get() : nullptr;
-    if (popup && ManagerController::CanshowAds &&
-        Advertisements::Instance().IsRewardVideoAvailable()) {
-      popup->ShowVideo();
+    if (c && ManagerController::CanshowAds && Advertisements::Instance().IsRewardVideoAvailable() &&
+        c->OfferRevival()) {
       co_return;
     }
     SetGameover();
@@ -188,7 +185,7 @@ bool Player::StartTaken(const ManagerController& c) {
 void Player::CompleteVideo(bool completed) {
   if (!completed) return;
   ManagerController* c = Controller();
-  if (GamePopup* popup = c ? c->GamePopup.Get() : nullptr) popup->HidePoupup();
+  if (c) c->HidePopup();
   Life += 1;
   ShowLife();
   RevivalPlayer();

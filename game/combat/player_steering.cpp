@@ -1,10 +1,8 @@
-// The steering entry points of the player's tank: the controls call these.
+// The steering entry points of the player's tank: the controls call these with what
+// they read.
 #include "engine/math/vector2.h"
 #include "game/combat/player.h"
 #include "game/combat/steering.h"
-#include "game/controls/axis_control.h"
-#include "game/controls/dpad_control.h"
-#include "game/controls/joytick_control.h"
 
 namespace tb {
 namespace {
@@ -19,37 +17,26 @@ void SteerTank(Player& tank, SteerChoice choice, bool setJoytickDirection) {
   if (choice.slide != MoveDirection::Stand) tank.Move(choice.slide);
 }
 
-void SteerByAxes(Player& tank, const AxisControl& control) {
-  // No dead zone here: a package stick at rest reads (0, 0), angle 0, a Right request.
-  tank.angle = StickAngle(control.VerticalAxis(), control.HorizontalAxis());
-  SteerTank(tank, ChooseSteer(tank.angle, StickKind::Package), true);
-}
-
 }  // namespace
 
-void Player::JoytickMove(JoytickControl& joytick) {
-  Vector2 delta = joytick.Delta;
+void Player::JoytickMove(Vector2 delta) {
   angle = StickAngle(delta.y, delta.x);
   if (delta.Length() < 0.1f) return;
   SteerTank(*this, ChooseSteer(angle, StickKind::Joytick), false);
 }
 
-void Player::JoytickMove(AxisDpad& dpad) {
-  SteerByAxes(*this, dpad);
-}
-
-void Player::JoytickMove(AxisJoystick& joystick) {
-  SteerByAxes(*this, joystick);
+void Player::AxisMove(float vertical, float horizontal) {
+  // No dead zone here: a package stick at rest reads (0, 0), angle 0, a Right request.
+  angle = StickAngle(vertical, horizontal);
+  SteerTank(*this, ChooseSteer(angle, StickKind::Package), true);
 }
 
 void Player::DpadDown(int direction) {
-  if (DPadControl* dpad = DPadControl::Instance.Get()) dpad->Set(direction);
   tempDirect = static_cast<MoveDirection>(direction);
   isDown = true;
 }
 
 void Player::DpadUp() {
-  if (DPadControl* dpad = DPadControl::Instance.Get()) dpad->Reset();
   isDown = false;
 }
 
