@@ -8,7 +8,7 @@
 #include "art/art_names.h"
 #include "engine/core/game_object.h"
 #include "engine/frame/engine.h"
-#include "engine/render/text_mesh.h"
+#include "engine/render/scene/text_mesh.h"
 #include "engine/ui/button.h"
 #include "engine/ui/listen_while_alive.h"
 #include "engine/ui/rect_transform.h"

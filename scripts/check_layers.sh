@@ -2,8 +2,8 @@
 # Fails on any include that points up the layers: app -> scenes -> game -> art -> engine.
 # A file may include its own layer and the layers below it, never one above.
 # Inside engine/ the folders are layered too, from the bottom:
-#   log math random text  ->  platform storage  ->  core  ->  time  ->  input physics tween
-#   ->  audio render  ->  net ui  ->  frame
+#   log math random text  ->  platform storage  ->  core image  ->  time
+#   ->  input physics tween  ->  audio net render  ->  ui window  ->  frame
 # A folder includes itself and lower rows only, never a folder of its own row; a new
 # folder needs a row here before anything can include it. The engine includes no header
 # of the product's either (the generated build_info.h): the game hands it what it needs.
@@ -32,11 +32,11 @@ rank() {
 declare -A engine_rank=(
   [log]=0 [math]=0 [random]=0 [text]=0
   [platform]=1 [storage]=1
-  [core]=2
+  [core]=2 [image]=2
   [time]=3
   [input]=4 [physics]=4 [tween]=4
-  [audio]=5 [render]=5
-  [net]=6 [ui]=6
+  [audio]=5 [net]=5 [render]=5
+  [ui]=6 [window]=6
   [frame]=7
 )
 

@@ -19,7 +19,7 @@
 
 #include "art/art_library.h"
 #include "art/art_names.h"
-#include "engine/render/sdl/image_api.h"
+#include "engine/image/sdl/image_api.h"
 
 namespace {
 

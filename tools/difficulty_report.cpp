@@ -32,7 +32,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/render/sdl/image_api.h"
+#include "engine/image/sdl/image_api.h"
 
 namespace {
 

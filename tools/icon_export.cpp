@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "art/art_library.h"
-#include "engine/render/sdl/image_api.h"
+#include "engine/image/sdl/image_api.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {

@@ -17,7 +17,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/render/sdl/image_api.h"
+#include "engine/image/sdl/image_api.h"
 #include "engine/storage/files.h"
 #include "game/board/map_load.h"
 #include "game/board/tile_code.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/engine_core.h"
 #include "engine/input/input_state.h"
-#include "engine/physics/physics_scene.h"
+#include "engine/physics/scene/physics_scene.h"
 #include "engine/time/clock.h"
 #include "engine/time/sequence_scheduler.h"
 #include "engine/time/timer_queue.h"

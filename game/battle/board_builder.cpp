@@ -5,9 +5,9 @@
 
 #include "engine/frame/engine.h"
 #include "engine/log/log.h"
-#include "engine/physics/box_collider.h"
+#include "engine/physics/scene/box_collider.h"
 #include "engine/random/random.h"
-#include "engine/render/sprite_renderer.h"
+#include "engine/render/scene/sprite_renderer.h"
 #include "engine/storage/app_storage.h"
 #include "engine/storage/files.h"
 #include "game/battle/manager_controller.h"

@@ -1,7 +1,7 @@
 #include "game/combat/combat_support.h"
 
 #include "engine/core/game_object.h"
-#include "engine/render/animator.h"
+#include "engine/render/scene/animator.h"
 #include "game/battle/manager_controller.h"
 #include "game/board/object_pool.h"
 #include "game/combat/score_view.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
-#include "engine/render/text_mesh.h"
+#include "engine/render/scene/text_mesh.h"
 
 namespace tb {
 

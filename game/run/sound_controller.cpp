@@ -1,7 +1,7 @@
 #include "game/run/sound_controller.h"
 
 #include "art/art_library.h"
-#include "engine/audio/audio_source.h"
+#include "engine/audio/scene/audio_source.h"
 #include "engine/frame/engine.h"
 #include "engine/storage/app_storage.h"
 #include "game/progress/prefs.h"

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/audio/audio_source.h"
+#include "engine/audio/scene/audio_source.h"
 #include "engine/log/log.h"
 #include "engine/time/time.h"
 #include "engine/ui/text.h"

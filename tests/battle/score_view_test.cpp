@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/text_mesh.h"
+#include "engine/render/scene/text_mesh.h"
 #include "engine/time/time.h"
 #include "game/board/object_pool.h"
 #include "game/combat/score_view.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "art/art_names.h"
-#include "engine/audio/audio_source.h"
+#include "engine/audio/scene/audio_source.h"
 #include "scenes/scene_list.h"
 #include "tests/battle/battle_fixture.h"
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/sdl/mixer_api.h"
+#include "engine/image/sdl/image_api.h"
 #include "engine/net/curl_api.h"
-#include "engine/render/sdl/image_api.h"
 #include "engine/render/sdl/ttf_api.h"
 
 namespace tb {

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
+#include "engine/image/sdl/image_api.h"
 #include "engine/net/http_client.h"
-#include "engine/render/sdl/image_api.h"
 
 namespace tb {
 

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/image/sdl/image_api.h"
 #include "engine/log/log.h"
 #include "engine/render/pass_bounds.h"
-#include "engine/render/sdl/image_api.h"
 
 namespace tb {
 

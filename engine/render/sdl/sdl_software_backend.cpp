@@ -4,9 +4,9 @@
 
 #include <cstring>
 
+#include "engine/image/sdl/image_api.h"
 #include "engine/log/log.h"
 #include "engine/render/renderer.h"
-#include "engine/render/sdl/image_api.h"
 
 namespace tb {
 

@@ -1,4 +1,4 @@
-#include "engine/physics/physics_scene.h"
+#include "engine/physics/scene/physics_scene.h"
 
 #include <cmath>
 
@@ -7,9 +7,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/guarded_call.h"
 #include "engine/core/rotation.h"
-#include "engine/physics/box_collider.h"
-#include "engine/physics/physics.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/scene/box_collider.h"
+#include "engine/physics/scene/physics.h"
+#include "engine/physics/scene/rigidbody.h"
 #include "engine/time/clock.h"
 
 namespace tb {

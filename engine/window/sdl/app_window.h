@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/frame_pacer.h"
 #include "engine/render/render_backend.h"
+#include "engine/window/frame_pacer.h"
 
 struct SDL_Window;
 union SDL_Event;

@@ -1,6 +1,6 @@
-#include "engine/render/camera.h"
+#include "engine/render/scene/camera.h"
 
-#include "engine/render/draw_registry.h"
+#include "engine/render/scene/draw_registry.h"
 
 namespace tb {
 

@@ -1,4 +1,4 @@
-#include "engine/render/draw_registry.h"
+#include "engine/render/scene/draw_registry.h"
 
 namespace tb {
 

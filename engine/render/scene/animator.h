@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
-#include "engine/render/animation_clip.h"
+#include "engine/render/scene/animation_clip.h"
 
 namespace tb {
 

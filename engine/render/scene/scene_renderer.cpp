@@ -1,11 +1,11 @@
-#include "engine/render/scene_renderer.h"
+#include "engine/render/scene/scene_renderer.h"
 
 #include "engine/core/engine_core.h"
 #include "engine/core/game_object.h"
-#include "engine/render/camera.h"
-#include "engine/render/draw_registry.h"
-#include "engine/render/sprite_renderer.h"
-#include "engine/render/text_mesh.h"
+#include "engine/render/scene/camera.h"
+#include "engine/render/scene/draw_registry.h"
+#include "engine/render/scene/sprite_renderer.h"
+#include "engine/render/scene/text_mesh.h"
 
 namespace tb {
 

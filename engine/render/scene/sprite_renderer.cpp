@@ -1,10 +1,10 @@
-#include "engine/render/sprite_renderer.h"
+#include "engine/render/scene/sprite_renderer.h"
 
 #include <set>
 
 #include "engine/core/game_object.h"
 #include "engine/log/log.h"
-#include "engine/render/draw_registry.h"
+#include "engine/render/scene/draw_registry.h"
 
 namespace tb {
 

@@ -1,10 +1,10 @@
-#include "engine/render/animator.h"
+#include "engine/render/scene/animator.h"
 
 #include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/log/log.h"
-#include "engine/render/sprite_renderer.h"
+#include "engine/render/scene/sprite_renderer.h"
 #include "engine/time/clock.h"
 
 namespace tb {

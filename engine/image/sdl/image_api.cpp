@@ -1,4 +1,4 @@
-#include "engine/render/sdl/image_api.h"
+#include "engine/image/sdl/image_api.h"
 
 #include "engine/log/log.h"
 

@@ -1,4 +1,4 @@
-#include "engine/audio/audio_source.h"
+#include "engine/audio/scene/audio_source.h"
 
 #include "engine/audio/audio_system.h"
 #include "engine/time/clock.h"

@@ -1,6 +1,6 @@
-#include "engine/render/text_mesh.h"
+#include "engine/render/scene/text_mesh.h"
 
-#include "engine/render/draw_registry.h"
+#include "engine/render/scene/draw_registry.h"
 
 namespace tb {
 

@@ -1,8 +1,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include "engine/render/sdl/app_window.h"
 #include "engine/storage/data_writes.h"
+#include "engine/window/sdl/app_window.h"
 
 namespace tb {
 namespace {
