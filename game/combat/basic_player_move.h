@@ -6,7 +6,7 @@
 #include "engine/math/vector2.h"
 #include "engine/physics/aabb.h"
 #include "engine/physics/scene/physics.h"
-#include "engine/time/timed_behaviour.h"
+#include "engine/time/scene/timed_behaviour.h"
 #include "game/combat/move_direction.h"
 
 namespace tb {

@@ -5,7 +5,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/math/vector2.h"
-#include "engine/time/sequence.h"
+#include "engine/time/scene/sequence.h"
 #include "game/combat/basic_player_move.h"
 
 namespace tb {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/math/vector2.h"
-#include "engine/time/timed_behaviour.h"
+#include "engine/time/scene/timed_behaviour.h"
 
 namespace tb {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/time/sequence.h"
+#include "engine/time/scene/sequence.h"
 
 namespace tb {
 

@@ -1,4 +1,4 @@
-#include "engine/time/timer_queue.h"
+#include "engine/time/scene/timer_queue.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "engine/core/engine_core.h"
 #include "engine/time/clock.h"
-#include "engine/time/sequence_scheduler.h"
-#include "engine/time/timer_queue.h"
+#include "engine/time/scene/sequence_scheduler.h"
+#include "engine/time/scene/timer_queue.h"
 
 namespace tb {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/core/behaviour.h"
-#include "engine/time/sequence.h"
+#include "engine/time/scene/sequence.h"
 
 namespace tb {
 

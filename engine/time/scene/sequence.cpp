@@ -1,4 +1,4 @@
-#include "engine/time/sequence.h"
+#include "engine/time/scene/sequence.h"
 
 #include <exception>
 #include <string>
@@ -7,8 +7,8 @@
 #include "engine/core/guarded_call.h"
 #include "engine/log/log.h"
 #include "engine/time/clock.h"
-#include "engine/time/sequence_scheduler.h"
-#include "engine/time/timed_behaviour.h"
+#include "engine/time/scene/sequence_scheduler.h"
+#include "engine/time/scene/timed_behaviour.h"
 
 namespace tb {
 

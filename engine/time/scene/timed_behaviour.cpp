@@ -1,10 +1,10 @@
-#include "engine/time/timed_behaviour.h"
+#include "engine/time/scene/timed_behaviour.h"
 
 #include "engine/core/game_object.h"
 #include "engine/log/log.h"
 #include "engine/time/clock.h"
-#include "engine/time/sequence_scheduler.h"
-#include "engine/time/timer_queue.h"
+#include "engine/time/scene/sequence_scheduler.h"
+#include "engine/time/scene/timer_queue.h"
 
 namespace tb {
 
