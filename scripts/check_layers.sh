@@ -7,6 +7,9 @@
 # A folder includes itself and lower rows only, never a folder of its own row; a new
 # folder needs a row here before anything can include it. The engine includes no header
 # of the product's either (the generated build_info.h): the game hands it what it needs.
+# A system with a scene/ folder keeps its scene-free server outside it: there, no file
+# includes anything of core/ or of any scene/ folder (the bridge to objects and
+# components, and whatever reaches the engine core, lives in scene/).
 # Inside game/ the folders are layered the same way, from the bottom:
 #   progress screen  ->  ads run store  ->  board  ->  combat  ->  controls editor menus
 #   ->  battle  ->  bot
@@ -78,32 +81,62 @@ if [ "${1:-}" = "--graph" ]; then
   exit 0
 fi
 
+# The engine folders that have a scene half.
+declare -A has_scene=()
+for f in "${files[@]}"; do
+  case "$f" in engine/*/scene/*)
+    folder=${f#engine/}
+    has_scene[${folder%%/*}]=1
+    ;;
+  esac
+done
+
 bad=0
+
+# Checks the includes file $1 makes inside its own tree ($2: engine or game) against the
+# rows of the array named $3; an include of $4, when given, is allowed from anywhere.
+check_rows() {
+  local f=$1 tree=$2 exception=${4:-} folder own line target to theirs
+  local -n rows=$3
+  folder=${f#"$tree"/}
+  folder=${folder%%/*}
+  own=${rows[$folder]:-}
+  if [ -z "$own" ]; then
+    echo "layers: $f is in $tree/$folder/, which has no row in the $tree's order"
+    bad=1
+    return
+  fi
+  while IFS=: read -r line target; do
+    to=${target#"$tree"/}
+    to=${to%%/*}
+    if [ "$to" = "$folder" ] || [ "$target" = "$exception" ]; then continue; fi
+    theirs=${rows[$to]:-}
+    if [ -z "$theirs" ]; then
+      echo "layers: $f:$line includes $target, in $tree/$to/, which has no row in the $tree's order"
+      bad=1
+    elif [ "$theirs" -ge "$own" ]; then
+      echo "layers: $f:$line includes $target; $tree/$to/ is not below $tree/$folder/"
+      bad=1
+    fi
+  done < <(grep -no "^#include \"$tree/[^\"]*/[^\"]*\"" "$f" | sed 's/#include "//; s/"$//')
+}
+
 for f in "${files[@]}"; do
   case "$f" in
     engine/*/*)
+      check_rows "$f" engine engine_rank
       folder=${f#engine/}
       folder=${folder%%/*}
-      own=${engine_rank[$folder]:-}
-      if [ -z "$own" ]; then
-        echo "layers: $f is in engine/$folder/, which has no row in the engine's order"
-        bad=1
+      if [ -n "${has_scene[$folder]:-}" ] && [[ "$f" != engine/$folder/scene/* ]]; then
+        while IFS=: read -r line target; do
+          case "$target" in
+            engine/core/* | engine/*/scene/*)
+              echo "layers: $f:$line includes $target, but engine/$folder/ outside scene/ is the scene-free server"
+              bad=1
+              ;;
+          esac
+        done < <(grep -no '^#include "engine/[^"]*"' "$f" | sed 's/#include "//; s/"$//')
       fi
-      while IFS=: read -r line target; do
-        to=${target#engine/}
-        to=${to%%/*}
-        [ "$to" = "$folder" ] && continue
-        theirs=${engine_rank[$to]:-}
-        if [ -z "$own" ]; then
-          continue
-        elif [ -z "$theirs" ]; then
-          echo "layers: $f:$line includes $target, in engine/$to/, which has no row in the engine's order"
-          bad=1
-        elif [ "$theirs" -ge "$own" ]; then
-          echo "layers: $f:$line includes $target; engine/$to/ is not below engine/$folder/"
-          bad=1
-        fi
-      done < <(grep -no '^#include "engine/[^"]*/[^"]*"' "$f" | sed 's/#include "//; s/"$//')
       while IFS=: read -r line target; do
         echo "layers: $f:$line includes $target, which is not the engine's"
         bad=1
@@ -111,29 +144,7 @@ for f in "${files[@]}"; do
         sed 's/#include "//; s/"$//')
       ;;
     game/*/*)
-      folder=${f#game/}
-      folder=${folder%%/*}
-      own=${game_rank[$folder]:-}
-      if [ -z "$own" ]; then
-        echo "layers: $f is in game/$folder/, which has no row in the game's order"
-        bad=1
-      fi
-      while IFS=: read -r line target; do
-        to=${target#game/}
-        to=${to%%/*}
-        [ "$to" = "$folder" ] && continue
-        [ "$target" = "$game_exception" ] && continue
-        theirs=${game_rank[$to]:-}
-        if [ -z "$own" ]; then
-          continue
-        elif [ -z "$theirs" ]; then
-          echo "layers: $f:$line includes $target, in game/$to/, which has no row in the game's order"
-          bad=1
-        elif [ "$theirs" -ge "$own" ]; then
-          echo "layers: $f:$line includes $target; game/$to/ is not below game/$folder/"
-          bad=1
-        fi
-      done < <(grep -no '^#include "game/[^"]*/[^"]*"' "$f" | sed 's/#include "//; s/"$//')
+      check_rows "$f" game game_rank "$game_exception"
       ;;
   esac
   from=$(rank "${f%%/*}")
