@@ -11,7 +11,7 @@
 # includes anything of core/ or of any scene/ folder (the bridge to objects and
 # components, and whatever reaches the engine core, lives in scene/).
 # Inside game/ the folders are layered the same way, from the bottom:
-#   progress screen  ->  ads run store  ->  board  ->  combat  ->  controls editor menus
+#   progress screen  ->  ads run store  ->  board  ->  combat  ->  controls menus  ->  editor
 #   ->  battle  ->  bot
 # with one named exception: the battle's controller (game/battle/manager_controller.h),
 # which every part of a battle reaches, may be included from any game folder.
@@ -48,9 +48,10 @@ declare -A game_rank=(
   [ads]=1 [run]=1 [store]=1
   [board]=2
   [combat]=3
-  [controls]=4 [editor]=4 [menus]=4
-  [battle]=5
-  [bot]=6
+  [controls]=4 [menus]=4
+  [editor]=5
+  [battle]=6
+  [bot]=7
 )
 game_exception="game/battle/manager_controller.h"
 
