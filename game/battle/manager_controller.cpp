@@ -181,7 +181,7 @@ bool ManagerController::BattlePopupShowing() {
 
 bool ManagerController::OfferRevival() {
   tb::GamePopup* popup = GamePopup.Get();
-  if (!popup) return false;
+  if (!popup || !CanshowAds || !Advertisements::Instance().IsRewardVideoAvailable()) return false;
   popup->ShowVideo();
   return true;
 }

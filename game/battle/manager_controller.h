@@ -147,8 +147,8 @@ class ManagerController : public TimedBehaviour {
 
   // The popup layer as the battle's parts below it see it (they know the controller, not
   // the layer): whether a panel is up, for this battle or the current one (false when
-  // there is none); the revival offer, false when there is no layer to show it on; and
-  // closing whatever panel is up.
+  // there is none); the revival offer after the last life, false when none may be made
+  // (ads off, no video ready, no layer to show it on); and closing whatever panel is up.
   bool PopupShowing() const;
   static bool BattlePopupShowing();
   bool OfferRevival();

@@ -10,7 +10,6 @@
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
-#include "game/ads/advertisements.h"
 #include "game/battle/manager_controller.h"
 #include "game/board/block.h"
 #include "game/board/object_pool.h"
@@ -103,10 +102,7 @@ Sequence Player::KillPlayer() {
   ShowLife();
   if (Life <= 0) {
     Time::SetTimeScale(0);
-    if (c && ManagerController::CanshowAds && Advertisements::Instance().IsRewardVideoAvailable() &&
-        c->OfferRevival()) {
-      co_return;
-    }
+    if (c && c->OfferRevival()) co_return;
     SetGameover();
     co_return;
   }
