@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/audio/sound_clip.h"
-#include "engine/render/animation_clip.h"
-#include "engine/render/picture.h"
+#include "engine/image/picture.h"
+#include "engine/render/scene/animation_clip.h"
 
 namespace tb {
 

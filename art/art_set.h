@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "art/pixel_canvas.h"
-#include "engine/render/animation_clip.h"
-#include "engine/render/picture.h"
+#include "engine/image/picture.h"
+#include "engine/render/scene/animation_clip.h"
 
 namespace tb {
 

@@ -9,8 +9,8 @@
 #include "engine/core/behaviour.h"
 #include "engine/frame/engine.h"
 #include "engine/log/log.h"
-#include "engine/physics/box_collider.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/scene/box_collider.h"
+#include "engine/physics/scene/rigidbody.h"
 #include "game/board/object_pool.h"
 
 namespace {

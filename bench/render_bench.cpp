@@ -7,12 +7,12 @@
 #include "art/art_scale.h"
 #include "engine/core/game_object.h"
 #include "engine/frame/engine.h"
+#include "engine/image/picture.h"
 #include "engine/log/log.h"
-#include "engine/render/picture.h"
 #include "engine/render/renderer.h"
-#include "engine/render/scene_renderer.h"
+#include "engine/render/scene/scene_renderer.h"
+#include "engine/render/scene/sprite_renderer.h"
 #include "engine/render/sdl/sdl_software_backend.h"
-#include "engine/render/sprite_renderer.h"
 #include "game/board/sorting_order.h"
 
 namespace tb {

@@ -9,12 +9,12 @@
 #include "engine/ui/ui_image.h"
 #include "game/battle/manager_controller.h"
 #include "game/combat/player.h"
+#include "game/combat/steering.h"
 #include "game/controls/button_control.h"
 #include "game/controls/dpad_control.h"
 #include "game/controls/fire_control.h"
 #include "game/controls/joytick_control.h"
 #include "game/controls/joytick_mode_control.h"
-#include "game/controls/steering.h"
 #include "scenes/battle_parts.h"
 
 namespace tb {
@@ -87,13 +87,16 @@ JoytickControl& BuildJoystick(ManagerController& controller, GameObject& canvas)
     Player* tank = Tank(owner);
     JoytickControl* j = stick.Get();
     if (!tank || !j) return;
-    tank->JoytickMove(*j);
+    tank->JoytickMove(j->Delta);
     if (j->Delta.Length() >= 0.1f) {
-      tank->DpadDown(static_cast<int>(ChooseSteer(tank->angle, StickKind::Joytick).primary));
+      const int direction = static_cast<int>(ChooseSteer(tank->angle, StickKind::Joytick).primary);
+      if (DPadControl* dpad = DPadControl::Instance.Get()) dpad->Set(direction);
+      tank->DpadDown(direction);
     }
   });
   // Raised every idle frame; lifting the highlight again is harmless.
   joytick.OnEndMove.AddListener([owner] {
+    if (DPadControl* dpad = DPadControl::Instance.Get()) dpad->Reset();
     if (Player* tank = owner ? owner->Player1.Get() : nullptr) tank->DpadUp();
   });
 

@@ -4,11 +4,11 @@
 #include "engine/log/log.h"
 #include "engine/storage/app_storage.h"
 #include "game/ads/advertisements.h"
-#include "game/battle/run_control.h"
 #include "game/editor/map_code.h"
 #include "game/editor/map_library.h"
 #include "game/menus/ui_main.h"
 #include "game/progress/prefs.h"
+#include "game/run/run_control.h"
 
 namespace tb {
 

@@ -1,7 +1,7 @@
 #include "art/art_names.h"
-#include "engine/audio/audio_source.h"
+#include "engine/audio/scene/audio_source.h"
 #include "engine/frame/engine.h"
-#include "game/battle/sound_controller.h"
+#include "game/run/sound_controller.h"
 #include "scenes/scene_list.h"
 
 namespace tb {

@@ -21,7 +21,7 @@
 #include "engine/input/screen.h"
 #include "engine/log/log.h"
 #include "engine/render/renderer.h"
-#include "engine/render/scene_renderer.h"
+#include "engine/render/scene/scene_renderer.h"
 #include "engine/render/sdl/sdl_software_backend.h"
 #include "engine/storage/app_storage.h"
 #include "engine/time/time.h"

@@ -32,7 +32,7 @@
 #include "app/run.h"
 #include "engine/frame/engine.h"
 #include "engine/log/log.h"
-#include "engine/physics/box_collider.h"
+#include "engine/physics/scene/box_collider.h"
 #include "game/battle/game_popup.h"
 #include "game/battle/manager_controller.h"
 #include "game/combat/enemy.h"

@@ -19,7 +19,7 @@
 
 #include "art/art_library.h"
 #include "art/art_names.h"
-#include "engine/render/sdl/sdl_images.h"
+#include "engine/image/sdl/sdl_images.h"
 
 namespace {
 

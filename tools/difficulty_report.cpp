@@ -32,7 +32,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/render/sdl/sdl_images.h"
+#include "engine/image/sdl/sdl_images.h"
 
 namespace {
 

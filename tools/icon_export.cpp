@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "art/art_library.h"
-#include "engine/render/sdl/sdl_images.h"
+#include "engine/image/sdl/sdl_images.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {

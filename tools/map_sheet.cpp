@@ -17,7 +17,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/render/sdl/sdl_images.h"
+#include "engine/image/sdl/sdl_images.h"
 #include "engine/storage/files.h"
 #include "game/board/map_load.h"
 #include "game/board/tile_code.h"

@@ -4,10 +4,10 @@
 
 #include "engine/core/engine_core.h"
 #include "engine/input/input_state.h"
-#include "engine/physics/physics_scene.h"
+#include "engine/physics/scene/physics_scene.h"
 #include "engine/time/clock.h"
-#include "engine/time/sequence_scheduler.h"
-#include "engine/time/timer_queue.h"
+#include "engine/time/scene/sequence_scheduler.h"
+#include "engine/time/scene/timer_queue.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/ui_system.h"
 

@@ -1,6 +1,6 @@
 #include "engine/frame/engine.h"
 #include "engine/net/net_service.h"
-#include "engine/render/scene_renderer.h"
+#include "engine/render/scene/scene_renderer.h"
 #include "engine/storage/preference_store.h"
 
 namespace tb {

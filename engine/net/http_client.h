@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/image/picture.h"
 #include "engine/net/picture_header.h"
-#include "engine/render/picture.h"
 
 namespace tb {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/picture.h"
+#include "engine/image/picture.h"
 
 namespace tb {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/image/image.h"
 #include "engine/math/vector2.h"
 #include "engine/render/draw_list.h"
-#include "engine/render/image.h"
 #include "engine/render/world_view.h"
 
 namespace tb {

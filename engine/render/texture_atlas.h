@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/picture.h"
+#include "engine/image/picture.h"
 
 namespace tb {
 

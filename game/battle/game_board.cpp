@@ -10,11 +10,11 @@
 #include "engine/ui/text.h"
 #include "game/ads/advertisements.h"
 #include "game/battle/manager_controller.h"
-#include "game/battle/sound_controller.h"
 #include "game/battle/tank_score_infor.h"
 #include "game/combat/player.h"
 #include "game/menus/scene_load_once.h"
 #include "game/progress/prefs.h"
+#include "game/run/sound_controller.h"
 
 namespace tb {
 namespace {

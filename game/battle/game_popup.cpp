@@ -14,11 +14,11 @@
 #include "engine/ui/text.h"
 #include "game/ads/advertisements.h"
 #include "game/battle/manager_controller.h"
-#include "game/battle/sound_controller.h"
 #include "game/combat/player.h"
 #include "game/menus/scene_load_once.h"
 #include "game/menus/ui_main.h"
 #include "game/progress/prefs.h"
+#include "game/run/sound_controller.h"
 #include "game/store/app_info.h"
 #include "game/store/store_settings.h"
 
@@ -94,12 +94,6 @@ std::string GamePopup::ResultLine() {
 
 bool GamePopup::IsShowing() const {
   return Owner().ActiveSelf();
-}
-
-bool GamePopup::IsBattlePopupShowing() {
-  ManagerController* controller = ManagerController::Instance.Get();
-  GamePopup* popup = controller ? controller->GamePopup.Get() : nullptr;
-  return popup && popup->IsShowing();
 }
 
 void GamePopup::SetShown(bool shown) {

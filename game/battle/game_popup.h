@@ -18,9 +18,9 @@ class Text;
 // is its object's active state.
 //
 // While the layer is shown the battle's steering and fire controls take no input (they
-// ask IsBattlePopupShowing), and the buttons in LockWhileShown are not interactable: the
-// battle's pause button is one, since pausing over the game-over panel would replace it
-// and leave the player with no way on. The sound button stays usable.
+// ask the controller's BattlePopupShowing), and the buttons in LockWhileShown are not interactable:
+// the battle's pause button is one, since pausing over the game-over panel would replace it and
+// leave the player with no way on. The sound button stays usable.
 class GamePopup : public Behaviour {
  public:
   Handle<GameObject> GameoverPopup;
@@ -51,8 +51,6 @@ class GamePopup : public Behaviour {
   void HidePoupup();
   // Whether any panel is up (the battle's controls take no input then).
   bool IsShowing() const;
-  // The same for the popup layer of the current battle, false when there is none.
-  static bool IsBattlePopupShowing();
 
   void ButtonRateClick();
   void OnButtonSelectBattleClick();

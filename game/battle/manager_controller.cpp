@@ -11,14 +11,14 @@
 #include "engine/ui/ui_basics.h"
 #include "game/ads/advertisements.h"
 #include "game/battle/game_popup.h"
-#include "game/battle/run_control.h"
-#include "game/battle/sound_controller.h"
 #include "game/combat/enemy_manager.h"
 #include "game/combat/player.h"
 #include "game/editor/ui_draw_map.h"
 #include "game/menus/scene_load_once.h"
 #include "game/menus/ui_main.h"
 #include "game/progress/prefs.h"
+#include "game/run/run_control.h"
+#include "game/run/sound_controller.h"
 
 namespace tb {
 
@@ -167,6 +167,27 @@ void ManagerController::LeaveRefusedBattle() {
   }
   RunControl::SetMenuNotice("This level could not be loaded.");
   Engine::Current().LoadScene("State");
+}
+
+bool ManagerController::PopupShowing() const {
+  const tb::GamePopup* popup = GamePopup.Get();
+  return popup && popup->IsShowing();
+}
+
+bool ManagerController::BattlePopupShowing() {
+  const ManagerController* controller = Instance.Get();
+  return controller && controller->PopupShowing();
+}
+
+bool ManagerController::OfferRevival() {
+  tb::GamePopup* popup = GamePopup.Get();
+  if (!popup || !tb::GamePopup::RevivalOffered()) return false;
+  popup->ShowVideo();
+  return true;
+}
+
+void ManagerController::HidePopup() {
+  if (tb::GamePopup* popup = GamePopup.Get()) popup->HidePoupup();
 }
 
 void ManagerController::StartGame() {

@@ -7,8 +7,8 @@
 
 #include "engine/core/handle.h"
 #include "engine/math/vector2.h"
-#include "engine/time/sequence.h"
-#include "engine/time/timed_behaviour.h"
+#include "engine/time/scene/sequence.h"
+#include "engine/time/scene/timed_behaviour.h"
 #include "game/board/block.h"
 
 namespace tb {
@@ -144,6 +144,16 @@ class ManagerController : public TimedBehaviour {
   void CheckHighScore();
   void ShowHighScore();
   void ShowScore();
+
+  // The popup layer as the battle's parts below it see it (they know the controller, not
+  // the layer): whether a panel is up, for this battle or the current one (false when
+  // there is none); the revival offer after the last life, false when none may be made
+  // (taken already, a network with no video ready, no layer to show it on); and closing
+  // whatever panel is up.
+  bool PopupShowing() const;
+  static bool BattlePopupShowing();
+  bool OfferRevival();
+  void HidePopup();
 
   // Battle flow.
   void StartGame();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/behaviour.h"
-#include "engine/render/animation_clip.h"
+#include "engine/render/scene/animation_clip.h"
 
 namespace tb {
 

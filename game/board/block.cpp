@@ -1,7 +1,7 @@
 #include "game/board/block.h"
 
 #include "engine/core/game_object.h"
-#include "engine/render/sprite_renderer.h"
+#include "engine/render/scene/sprite_renderer.h"
 #include "game/battle/manager_controller.h"
 
 namespace tb {

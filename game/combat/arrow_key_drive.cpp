@@ -2,7 +2,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/input/input_state.h"
-#include "game/battle/game_popup.h"
 #include "game/battle/manager_controller.h"
 #include "game/combat/player.h"
 
@@ -12,7 +11,7 @@ void ArrowKeyDrive::Update() {
   ManagerController* c = ManagerController::Instance.Get();
   Player* player = c ? c->Player1.Get() : nullptr;
   if (!player || c->GameState != 0 || c->ButtonJoytickObj) return;
-  if (GamePopup* popup = c->GamePopup.Get(); popup && popup->IsShowing()) return;
+  if (c->PopupShowing()) return;
   constexpr struct {
     Key key;
     MoveDirection direction;

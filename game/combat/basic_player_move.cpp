@@ -5,7 +5,7 @@
 
 #include "engine/core/while_alive.h"
 #include "engine/frame/engine.h"
-#include "engine/physics/box_collider.h"
+#include "engine/physics/scene/box_collider.h"
 #include "engine/tween/tween.h"
 #include "game/combat/draw_raycast.h"
 #include "game/combat/player.h"

@@ -5,8 +5,8 @@
 #include "engine/core/handle.h"
 #include "engine/math/vector2.h"
 #include "engine/physics/aabb.h"
-#include "engine/physics/physics.h"
-#include "engine/time/timed_behaviour.h"
+#include "engine/physics/scene/physics.h"
+#include "engine/time/scene/timed_behaviour.h"
 #include "game/combat/move_direction.h"
 
 namespace tb {

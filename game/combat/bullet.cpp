@@ -1,8 +1,8 @@
 #include "game/combat/bullet.h"
 
 #include "engine/core/game_object.h"
-#include "engine/physics/box_collider.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/scene/box_collider.h"
+#include "engine/physics/scene/rigidbody.h"
 #include "engine/time/time.h"
 #include "game/battle/manager_controller.h"
 #include "game/board/object_pool.h"

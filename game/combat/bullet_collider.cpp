@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
-#include "engine/physics/box_collider.h"
+#include "engine/physics/scene/box_collider.h"
 #include "game/battle/manager_controller.h"
 #include "game/board/block.h"
 #include "game/combat/bullet.h"

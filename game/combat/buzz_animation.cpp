@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/while_alive.h"
-#include "engine/render/animator.h"
+#include "engine/render/scene/animator.h"
 #include "game/board/object_pool.h"
 
 namespace tb {

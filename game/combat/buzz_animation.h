@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/time/timed_behaviour.h"
+#include "engine/time/scene/timed_behaviour.h"
 
 namespace tb {
 

@@ -1,11 +1,11 @@
 #include "game/combat/combat_support.h"
 
 #include "engine/core/game_object.h"
-#include "engine/render/animator.h"
+#include "engine/render/scene/animator.h"
 #include "game/battle/manager_controller.h"
-#include "game/battle/score_view.h"
-#include "game/battle/sound_controller.h"
 #include "game/board/object_pool.h"
+#include "game/combat/score_view.h"
+#include "game/run/sound_controller.h"
 
 namespace tb::combat {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
-#include "engine/physics/box_collider.h"
+#include "engine/physics/scene/box_collider.h"
 #include "game/combat/basic_player_move.h"
 #include "game/combat/tank_claims.h"
 

@@ -5,7 +5,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/math/vector2.h"
-#include "engine/physics/physics.h"
+#include "engine/physics/scene/physics.h"
 #include "game/combat/move_direction.h"
 
 namespace tb {

@@ -4,8 +4,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/while_alive.h"
-#include "engine/physics/box_collider.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/scene/box_collider.h"
+#include "engine/physics/scene/rigidbody.h"
 #include "engine/random/random.h"
 #include "engine/tween/tween.h"
 #include "game/battle/manager_controller.h"

@@ -6,8 +6,8 @@
 
 #include "engine/core/handle.h"
 #include "engine/math/vector2.h"
-#include "engine/time/sequence.h"
-#include "engine/time/timed_behaviour.h"
+#include "engine/time/scene/sequence.h"
+#include "engine/time/scene/timed_behaviour.h"
 #include "game/combat/move_direction.h"
 
 namespace tb {

@@ -6,7 +6,7 @@
 #include "engine/core/handle.h"
 #include "engine/frame/engine.h"
 #include "engine/math/vector2.h"
-#include "engine/time/timed_behaviour.h"
+#include "engine/time/scene/timed_behaviour.h"
 #include "game/combat/tank_infor.h"
 
 namespace tb {

@@ -1,7 +1,7 @@
 #include "game/combat/extention_class.h"
 
 #include "engine/core/game_object.h"
-#include "engine/physics/box_collider.h"
+#include "engine/physics/scene/box_collider.h"
 
 namespace tb {
 

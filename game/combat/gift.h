@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/time/timed_behaviour.h"
+#include "engine/time/scene/timed_behaviour.h"
 
 namespace tb {
 

@@ -5,12 +5,11 @@
 
 #include "engine/core/game_object.h"
 #include "engine/input/input_state.h"
-#include "engine/physics/box_collider.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/scene/box_collider.h"
+#include "engine/physics/scene/rigidbody.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
-#include "game/battle/game_popup.h"
 #include "game/battle/manager_controller.h"
 #include "game/board/block.h"
 #include "game/board/object_pool.h"
@@ -112,11 +111,7 @@ Sequence Player::KillPlayer() {
   ShowLife();
   if (Life <= 0) {
     Time::SetTimeScale(0);
-    GamePopup* popup = c ? c->GamePopup.Get() : nullptr;
-    if (popup && GamePopup::RevivalOffered()) {
-      popup->ShowVideo();
-      co_return;
-    }
+    if (c && c->OfferRevival()) co_return;
     SetGameover();
     co_return;
   }
@@ -189,7 +184,7 @@ bool Player::StartTaken(const ManagerController& c) {
 void Player::CompleteVideo(bool completed) {
   if (!completed) return;
   ManagerController* c = Controller();
-  if (GamePopup* popup = c ? c->GamePopup.Get() : nullptr) popup->HidePoupup();
+  if (c) c->HidePopup();
   Life += 1;
   ShowLife();
   RevivalPlayer();

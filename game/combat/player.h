@@ -5,16 +5,13 @@
 
 #include "engine/core/handle.h"
 #include "engine/math/vector2.h"
-#include "engine/time/sequence.h"
+#include "engine/time/scene/sequence.h"
 #include "game/combat/basic_player_move.h"
 
 namespace tb {
 
-class AxisDpad;
-class AxisJoystick;
 class BoxCollider;
 class Gift;
-class JoytickControl;
 class ManagerController;
 class Rigidbody;
 
@@ -68,13 +65,14 @@ class Player : public BasicPlayerMove {
   // The body's animation state last played ("Tank1-1" .. "Tank1-4").
   const std::string& AnimationState() const { return _aniState; }
 
-  // Steering by the touch controls (defined in game/controls/player_steering.cpp): the
-  // d-pad direction last pressed and whether it is still held; nothing reads them back.
+  // Steering (player_steering.cpp), handed what the controls read: the on-screen
+  // joystick's deflection (short of 0.1 it only turns the stored angle), or a touch-input
+  // package's axes, each -1 to 1, with no dead zone. The d-pad direction last pressed and
+  // whether it is still held; nothing reads them back.
   bool isDown = false;
   MoveDirection tempDirect = MoveDirection::Up;
-  void JoytickMove(JoytickControl& joytick);
-  void JoytickMove(AxisDpad& dpad);
-  void JoytickMove(AxisJoystick& joystick);
+  void JoytickMove(Vector2 delta);
+  void AxisMove(float vertical, float horizontal);
   void DpadDown(int direction);
   void DpadUp();
 

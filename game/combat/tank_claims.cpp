@@ -6,7 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/frame/engine.h"
-#include "engine/physics/box_collider.h"
+#include "engine/physics/scene/box_collider.h"
 #include "game/battle/manager_controller.h"
 #include "game/combat/enemy.h"
 #include "game/combat/enemy_manager.h"

@@ -1,11 +1,11 @@
 #include "game/controls/fire_control.h"
 
-#include "game/battle/game_popup.h"
+#include "game/battle/manager_controller.h"
 
 namespace tb {
 
 void FireControl::Press() {
-  if (GamePopup::IsBattlePopupShowing()) return;
+  if (ManagerController::BattlePopupShowing()) return;
   _held = true;
   OnFire.Invoke();
 }
@@ -15,7 +15,7 @@ void FireControl::Lift() {
 }
 
 void FireControl::Update() {
-  if (_held && !GamePopup::IsBattlePopupShowing()) OnHold.Invoke();
+  if (_held && !ManagerController::BattlePopupShowing()) OnHold.Invoke();
 }
 
 void FireControl::OnDisable() {

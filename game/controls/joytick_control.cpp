@@ -9,7 +9,7 @@
 #include "engine/time/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
-#include "game/battle/game_popup.h"
+#include "game/battle/manager_controller.h"
 #include "game/progress/prefs.h"
 
 namespace tb {
@@ -129,7 +129,7 @@ void JoytickControl::UpdateJoytick() {
 }
 
 bool JoytickControl::InputBlocked() const {
-  return GamePopup::IsBattlePopupShowing();
+  return ManagerController::BattlePopupShowing();
 }
 
 void JoytickControl::OnPointerDown(const PointerEventData&) {

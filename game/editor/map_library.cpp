@@ -6,10 +6,10 @@
 #include "engine/platform/text_inbox.h"
 #include "engine/storage/app_storage.h"
 #include "engine/storage/files.h"
-#include "game/battle/run_control.h"
 #include "game/board/map_load.h"
 #include "game/editor/map_code.h"
 #include "game/progress/utils.h"
+#include "game/run/run_control.h"
 
 namespace tb {
 

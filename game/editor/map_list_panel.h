@@ -5,7 +5,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
-#include "engine/render/picture.h"
+#include "engine/image/picture.h"
 #include "game/board/title_map.h"
 
 namespace tb {

@@ -17,7 +17,6 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_basics.h"
 #include "engine/ui/ui_image.h"
-#include "game/battle/game_popup.h"
 #include "game/battle/manager_controller.h"
 #include "game/board/object_pool.h"
 #include "game/board/tile_code.h"
@@ -516,10 +515,7 @@ void UIDrawMap::ReleaseBattleControls() {
 }
 
 bool UIDrawMap::PopupOpen() const {
-  ManagerController* controller = ManagerController::Instance.Get();
-  if (!controller) return false;
-  GamePopup* popup = controller->GamePopup.Get();
-  return popup && popup->IsShowing();
+  return ManagerController::BattlePopupShowing();
 }
 
 void UIDrawMap::Update() {

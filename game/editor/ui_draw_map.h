@@ -10,7 +10,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/frame/engine.h"
-#include "engine/time/timed_behaviour.h"
+#include "engine/time/scene/timed_behaviour.h"
 #include "engine/ui/pointer_event_data.h"
 #include "game/board/title_map.h"
 #include "game/editor/editor_grid.h"

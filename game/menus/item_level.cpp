@@ -10,9 +10,9 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "game/battle/manager_controller.h"
-#include "game/battle/sound_controller.h"
 #include "game/menus/scene_load_once.h"
 #include "game/progress/prefs.h"
+#include "game/run/sound_controller.h"
 
 namespace tb {
 namespace {

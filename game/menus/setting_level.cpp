@@ -1,9 +1,9 @@
 #include "game/menus/setting_level.h"
 
 #include "engine/core/game_object.h"
-#include "game/battle/run_control.h"
 #include "game/menus/item_level.h"
 #include "game/progress/prefs.h"
+#include "game/run/run_control.h"
 
 namespace tb {
 

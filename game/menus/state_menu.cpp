@@ -8,10 +8,10 @@
 #include "engine/ui/listen_while_alive.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
-#include "game/battle/run_control.h"
 #include "game/menus/confirm_panel.h"
 #include "game/menus/setting_level.h"
 #include "game/progress/prefs.h"
+#include "game/run/run_control.h"
 #include "game/store/api_utils.h"
 
 namespace tb {

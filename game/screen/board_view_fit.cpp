@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/core/game_object.h"
-#include "engine/render/camera.h"
+#include "engine/render/scene/camera.h"
 
 namespace tb {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/picture.h"
+#include "engine/image/picture.h"
 
 namespace tb {
 

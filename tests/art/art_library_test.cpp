@@ -16,8 +16,8 @@
 #include "art/art_scale.h"
 #include "art/art_set.h"
 #include "art/sound_synth.h"
-#include "engine/render/animation_clip.h"
-#include "engine/render/picture.h"
+#include "engine/image/picture.h"
+#include "engine/render/scene/animation_clip.h"
 
 namespace tb {
 namespace {

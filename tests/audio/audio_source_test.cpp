@@ -1,4 +1,4 @@
-#include "engine/audio/audio_source.h"
+#include "engine/audio/scene/audio_source.h"
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 
 #include "engine/input/input_state.h"
 #include "engine/log/log.h"
+#include "engine/time/scene/timed_behaviour.h"
 #include "engine/time/time.h"
-#include "engine/time/timed_behaviour.h"
 #include "engine/ui/canvas.h"
 #include "game/ads/ad_config.h"
 #include "game/ads/ad_keys.h"

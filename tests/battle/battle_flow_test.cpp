@@ -4,20 +4,20 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/audio/audio_source.h"
+#include "engine/audio/scene/audio_source.h"
 #include "engine/log/log.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "game/ads/advertisements.h"
-#include "game/battle/run_control.h"
-#include "game/battle/sound_controller.h"
 #include "game/board/object_pool.h"
 #include "game/combat/enemy_manager.h"
 #include "game/combat/player.h"
 #include "game/menus/item_level.h"
 #include "game/menus/ui_main.h"
+#include "game/run/run_control.h"
+#include "game/run/sound_controller.h"
 #include "scenes/battle_state.h"
 #include "scenes/scene_list.h"
 #include "tests/battle/battle_fixture.h"

@@ -6,7 +6,7 @@
 
 #include "engine/frame/engine.h"
 #include "engine/input/screen.h"
-#include "engine/render/camera.h"
+#include "engine/render/scene/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/battle/game_popup.h"

@@ -3,7 +3,7 @@
 #include "engine/frame/engine.h"
 #include "engine/input/input_state.h"
 #include "engine/input/screen.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/scene/rigidbody.h"
 #include "engine/time/time.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"

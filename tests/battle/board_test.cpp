@@ -4,8 +4,8 @@
 
 #include "art/art_names.h"
 #include "engine/log/log.h"
-#include "engine/physics/box_collider.h"
-#include "engine/render/sprite_renderer.h"
+#include "engine/physics/scene/box_collider.h"
+#include "engine/render/scene/sprite_renderer.h"
 #include "engine/time/time.h"
 #include "game/board/block.h"
 #include "game/board/init_tank.h"

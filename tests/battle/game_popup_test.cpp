@@ -66,7 +66,7 @@ class PopupTest : public testing::BattleUiTest {
 
 TEST_F(PopupTest, StartsHiddenWithItsFourPanels) {
   EXPECT_FALSE(popup->IsShowing());
-  EXPECT_FALSE(GamePopup::IsBattlePopupShowing());
+  EXPECT_FALSE(ManagerController::BattlePopupShowing());
   EXPECT_TRUE(ShownPanels().empty());
   EXPECT_EQ(controller->GamePopup.Get(), popup);
 }

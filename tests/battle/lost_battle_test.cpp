@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/scene/rigidbody.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/ads/ad_config.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/text_mesh.h"
+#include "engine/render/scene/text_mesh.h"
 #include "engine/time/time.h"
-#include "game/battle/score_view.h"
 #include "game/board/object_pool.h"
+#include "game/combat/score_view.h"
 #include "tests/support/battle_ui_fixture.h"
 
 namespace tb {

@@ -1,9 +1,9 @@
-#include "game/battle/sound_controller.h"
+#include "game/run/sound_controller.h"
 
 #include <gtest/gtest.h>
 
 #include "art/art_names.h"
-#include "engine/audio/audio_source.h"
+#include "engine/audio/scene/audio_source.h"
 #include "scenes/scene_list.h"
 #include "tests/battle/battle_fixture.h"
 

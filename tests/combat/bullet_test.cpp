@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/sprite_renderer.h"
+#include "engine/render/scene/sprite_renderer.h"
 #include "game/combat/bullet.h"
 #include "game/combat/castle.h"
 #include "game/combat/enemy1.h"

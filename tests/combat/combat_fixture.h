@@ -7,8 +7,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/frame/engine.h"
-#include "engine/physics/box_collider.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/scene/box_collider.h"
+#include "engine/physics/scene/rigidbody.h"
 #include "engine/storage/app_storage.h"
 #include "engine/time/clock.h"
 #include "engine/time/time.h"

@@ -7,7 +7,7 @@
 
 #include "engine/physics/aabb.h"
 #include "engine/random/random.h"
-#include "engine/render/animator.h"
+#include "engine/render/scene/animator.h"
 #include "game/combat/enemy.h"
 #include "game/combat/enemy4.h"
 #include "game/combat/enemy_collition.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <vector>
 
+#include "game/combat/steering.h"
 #include "game/controls/axis_control.h"
 #include "game/controls/dpad_control.h"
 #include "game/controls/joytick_control.h"
-#include "game/controls/steering.h"
 #include "tests/support/battle_ui_fixture.h"
 
 namespace tb {
@@ -89,7 +89,7 @@ class SteeringTest : public testing::BattleUiTest {
     tank->moves.clear();
     tank->blocked = std::move(blocked);
     Stick().Delta = delta;
-    tank->JoytickMove(Stick());
+    tank->JoytickMove(Stick().Delta);
     return tank->moves;
   }
 };
@@ -124,7 +124,7 @@ TEST_F(SteeringTest, PackageFormsSetTheJoytickDirectionAndHaveNoDeadZone) {
 
   tank->JoytickDirection = D::Left;
   dpad.SetAxes(0, 0);
-  tank->JoytickMove(dpad);
+  tank->AxisMove(dpad.VerticalAxis(), dpad.HorizontalAxis());
   EXPECT_EQ(tank->moves, std::vector<D>{D::Right});
   EXPECT_EQ(tank->JoytickDirection, D::Right);
 
@@ -133,12 +133,12 @@ TEST_F(SteeringTest, PackageFormsSetTheJoytickDirectionAndHaveNoDeadZone) {
   tank->moves.clear();
   tank->blocked = {D::Right};
   stick.SetAxes(std::cos(r), std::sin(r));
-  tank->JoytickMove(stick);
+  tank->AxisMove(stick.VerticalAxis(), stick.HorizontalAxis());
   EXPECT_EQ(tank->moves, std::vector<D>{D::Right});
   r = -35 / 57.29578f;
   tank->moves.clear();
   stick.SetAxes(std::cos(r), std::sin(r));
-  tank->JoytickMove(stick);
+  tank->AxisMove(stick.VerticalAxis(), stick.HorizontalAxis());
   EXPECT_EQ(tank->moves, (std::vector<D>{D::Right, D::Down}));
   EXPECT_EQ(tank->JoytickDirection, D::Right);
 }
@@ -154,19 +154,26 @@ TEST_F(SteeringTest, DpadShowsOneHighlightAndRecordsThePress) {
     }
     return on;
   };
+  auto drag = [&](Vector2 delta) {
+    Stick().Delta = delta;
+    Stick().OnMove.Invoke();
+  };
   EXPECT_TRUE(shown().empty());
-  tank->DpadDown(static_cast<int>(D::Left));
+  drag({-1, 0});
   EXPECT_EQ(shown(), std::vector<int>{2});
   EXPECT_TRUE(tank->isDown);
   EXPECT_EQ(tank->tempDirect, D::Left);
-  tank->DpadDown(static_cast<int>(D::Up));
+  drag({0, 1});
   EXPECT_EQ(shown(), std::vector<int>{0});
-  tank->DpadUp();
+  // A deflection short of 0.1 leaves the highlight and the press as they were.
+  drag({0.05f, 0});
+  EXPECT_EQ(shown(), std::vector<int>{0});
+  Stick().OnEndMove.Invoke();
   EXPECT_TRUE(shown().empty());
   EXPECT_FALSE(tank->isDown);
   EXPECT_EQ(tank->tempDirect, D::Up);
   // Lifting again, or a direction with no highlight, changes nothing shown.
-  tank->DpadUp();
+  Stick().OnEndMove.Invoke();
   dpad->Set(7);
   EXPECT_TRUE(shown().empty());
 }

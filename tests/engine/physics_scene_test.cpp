@@ -1,11 +1,11 @@
-#include "engine/physics/physics_scene.h"
+#include "engine/physics/scene/physics_scene.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/frame/engine.h"
-#include "engine/physics/box_collider.h"
-#include "engine/physics/physics.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/scene/box_collider.h"
+#include "engine/physics/scene/physics.h"
+#include "engine/physics/scene/rigidbody.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
 #include "tests/engine/engine_fixture.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/frame/engine.h"
-#include "engine/time/timed_behaviour.h"
+#include "engine/time/scene/timed_behaviour.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace tb {

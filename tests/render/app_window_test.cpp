@@ -1,4 +1,4 @@
-#include "engine/render/sdl/app_window.h"
+#include "engine/window/sdl/app_window.h"
 #include "art/art_scale.h"
 
 #include <SDL.h>

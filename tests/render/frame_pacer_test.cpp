@@ -1,4 +1,4 @@
-#include "engine/render/frame_pacer.h"
+#include "engine/window/frame_pacer.h"
 
 #include <gtest/gtest.h>
 

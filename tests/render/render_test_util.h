@@ -4,7 +4,7 @@
 #include <string>
 
 #include "art/art_scale.h"
-#include "engine/render/picture.h"
+#include "engine/image/picture.h"
 
 namespace tb::testing {
 

@@ -6,7 +6,7 @@
 #include "engine/frame/engine.h"
 #include "engine/input/input_feed.h"
 #include "engine/input/screen.h"
-#include "engine/render/camera.h"
+#include "engine/render/scene/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/text.h"

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
+#include "engine/image/sdl/sdl_images.h"
 #include "engine/net/http_client.h"
-#include "engine/render/sdl/sdl_images.h"
 
 namespace tb {
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <span>
 
+#include "engine/image/picture.h"
 #include "engine/net/picture_header.h"
-#include "engine/render/picture.h"
 
 namespace tb {
 

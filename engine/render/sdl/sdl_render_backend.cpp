@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/image/sdl/sdl_images.h"
 #include "engine/log/log.h"
 #include "engine/render/pass_bounds.h"
-#include "engine/render/sdl/sdl_images.h"
 
 namespace tb {
 

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
+#include "engine/image/sdl/sdl_images.h"
 #include "engine/log/log.h"
 #include "engine/render/renderer.h"
-#include "engine/render/sdl/sdl_images.h"
 
 namespace tb {
 

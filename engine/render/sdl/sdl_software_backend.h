@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/image.h"
+#include "engine/image/image.h"
 #include "engine/render/sdl/sdl_fonts.h"
 #include "engine/render/software_render_backend.h"
 

@@ -1,0 +1,10 @@
+#include "engine/render/scene/draw_registry.h"
+
+namespace tb {
+
+DrawRegistry& DrawRegistry::Get() {
+  static DrawRegistry registry;
+  return registry;
+}
+
+}  // namespace tb
