@@ -42,6 +42,7 @@
 #include "engine/storage/app_storage.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui_draw.h"
+#include "game/battle/play_mode.h"
 #include "game/battle/run_control.h"
 #include "game/bot/auto_player.h"
 #include "game/store/network_settings.h"
@@ -223,6 +224,7 @@ class GameRun {
   std::unique_ptr<SceneRenderer> _sceneRenderer;
   std::unique_ptr<SdlInputTranslator> _translator;
   std::unique_ptr<AutoPlayer> _bot;
+  std::unique_ptr<AutoPlayer> _partner;
   std::optional<int64_t> _limit;
   std::chrono::steady_clock::time_point _started;
   bool _audioOpened = false;
@@ -233,6 +235,7 @@ class GameRun {
 
 GameRun::~GameRun() {
   _bot.reset();
+  _partner.reset();
   _translator.reset();
   _sceneRenderer.reset();
   if (_feed) _feed->StopRecording();
@@ -291,6 +294,9 @@ void GameRun::OpenStorage() {
       StorageOptions{dataDir, _options.assetsDir, false, kAppFolderName});
   AppStorage::SetCurrent(_storage.get());
   if (_setup.prefs) _storage->Prefs().Load(PrefsFromMeta(*_setup.prefs));
+  if (_options.players) {
+    PlayMode::Store({.players = *_options.players, .botPartner = _options.partnerBot});
+  }
 
   NetworkSettings network =
       _storage->DataFolder().empty()
@@ -419,6 +425,11 @@ std::optional<int> GameRun::Setup() {
   if (_options.autoplay)
     _bot = std::make_unique<AutoPlayer>(
         *_engine, AutoPlayer::Settings{.seed = _setup.seed, .novice = _options.novice});
+  // A bot partner plays whenever the battle's mode asks for one; a replay carries its keys.
+  if (_options.replayFile.empty()) {
+    _partner = std::make_unique<AutoPlayer>(
+        *_engine, AutoPlayer::Settings{.seed = _setup.seed, .partner = true});
+  }
   if (_hooks.started) _hooks.started(*_engine);
   return std::nullopt;
 }

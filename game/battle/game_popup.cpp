@@ -229,7 +229,9 @@ void GamePopup::OnVideoDone(bool done) {
   Log::Error(std::string("callback video=") + (done ? "True" : "False"));
   ManagerController* controller = ManagerController::Instance.Get();
   if (done) {
-    if (Player* tank = controller ? controller->Player1.Get() : nullptr) tank->CompleteVideo(true);
+    Player* tank = controller ? controller->Reviving.Get() : nullptr;
+    if (!tank && controller) tank = controller->Player1.Get();
+    if (tank) tank->CompleteVideo(true);
     return;
   }
   HidePoupup();
@@ -242,7 +244,8 @@ void GamePopup::EndBattleLost() {
   if (!controller || controller->GameState != 0) return;
   controller->GameState = 2;
   controller->LostBecause = ManagerController::LossReason::OutOfTanks;
-  if (Player* tank = controller->Player1.Get()) {
+  for (Player* tank : {controller->Player1.Get(), controller->Player2.Get()}) {
+    if (!tank) continue;
     tank->SetEnabled(false);
     tank->CanAttack = false;
     tank->Owner().SetActive(false);

@@ -21,6 +21,7 @@
 #include "game/combat/enemy_manager.h"
 #include "game/combat/gift.h"
 #include "game/combat/tank_claims.h"
+#include "game/controls/player_keys.h"
 
 namespace tb {
 namespace {
@@ -40,17 +41,52 @@ void Player::Start() {
   BasicPlayerMove::Start();
 }
 
+bool Player::TwoPlayers() const {
+  const ManagerController* c = Controller();
+  return c && c->TwoPlayers();
+}
+
+Vector2 Player::StartPos() const {
+  const ManagerController* c = Controller();
+  if (!c) return {};
+  return Index == 1 ? c->PlayerPos2 : c->PlayerPos;
+}
+
 void Player::FixedUpdate() {
-  if (Input::GetKeyDownInStep(Key::Space)) {
+  const bool two = TwoPlayers();
+  if (PlayerKeys::FireDownInStep(two, Index)) {
     Fire();
-  } else if (Input::GetKey(Key::Space)) {
+  } else if (PlayerKeys::FireHeld(two, Index)) {
     Hold();
   }
 }
 
+bool Player::Move(MoveDirection direction) {
+  if (_stunned) return false;
+  return BasicPlayerMove::Move(direction);
+}
+
+void Player::Stun() {
+  _stunned = true;
+  _blinks = 0;
+  CancelInvoke("StunBlink");
+  CancelInvoke("EndStun");
+  InvokeRepeating("StunBlink", kStunBlink, kStunBlink, [this] {
+    ++_blinks;
+    if (GameObject* body = ani.Get()) body->SetActive(_blinks % 2 == 0);
+  });
+  Invoke("EndStun", kStunTime, [this] { EndStun(); });
+}
+
+void Player::EndStun() {
+  CancelInvoke("StunBlink");
+  _stunned = false;
+  if (GameObject* body = ani.Get()) body->SetActive(true);
+}
+
 void Player::Fire() {
   ManagerController* c = Controller();
-  if (!CanAttack || (c && c->GameState < 0)) return;
+  if (!CanAttack || _stunned || (c && c->GameState < 0)) return;
   holdTime = 0;
   if (NumBullet < 1) return;
   NumBullet -= 1;
@@ -80,6 +116,7 @@ void Player::Attack() {
     body->SetVelocity(GetDirectionVector(CurrentDirection).XY() * speed);
   }
   bullet->Direct = CurrentDirection;
+  bullet->Shooter = this;
   GameObject* look = ani.Get();
   shot->SetRotation(look ? look->Rotation() : Owner().Rotation());
   bullet->SetTag("PlayerBullet");
@@ -104,14 +141,7 @@ Sequence Player::KillPlayer() {
   }
   ShowLife();
   if (Life <= 0) {
-    Time::SetTimeScale(0);
-    GamePopup* popup = c ? c->GamePopup.Get() : nullptr;
-    if (popup && ManagerController::CanshowAds &&
-        Advertisements::Instance().IsRewardVideoAvailable()) {
-      popup->ShowVideo();
-      co_return;
-    }
-    SetGameover();
+    LastLifeLost();
     co_return;
   }
   if (HasGun) {
@@ -140,7 +170,7 @@ Sequence Player::KillPlayer() {
   combat::PlaySound(2);
   Owner().SetActive(false);
   collitions.clear();
-  if (c) _startFlash = combat::SpawnAt(c->InitTankTemplate, Vector3(c->PlayerPos));
+  if (c) _startFlash = combat::SpawnAt(c->InitTankTemplate, Vector3(StartPos()));
   Owner().SetLocalRotation(directScale[0].z);
   // A battle decided in the meantime keeps the tank off under its closing panel.
   Invoke("RevivalPlayer", 1, [this] {
@@ -148,6 +178,32 @@ Sequence Player::KillPlayer() {
     if (!controller || controller->GameState <= 0) RevivalPlayer();
   });
   ChangeAnimation();
+}
+
+void Player::LastLifeLost() {
+  ManagerController* c = Controller();
+  const Player* partner = c ? c->Partner(*this) : nullptr;
+  if (partner && !partner->Out) {
+    // The partner plays on: this tank is out of the battle, and nothing stops.
+    Out = true;
+    if (_stunned) EndStun();
+    CanAttack = false;
+    if (c) combat::SpawnAt(c->BuzzEffect2, Owner().Position());
+    combat::PlaySound(2);
+    TankClaims::Release(Owner());
+    Owner().SetActive(false);
+    collitions.clear();
+    return;
+  }
+  Time::SetTimeScale(0);
+  GamePopup* popup = c ? c->GamePopup.Get() : nullptr;
+  if (popup && ManagerController::CanshowAds &&
+      Advertisements::Instance().IsRewardVideoAvailable()) {
+    if (c) c->Reviving = this;
+    popup->ShowVideo();
+    return;
+  }
+  SetGameover();
 }
 
 void Player::CancelRevival() {
@@ -167,13 +223,14 @@ void Player::RevivalPlayer() {
     Owner().SetActive(false);
     const GameObject* flash = _startFlash.Get();
     if (!flash || !flash->ActiveInHierarchy()) {
-      _startFlash = combat::SpawnAt(c->InitTankTemplate, Vector3(c->PlayerPos));
+      _startFlash = combat::SpawnAt(c->InitTankTemplate, Vector3(StartPos()));
     }
     Invoke("RevivalPlayer", kStartRetry, [this] { RevivalPlayer(); });
     return;
   }
   CanAttack = true;
-  if (c) Owner().SetPosition(Vector3(c->PlayerPos));
+  Out = false;
+  if (c) Owner().SetPosition(Vector3(StartPos()));
   Owner().SetActive(true);
   EnableProtect(5);
 }
@@ -181,7 +238,7 @@ void Player::RevivalPlayer() {
 bool Player::StartTaken(const ManagerController& c) {
   const BoxCollider* body = Owner().GetComponent<BoxCollider>();
   const Vector2 size = body ? body->Size() : Vector2{2 * c.BlockSize, 2 * c.BlockSize};
-  return TankClaims::Occupied(Aabb::FromCenter(c.PlayerPos, size), &Owner());
+  return TankClaims::Occupied(Aabb::FromCenter(StartPos(), size), &Owner());
 }
 
 void Player::CompleteVideo(bool completed) {
@@ -269,13 +326,13 @@ void Player::ReActiveEnemy() {
 }
 
 void Player::ChangeAnimation() {
-  _aniState = "Tank1-" + std::to_string(Level);
+  _aniState = "Tank" + std::to_string(Index + 1) + "-" + std::to_string(Level);
   combat::PlayState(ani.Get(), _aniState);
 }
 
 void Player::ShowLife() {
   ManagerController* c = Controller();
-  if (Text* view = c ? c->LifeView.Get() : nullptr) view->text = std::to_string(Life);
+  if (c) c->ShowPlayerStatus(*this);
 }
 
 void Player::OnTriggerEnter(BoxCollider& other) {

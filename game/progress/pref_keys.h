@@ -41,17 +41,28 @@ struct PrefKeys {
   // The joystick mode the player picked on the pause panel; absent until one is picked,
   // when "Joytick" decides.
   static constexpr PrefKey StickMode{"StickMode", PrefType::Int, 2};
+  // The play mode the main menu chose: 1 or 2 players, and whether player two is the bot.
+  static constexpr PrefKey Players{"Players", PrefType::Int, 1};
+  static constexpr PrefKey PartnerBot{"PartnerBot", PrefType::Int, 0};
+  // Player two's carried tank, beside player one's ("Save" covers both).
+  static constexpr PrefKey CurrentLift2{"CurrentLift2", PrefType::Int, 0};
+  static constexpr PrefKey CurrentLevel2{"CurrentLevel2", PrefType::Int, 0};
+  static constexpr PrefKey HasGun2{"HasGun2", PrefType::Int, 0};
+  // The best of two-player battles, kept apart from the one-player best.
+  static constexpr PrefKey HighScore2P{"HighScore2P", PrefType::Int, 0};
   // The last downloaded cross-promotion list.
   static constexpr PrefKey moregame{"moregame", PrefType::String, 0};
   // Marker of a pending update prompt: only tested and deleted.
   static constexpr PrefKey SHOW_UPDATEPOPUP_TIME{"SHOW_UPDATEPOPUP_TIME", PrefType::Any, 0};
 
-  static constexpr std::array<PrefKey, 15> All = {
-      State,       UnlockLevel,     Save,
-      CurrentLift, CurrentLevel,    HasGun,
-      HighScore,   HighScorePlayer, HiScore,
-      OnSound,     IsJoytick,       Joytick,
-      StickMode,   moregame,        SHOW_UPDATEPOPUP_TIME,
+  static constexpr std::array<PrefKey, 21> All = {
+      State,         UnlockLevel,     Save,
+      CurrentLift,   CurrentLevel,    HasGun,
+      HighScore,     HighScorePlayer, HiScore,
+      OnSound,       IsJoytick,       Joytick,
+      StickMode,     moregame,        SHOW_UPDATEPOPUP_TIME,
+      Players,       PartnerBot,      CurrentLift2,
+      CurrentLevel2, HasGun2,         HighScore2P,
   };
 
   // "UnlockLevel" + n.

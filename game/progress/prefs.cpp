@@ -56,6 +56,18 @@ int Prefs::GetCurrentLevel() const {
   return GetInRange(PrefKeys::CurrentLevel, kMinTankLevel, kMaxTankLevel);
 }
 
+int Prefs::GetPlayers() const {
+  return GetInRange(PrefKeys::Players, 1, 2);
+}
+
+int Prefs::GetCurrentLift2() const {
+  return GetInRange(PrefKeys::CurrentLift2, kMinLift, kMaxLift);
+}
+
+int Prefs::GetCurrentLevel2() const {
+  return GetInRange(PrefKeys::CurrentLevel2, kMinTankLevel, kMaxTankLevel);
+}
+
 int Prefs::GetCurrentLift() const {
   return GetInRange(PrefKeys::CurrentLift, kMinLift, kMaxLift);
 }

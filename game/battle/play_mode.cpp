@@ -1,0 +1,21 @@
+#include "game/battle/play_mode.h"
+
+#include "game/progress/prefs.h"
+
+namespace tb {
+
+PlayMode PlayMode::Stored() {
+  Prefs prefs = Prefs::Current();
+  PlayMode mode;
+  mode.players = prefs.GetPlayers();
+  mode.botPartner = mode.players == 2 && prefs.GetPartnerBot() == 1;
+  return mode;
+}
+
+void PlayMode::Store(PlayMode mode) {
+  Prefs prefs = Prefs::Current();
+  prefs.SetPlayers(mode.players == 2 ? 2 : 1);
+  prefs.SetPartnerBot(mode.players == 2 && mode.botPartner ? 1 : 0);
+}
+
+}  // namespace tb
