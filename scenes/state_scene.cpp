@@ -18,6 +18,7 @@
 #include "game/menus/confirm_panel.h"
 #include "game/menus/horizontal_scroll.h"
 #include "game/menus/item_level.h"
+#include "game/menus/play_mode_menu.h"
 #include "game/menus/setting_level.h"
 #include "game/menus/state_menu.h"
 #include "game/menus/ui_main.h"
@@ -85,9 +86,26 @@ void BuildMainMenu(GameObject& canvas, UIMain*& mainMenu) {
   ui.btnPlay = play;
   ui.btnConstruction = editor;
   mainMenu = &ui;
+  // Who plays: the choice holds for the level select, the editor's Play and the campaign.
+  RectTransform& modes = CreateUiObject("PlayMode", panel, At(kCentre, {0, -200}, {720, 48}));
+  PlayModeMenu& chooser = modes.Owner().AddComponent<PlayModeMenu>();
+  const struct {
+    const char* name;
+    const char* label;
+    Handle<Button>* slot;
+  } choices[] = {{"OnePlayer", "1 PLAYER", &chooser.btnOne},
+                 {"TwoPlayers", "2 PLAYERS", &chooser.btnTwo},
+                 {"WithABot", "WITH A BOT", &chooser.btnBot}};
+  for (int i = 0; i < 3; ++i) {
+    *choices[i].slot = AddButton(modes.Owner(), choices[i].name,
+                                 At(kCentre, {240.f * static_cast<float>(i - 1), 0}, {224, 48}),
+                                 art::kButtonWide, art::kButtonWidePressed, choices[i].label, 22);
+  }
+  chooser.Wire();
 
   // The second promotion panel: invisible pictures until the feed brings them.
-  RectTransform& strip = CreateUiObject("MoreGame2", panel, At({0.5f, 0}, {0, 100}, {720, 150}));
+  // Down on the bottom edge, clear of the players' choice above it.
+  RectTransform& strip = CreateUiObject("MoreGame2", panel, At({0.5f, 0}, {0, 75}, {720, 150}));
   MoreGame2& promo = strip.Owner().AddComponent<MoreGame2>();
   UiImage& frame = AddImage(strip.Owner(), "Decor", Fill(), art::kPromoPanel);
   Button& close =

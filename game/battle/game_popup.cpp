@@ -1,5 +1,7 @@
 #include "game/battle/game_popup.h"
 
+#include "game/battle/game_board.h"
+
 #include <algorithm>
 #include <string>
 
@@ -61,6 +63,8 @@ void GamePopup::VisitRefs(RefVisitor& v) {
   v(GameoverScore);
   v(GameoverReason);
   v(WinScore);
+  v(GameoverTally);
+  v(WinTally);
 }
 
 std::string_view GamePopup::LossText(ManagerController::LossReason why) {
@@ -152,6 +156,7 @@ void GamePopup::OpenGameover() {
         LossText(controller ? controller->LostBecause : ManagerController::LossReason::None));
   }
   if (GameObject* panel = GameoverPopup.Get()) ShowPopup(*panel);
+  if (GameBoard* tally = GameoverTally.Get()) tally->StartTally();
 }
 
 void GamePopup::OpenWin() {
@@ -160,6 +165,7 @@ void GamePopup::OpenWin() {
   }
   if (Text* line = WinScore.Get()) line->text = ResultLine();
   if (GameObject* panel = WinPopup.Get()) ShowPopup(*panel);
+  if (GameBoard* tally = WinTally.Get()) tally->StartTally();
 }
 
 void GamePopup::HidePoupup() {

@@ -1,12 +1,15 @@
 #include "game/battle/play_mode.h"
 
+#include "engine/storage/app_storage.h"
 #include "game/progress/prefs.h"
 
 namespace tb {
 
 PlayMode PlayMode::Stored() {
-  Prefs prefs = Prefs::Current();
   PlayMode mode;
+  // Scenes built with no store (some tools and tests) are one-player scenes.
+  if (!AppStorage::CurrentOrNull()) return mode;
+  Prefs prefs = Prefs::Current();
   mode.players = prefs.GetPlayers();
   mode.botPartner = mode.players == 2 && prefs.GetPartnerBot() == 1;
   return mode;

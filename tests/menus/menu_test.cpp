@@ -428,5 +428,34 @@ TEST_F(PagerTest, ArrowsHideAtTheEnds) {
   EXPECT_EQ(Pager().CurrentPage(), 0);
 }
 
+TEST_F(MenuTest, ThePlayersChoiceIsStoredShownAndKeptForTheNextVisit) {
+  OpenMenu();
+  auto lit = [this](const char* name) {
+    UiImage* face = FindComponent<UiImage>(std::string("Canvas/MainMenu/PlayMode/") + name);
+    return face && face->color.r == 1;
+  };
+  EXPECT_TRUE(lit("OnePlayer"));
+  EXPECT_FALSE(lit("TwoPlayers"));
+  const struct {
+    const char* tap;
+    int players, bot;
+  } picks[] = {{"TwoPlayers", 2, 0}, {"WithABot", 2, 1}, {"OnePlayer", 1, 0}, {"WithABot", 2, 1}};
+  for (const auto& pick : picks) {
+    SCOPED_TRACE(pick.tap);
+    Tap(std::string("Canvas/MainMenu/PlayMode/") + pick.tap);
+    EXPECT_EQ(prefs().GetPlayers(), pick.players);
+    EXPECT_EQ(prefs().GetPartnerBot(), pick.bot);
+    EXPECT_TRUE(lit(pick.tap));
+    for (const char* other : {"OnePlayer", "TwoPlayers", "WithABot"}) {
+      if (std::string(other) != pick.tap) {
+        EXPECT_FALSE(lit(other)) << other;
+      }
+    }
+  }
+  OpenMenu();  // a later visit shows the stored choice
+  EXPECT_TRUE(lit("WithABot"));
+  EXPECT_FALSE(lit("OnePlayer"));
+}
+
 }  // namespace
 }  // namespace tb
