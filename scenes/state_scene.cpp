@@ -15,6 +15,7 @@
 #include "engine/ui/ui_basics.h"
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_image.h"
+#include "game/battle/sound_controller.h"
 #include "game/menus/confirm_panel.h"
 #include "game/menus/horizontal_scroll.h"
 #include "game/menus/item_level.h"
@@ -23,6 +24,7 @@
 #include "game/menus/state_menu.h"
 #include "game/menus/ui_main.h"
 #include "game/progress/map_control_keeper.h"
+#include "game/progress/prefs.h"
 #include "game/screen/canvas_follow_device.h"
 #include "game/store/more_game.h"
 #include "game/store/more_game2.h"
@@ -191,6 +193,20 @@ GameObject& BuildSettings(GameObject& canvas, StateMenu& menu) {
                             art::kButtonWidePressed, "CLOSE", 30);
   ui::ListenWhileAlive(close.onClick, settings, [](GameObject& o) { o.SetActive(false); });
   ui::ListenWhileAlive(unlock.onClick, menu, [](StateMenu& m) { m.UnlockLevel(); });
+  // The volume in tenths, above the buttons; a step plays the click at the new volume.
+  AddText(*panel, "VolumeLabel", At(kCentre, {-150, 122}, {200, 44}), "VOLUME", 28);
+  Text& level = AddText(*panel, "Volume", At(kCentre, {110, 122}, {80, 44}),
+                        std::to_string(Prefs::Current().GetVolume()), 30);
+  for (int sign : {-1, 1}) {
+    Button& step = AddButton(*panel, sign < 0 ? "VolumeDown" : "VolumeUp",
+                             At(kCentre, {110 + 90.f * static_cast<float>(sign), 122}, {64, 48}),
+                             art::kButtonWide, art::kButtonWidePressed, sign < 0 ? "-" : "+", 30);
+    ui::ListenWhileAlive(step.onClick, level, [sign](Text& shown) {
+      SoundController::SetVolume(Prefs::Current().GetVolume() + sign);
+      shown.text = std::to_string(Prefs::Current().GetVolume());
+      if (SoundController* sound = SoundController::Intance.Get()) sound->PlayerSoundEffect(10);
+    });
+  }
 
   ConfirmPanel& ask = AddQuestion(canvas, "Confirm", "CLEAR DATA");
   menu.Panels.push_back(settings);

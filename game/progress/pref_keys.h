@@ -50,12 +50,14 @@ struct PrefKeys {
   static constexpr PrefKey HasGun2{"HasGun2", PrefType::Int, 0};
   // The best of two-player battles, kept apart from the one-player best.
   static constexpr PrefKey HighScore2P{"HighScore2P", PrefType::Int, 0};
+  // The sound's volume in steps of a tenth, 0 to 10 ("OnSound" still mutes it).
+  static constexpr PrefKey Volume{"Volume", PrefType::Int, 10};
   // The last downloaded cross-promotion list.
   static constexpr PrefKey moregame{"moregame", PrefType::String, 0};
   // Marker of a pending update prompt: only tested and deleted.
   static constexpr PrefKey SHOW_UPDATEPOPUP_TIME{"SHOW_UPDATEPOPUP_TIME", PrefType::Any, 0};
 
-  static constexpr std::array<PrefKey, 21> All = {
+  static constexpr std::array<PrefKey, 22> All = {
       State,         UnlockLevel,     Save,
       CurrentLift,   CurrentLevel,    HasGun,
       HighScore,     HighScorePlayer, HiScore,

@@ -60,6 +60,10 @@ int Prefs::GetPlayers() const {
   return GetInRange(PrefKeys::Players, 1, 2);
 }
 
+int Prefs::GetVolume() const {
+  return GetInRange(PrefKeys::Volume, 0, kMaxVolume);
+}
+
 int Prefs::GetCurrentLift2() const {
   return GetInRange(PrefKeys::CurrentLift2, kMinLift, kMaxLift);
 }

@@ -61,6 +61,10 @@ class Prefs {
   void SetHasGun2(int value) { Set(PrefKeys::HasGun2, value); }
   int GetHighScore2P() const { return GetScore(PrefKeys::HighScore2P); }
   void SetHighScore2P(int score) { Set(PrefKeys::HighScore2P, score); }
+  static constexpr int kMaxVolume = 10;
+  // 0 to 10.
+  int GetVolume() const;
+  void SetVolume(int volume) { Set(PrefKeys::Volume, volume); }
   // Scores are never negative.
   int GetHighScore() const { return GetScore(PrefKeys::HighScore); }
   void SetHighScore(int score) { Set(PrefKeys::HighScore, score); }

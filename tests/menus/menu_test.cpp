@@ -7,6 +7,7 @@
 #include "art/art_library.h"
 #include "art/art_names.h"
 #include "art/art_palette.h"
+#include "engine/audio/audio_system.h"
 #include "engine/platform/recording_android_bridge.h"
 #include "engine/render/picture.h"
 #include "engine/time/time.h"
@@ -455,6 +456,26 @@ TEST_F(MenuTest, ThePlayersChoiceIsStoredShownAndKeptForTheNextVisit) {
   OpenMenu();  // a later visit shows the stored choice
   EXPECT_TRUE(lit("WithABot"));
   EXPECT_FALSE(lit("OnePlayer"));
+}
+
+TEST_F(MenuTest, SettingsStepTheVolumeInTenthsWithinItsEnds) {
+  OpenMenu();
+  Find("Canvas/Settings")->SetActive(true);
+  Frames(1);
+  Text* shown = FindComponent<Text>("Canvas/Settings/Panel/Volume");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->text, "10");
+  Tap("Canvas/Settings/Panel/VolumeUp");
+  EXPECT_EQ(prefs().GetVolume(), 10) << "no louder than full";
+  for (int i = 0; i < 3; ++i) Tap("Canvas/Settings/Panel/VolumeDown");
+  EXPECT_EQ(prefs().GetVolume(), 7);
+  EXPECT_EQ(shown->text, "7");
+  for (int i = 0; i < 9; ++i) Tap("Canvas/Settings/Panel/VolumeDown");
+  EXPECT_EQ(prefs().GetVolume(), 0);
+  EXPECT_EQ(shown->text, "0");
+  if (AudioSystem* audio = AudioSystem::Current()) {
+    EXPECT_FLOAT_EQ(audio->MasterVolume(), 0);
+  }
 }
 
 }  // namespace
