@@ -23,6 +23,7 @@
 #include "game/battle/tank_score_infor.h"
 #include "game/board/object_pool.h"
 #include "game/controls/joytick_mode_control.h"
+#include "game/controls/player_keys.h"
 #include "scenes/battle_parts.h"
 #include "scenes/widgets.h"
 
@@ -113,9 +114,23 @@ void BuildPausePanel(GamePopup& popup, GameObject& contain) {
   AddModeSelector(panel);
   // Two players at one keyboard: which keys are whose.
   if (const PlayMode mode = PlayMode::Stored(); mode.TwoPlayers()) {
+    PlayerKeys::Load();
     // Under the buttons, beside the stick's modes.
-    const char* lines[] = {"1P  W A S D + SPACE, PAD 1",
-                           mode.botPartner ? "2P  THE BOT" : "2P  ARROWS + ENTER, PAD 2"};
+    auto keys = [](int player) {
+      const KeySet& set = PlayerKeys::Of(player);
+      std::string line = std::to_string(player + 1);
+      line += "P ";
+      for (Key k : {set.up, set.left, set.down, set.right}) {
+        line += ' ';
+        line += PlayerKeys::Label(k);
+      }
+      line += " + ";
+      line += PlayerKeys::Label(set.fire);
+      line += ", PAD ";
+      line += std::to_string(player + 1);
+      return line;
+    };
+    const std::string lines[] = {keys(0), mode.botPartner ? "2P  THE BOT" : keys(1)};
     for (int i = 0; i < 2; ++i) {
       ui::AddText(panel, "Keys" + std::to_string(i + 1),
                   ui::At({0.5f, 0.5f}, {-150, -158 - 26.f * static_cast<float>(i)}, {300, 26}),

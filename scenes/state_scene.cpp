@@ -19,6 +19,7 @@
 #include "game/menus/confirm_panel.h"
 #include "game/menus/horizontal_scroll.h"
 #include "game/menus/item_level.h"
+#include "game/menus/key_chooser.h"
 #include "game/menus/play_mode_menu.h"
 #include "game/menus/setting_level.h"
 #include "game/menus/state_menu.h"
@@ -189,8 +190,10 @@ GameObject& BuildSettings(GameObject& canvas, StateMenu& menu) {
                              art::kButtonWidePressed, "UNLOCK ALL", 30);
   Button& clear = AddButton(*panel, "ClearData", At(kCentre, {0, -45}, kRowSize), art::kButtonWide,
                             art::kButtonWidePressed, "CLEAR DATA", 30);
-  Button& close = AddButton(*panel, "Close", At(kCentre, {0, -145}, kRowSize), art::kButtonWide,
+  Button& close = AddButton(*panel, "Close", At(kCentre, {150, -145}, {224, 80}), art::kButtonWide,
                             art::kButtonWidePressed, "CLOSE", 30);
+  Button& keys = AddButton(*panel, "Keys", At(kCentre, {-150, -145}, {224, 80}), art::kButtonWide,
+                           art::kButtonWidePressed, "KEYS", 30);
   ui::ListenWhileAlive(close.onClick, settings, [](GameObject& o) { o.SetActive(false); });
   ui::ListenWhileAlive(unlock.onClick, menu, [](StateMenu& m) { m.UnlockLevel(); });
   // The volume in tenths, above the buttons; a step plays the click at the new volume.
@@ -207,6 +210,35 @@ GameObject& BuildSettings(GameObject& canvas, StateMenu& menu) {
       if (SoundController* sound = SoundController::Intance.Get()) sound->PlayerSoundEffect(10);
     });
   }
+
+  // Both players' keys: a button per action and player; the next key pressed is taken.
+  GameObject* keysPanel = nullptr;
+  GameObject& keysModal = AddModal(canvas, "KeysPanel", "KEYS", keysPanel);
+  KeyChooser& chooser = keysPanel->AddComponent<KeyChooser>();
+  for (int p = 0; p < 2; ++p) {
+    AddText(*keysPanel, "Player" + std::to_string(p + 1),
+            At(kCentre, {-20.f + 200.f * static_cast<float>(p), 120}, {160, 36}), p ? "2P" : "1P",
+            28);
+  }
+  for (int a = 0; a < PlayerKeys::kActions; ++a) {
+    const float y = 78 - 46.f * static_cast<float>(a);
+    AddText(*keysPanel, "Action" + std::to_string(a), At(kCentre, {-210, y}, {160, 36}),
+            std::string(PlayerKeys::kActionNames[static_cast<size_t>(a)]), 24);
+    for (int p = 0; p < 2; ++p) {
+      Button& choose =
+          AddButton(*keysPanel, "Key" + std::to_string(p + 1) + "-" + std::to_string(a),
+                    At(kCentre, {-20.f + 200.f * static_cast<float>(p), y}, {170, 40}),
+                    art::kButtonWide, art::kButtonWidePressed, "-", 22);
+      chooser.Labels[static_cast<size_t>(p)][static_cast<size_t>(a)] =
+          choose.Owner().GetComponentInChildren<Text>(true);
+      ui::ListenWhileAlive(choose.onClick, chooser, [p, a](KeyChooser& c) { c.Wait(p, a); });
+    }
+  }
+  Button& keysClose = AddButton(*keysPanel, "Close", At(kCentre, {0, -175}, {224, 60}),
+                                art::kButtonWide, art::kButtonWidePressed, "CLOSE", 28);
+  ui::ListenWhileAlive(keysClose.onClick, keysModal, [](GameObject& o) { o.SetActive(false); });
+  ui::ListenWhileAlive(keys.onClick, keysModal, [](GameObject& o) { o.SetActive(true); });
+  menu.Panels.push_back(keysModal);
 
   ConfirmPanel& ask = AddQuestion(canvas, "Confirm", "CLEAR DATA");
   menu.Panels.push_back(settings);

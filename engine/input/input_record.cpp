@@ -12,7 +12,10 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr std::array<std::string_view, kKeyCount> kKeyNames = {
-    "Up", "Down", "Left", "Right", "Space", "Escape", "Pause", "W", "A", "S", "D", "Enter"};
+    "Up",    "Down", "Left", "Right", "Space", "Escape", "Pause", "W", "A", "S", "D",
+    "Enter", "B",    "C",    "E",     "F",     "G",      "H",     "I", "J", "K", "L",
+    "M",     "N",    "O",    "P",     "Q",     "R",      "T",     "U", "V", "X", "Y",
+    "Z",     "0",    "1",    "2",     "3",     "4",      "5",     "6", "7", "8", "9"};
 // A gamepad's parts by the keys they hold: d-pad or stick, and the south, east and Start
 // buttons.
 constexpr std::array<std::string_view, kPadKeyCount> kPadNames = {"Up",    "Down", "Left", "Right",

@@ -13,10 +13,56 @@ class EngineCore;
 
 // Escape is also the device's back key and a gamepad's east button (B); Pause is a
 // gamepad's Start and the keyboard's Pause key. A gamepad holds the first seven (its
-// d-pad and stick the arrows, its south button Space); W A S D and Enter are keyboard keys
-// only, the second key set of a two-player battle.
-enum class Key : uint8_t { Up, Down, Left, Right, Space, Escape, Pause, W, A, S, D, Enter };
-inline constexpr int kKeyCount = 12;
+// d-pad and stick the arrows, its south button Space). The rest are keyboard keys only:
+// W A S D and Enter, the two players' own keys, and the other letters and the digits,
+// which a player may choose instead in Settings.
+enum class Key : uint8_t {
+  Up,
+  Down,
+  Left,
+  Right,
+  Space,
+  Escape,
+  Pause,
+  W,
+  A,
+  S,
+  D,
+  Enter,
+  B,
+  C,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  T,
+  U,
+  V,
+  X,
+  Y,
+  Z,
+  Digit0,
+  Digit1,
+  Digit2,
+  Digit3,
+  Digit4,
+  Digit5,
+  Digit6,
+  Digit7,
+  Digit8,
+  Digit9,
+};
+inline constexpr int kKeyCount = 44;
 inline constexpr int kPadKeyCount = 7;
 // Gamepads told apart: each one connected takes the lowest free slot.
 inline constexpr int kMaxPads = 4;

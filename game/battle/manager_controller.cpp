@@ -15,6 +15,7 @@
 #include "game/battle/sound_controller.h"
 #include "game/combat/enemy_manager.h"
 #include "game/combat/player.h"
+#include "game/controls/player_keys.h"
 #include "game/editor/ui_draw_map.h"
 #include "game/menus/scene_load_once.h"
 #include "game/menus/ui_main.h"
@@ -148,6 +149,7 @@ bool ManagerController::InPlayerTwoStart(int row, int col) {
 
 void ManagerController::Awake() {
   const PlayMode mode = PlayMode::Stored();
+  PlayerKeys::Load();
   Players = mode.players;
   PartnerBot = mode.botPartner;
   GameState = -10;

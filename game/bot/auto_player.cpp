@@ -58,7 +58,7 @@ void AutoPlayer::ReleaseKeys() {
 
 void AutoPlayer::PressKeys(MoveDirection way, bool fire) {
   InputState& input = _engine.GetInput();
-  const KeySet& keys = PlayerKeys::kPlayerTwo;
+  const KeySet keys = PlayerKeys::Of(1);
   if (way != _keyHeld) {
     if (_keyHeld != MoveDirection::Stand) input.QueueKey(keys.For(_keyHeld), false);
     if (way != MoveDirection::Stand) input.QueueKey(keys.For(way), true);

@@ -33,7 +33,7 @@ void PlayModeMenu::Wire() {
   if (Button* bot = btnBot.Get()) {
     ui::ListenWhileAlive(bot->onClick, *this, [](PlayModeMenu& m) { m.Pick(2, true); });
   }
-  Refresh();
+  ShowChoice();
 }
 
 void PlayModeMenu::Pick(int players, bool bot) {
@@ -41,10 +41,10 @@ void PlayModeMenu::Pick(int players, bool bot) {
   if (SoundController* sound = SoundController::Intance.Get()) {
     sound->PlayerSoundEffect(kButtonSoundSlot);
   }
-  Refresh();
+  ShowChoice();
 }
 
-void PlayModeMenu::Refresh() {
+void PlayModeMenu::ShowChoice() {
   const PlayMode mode = PlayMode::Stored();
   Light(btnOne, !mode.TwoPlayers());
   Light(btnTwo, mode.TwoPlayers() && !mode.botPartner);

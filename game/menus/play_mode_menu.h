@@ -21,7 +21,7 @@ class PlayModeMenu : public Behaviour {
   void Wire();
   void Pick(int players, bool bot);
   // Brightens the stored choice.
-  void Refresh();
+  void ShowChoice();
 
   void VisitRefs(RefVisitor& v) override {
     v(btnOne);

@@ -52,12 +52,16 @@ struct PrefKeys {
   static constexpr PrefKey HighScore2P{"HighScore2P", PrefType::Int, 0};
   // The sound's volume in steps of a tenth, 0 to 10 ("OnSound" still mutes it).
   static constexpr PrefKey Volume{"Volume", PrefType::Int, 10};
+  // The players' own keys, chosen in Settings: five key names (up, down, left, right,
+  // fire), as recordings name them; absent or broken, the defaults.
+  static constexpr PrefKey Keys1{"Keys1", PrefType::String, 0};
+  static constexpr PrefKey Keys2{"Keys2", PrefType::String, 0};
   // The last downloaded cross-promotion list.
   static constexpr PrefKey moregame{"moregame", PrefType::String, 0};
   // Marker of a pending update prompt: only tested and deleted.
   static constexpr PrefKey SHOW_UPDATEPOPUP_TIME{"SHOW_UPDATEPOPUP_TIME", PrefType::Any, 0};
 
-  static constexpr std::array<PrefKey, 22> All = {
+  static constexpr std::array<PrefKey, 24> All = {
       State,         UnlockLevel,     Save,
       CurrentLift,   CurrentLevel,    HasGun,
       HighScore,     HighScorePlayer, HiScore,
@@ -65,6 +69,7 @@ struct PrefKeys {
       StickMode,     moregame,        SHOW_UPDATEPOPUP_TIME,
       Players,       PartnerBot,      CurrentLift2,
       CurrentLevel2, HasGun2,         HighScore2P,
+      Volume,        Keys1,           Keys2,
   };
 
   // "UnlockLevel" + n.

@@ -61,6 +61,9 @@ class Prefs {
   void SetHasGun2(int value) { Set(PrefKeys::HasGun2, value); }
   int GetHighScore2P() const { return GetScore(PrefKeys::HighScore2P); }
   void SetHighScore2P(int score) { Set(PrefKeys::HighScore2P, score); }
+  // Player 0's or 1's keys as stored ("" when none are).
+  std::string GetKeys(int player) const;
+  void SetKeys(int player, std::string_view keys);
   static constexpr int kMaxVolume = 10;
   // 0 to 10.
   int GetVolume() const;

@@ -8,6 +8,7 @@
 #include "game/combat/enemy_manager.h"
 #include "game/combat/gift.h"
 #include "game/combat/player.h"
+#include "game/controls/player_keys.h"
 #include "game/progress/prefs.h"
 #include "tests/combat/combat_fixture.h"
 
@@ -183,6 +184,32 @@ TEST_F(CoopTest, PersonalPowerUpsGoToTheTankThatDrivesOntoThem) {
   }
   EXPECT_EQ(ManagerController::PlayerScore(1), 4 * Gift::kPoints);
   EXPECT_EQ(ManagerController::PlayerScore(0), 0);
+}
+
+TEST_F(CoopTest, KeysChosenInSettingsDriveTheTankAndBrokenStoredSetsFallBack) {
+  AddBoth();
+  ASSERT_TRUE(PlayerKeys::Choose(0, 0, Key::I));  // player one's UP
+  const Vector3 at = one->Owner().Position();
+  Press(Key::W, 12);
+  EXPECT_EQ(one->Owner().Position(), at) << "W is nobody's now";
+  Press(Key::I, 12);
+  EXPECT_GT(one->Owner().Position().y, at.y);
+
+  // What a store may hold: a good set is taken, anything else leaves the defaults.
+  const struct {
+    const char* stored;
+    bool taken;
+  } cases[] = {{"I K J L Q", true},       {"I K J", false},          {"I I J L Q", false},
+               {"I K J L Escape", false}, {"I K J L Banana", false}, {"Up K J L Q", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Prefs::Current().SetKeys(0, c.stored);
+    PlayerKeys::Load();
+    EXPECT_EQ(PlayerKeys::Of(0).Text(), c.taken ? c.stored : "W S A D Space");
+    EXPECT_EQ(PlayerKeys::Of(1), PlayerKeys::kPlayerTwo);
+  }
+  Prefs::Current().SetKeys(0, "");
+  PlayerKeys::Load();
 }
 
 }  // namespace

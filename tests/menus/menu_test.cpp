@@ -478,5 +478,39 @@ TEST_F(MenuTest, SettingsStepTheVolumeInTenthsWithinItsEnds) {
   }
 }
 
+TEST_F(MenuTest, SettingsTakeTheNextKeyForAPlayersActionAndSwapAKeyAlreadyTaken) {
+  OpenMenu();
+  Find("Canvas/Settings")->SetActive(true);
+  Frames(1);
+  Tap("Canvas/Settings/Panel/Keys");
+  ASSERT_TRUE(Find("Canvas/KeysPanel")->ActiveSelf());
+  auto label = [this](int player, int action) {
+    return FindComponent<Text>("Canvas/KeysPanel/Panel/Key" + std::to_string(player) + "-" +
+                               std::to_string(action) + "/Label")
+        ->text;
+  };
+  EXPECT_EQ(label(1, 0), "W");
+  EXPECT_EQ(label(2, 4), "ENTER");
+  auto press = [this](Key key) {
+    engine().GetInput().QueueKey(key, true);
+    Frames(1);
+    engine().GetInput().QueueKey(key, false);
+    Frames(1);
+  };
+  Tap("Canvas/KeysPanel/Panel/Key1-0");  // player one's UP
+  EXPECT_EQ(label(1, 0), "?");
+  press(Key::I);
+  EXPECT_EQ(label(1, 0), "I");
+  EXPECT_EQ(prefs().GetKeys(0), "I S A D Space");
+  Tap("Canvas/KeysPanel/Panel/Key2-4");  // player two's FIRE takes player one's Space
+  press(Key::Space);
+  EXPECT_EQ(prefs().GetKeys(1), "Up Down Left Right Space");
+  EXPECT_EQ(prefs().GetKeys(0), "I S A D Enter");
+  EXPECT_EQ(label(1, 4), "ENTER");
+  Tap("Canvas/KeysPanel/Panel/Key1-1");  // Escape leaves a key as it was
+  press(Key::Escape);
+  EXPECT_EQ(prefs().GetKeys(0), "I S A D Enter");
+}
+
 }  // namespace
 }  // namespace tb
