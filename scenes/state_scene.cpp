@@ -197,12 +197,12 @@ GameObject& BuildSettings(GameObject& canvas, StateMenu& menu) {
   ui::ListenWhileAlive(close.onClick, settings, [](GameObject& o) { o.SetActive(false); });
   ui::ListenWhileAlive(unlock.onClick, menu, [](StateMenu& m) { m.UnlockLevel(); });
   // The volume in tenths, above the buttons; a step plays the click at the new volume.
-  AddText(*panel, "VolumeLabel", At(kCentre, {-150, 122}, {200, 44}), "VOLUME", 28);
-  Text& level = AddText(*panel, "Volume", At(kCentre, {110, 122}, {80, 44}),
+  AddText(*panel, "VolumeLabel", At(kCentre, {-150, 116}, {200, 40}), "VOLUME", 28);
+  Text& level = AddText(*panel, "Volume", At(kCentre, {110, 116}, {80, 40}),
                         std::to_string(Prefs::Current().GetVolume()), 30);
   for (int sign : {-1, 1}) {
     Button& step = AddButton(*panel, sign < 0 ? "VolumeDown" : "VolumeUp",
-                             At(kCentre, {110 + 90.f * static_cast<float>(sign), 122}, {64, 48}),
+                             At(kCentre, {110 + 90.f * static_cast<float>(sign), 116}, {64, 40}),
                              art::kButtonWide, art::kButtonWidePressed, sign < 0 ? "-" : "+", 30);
     ui::ListenWhileAlive(step.onClick, level, [sign](Text& shown) {
       SoundController::SetVolume(Prefs::Current().GetVolume() + sign);
