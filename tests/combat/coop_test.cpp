@@ -120,6 +120,11 @@ TEST_F(CoopTest, OnePlayerOutPlaysNoMoreWhileTheOtherWinsAndBothCarryOn) {
   EXPECT_EQ(prefs.GetCurrentLift(), 3);
   EXPECT_EQ(prefs.GetCurrentLift2(), 3);
   EXPECT_EQ(prefs.GetCurrentLevel2(), 1);
+  // The best of two-player battles is its own.
+  prefs.SetHighScore(100000);
+  controller->CheckHighScore();
+  EXPECT_EQ(prefs.GetHighScore2P(), last.EScore);
+  EXPECT_EQ(prefs.GetHighScore(), 100000);
 }
 
 TEST_F(CoopTest, TheBattleIsLostOnlyWhenBothAreOut) {
