@@ -136,6 +136,18 @@ const std::vector<OptionSpec>& Specs() {
          o.novice = true;
          return std::nullopt;
        }},
+      {"--players", "N", "1 or 2 tanks defend the castle (kept as the menu's choice)",
+       [](Options& o, const std::string& v) -> std::optional<std::string> {
+         if (v != "1" && v != "2") return "--players takes 1 or 2";
+         o.players = v == "1" ? 1 : 2;
+         return std::nullopt;
+       }},
+      {"--partner", "WHO", "bot: the built-in bot drives player two (with --players 2)",
+       [](Options& o, const std::string& v) -> std::optional<std::string> {
+         if (v != "bot") return "--partner takes bot";
+         o.partnerBot = true;
+         return std::nullopt;
+       }},
       {"--replay", "FILE", "play back recorded input",
        [](Options& o, const std::string& v) -> std::optional<std::string> {
          if (v.empty()) return "--replay needs a file";
@@ -224,6 +236,12 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
   // is checked once the file is read, since a hand-written script has no meta line.
   if (options.novice && !options.autoplay) {
     return CommandLineError{"--novice sets how the bot of --autoplay plays; add --autoplay"};
+  }
+  if (options.partnerBot && options.players != 2) {
+    return CommandLineError{"--partner bot drives player two; add --players 2"};
+  }
+  if (!options.replayFile.empty() && options.players) {
+    return CommandLineError{"--replay restores the recorded play mode; drop --players"};
   }
   if (!options.replayFile.empty() && options.autoplay) {
     return CommandLineError{"--replay carries the bot's input; drop --autoplay"};

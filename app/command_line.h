@@ -21,6 +21,9 @@ struct Options {
   std::string mapCodeOf;  // --map-code-of: print this map file's code and exit
   bool autoplay = false;
   bool novice = false;  // with autoplay
+  // --players 1 or 2, stored as the play mode; --partner bot (with --players 2).
+  std::optional<int> players;
+  bool partnerBot = false;
   std::optional<uint64_t> seed;
   std::optional<int64_t> frames;
   std::optional<double> seconds;

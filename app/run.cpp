@@ -48,6 +48,7 @@
 #include "game/editor/map_code.h"
 #include "game/editor/map_library.h"
 #include "game/editor/ui_draw_map.h"
+#include "game/progress/play_mode.h"
 #include "game/run/run_control.h"
 #include "game/store/network_settings.h"
 #include "game/store/web_pictures.h"
@@ -302,6 +303,7 @@ class GameRun {
   std::unique_ptr<SceneRenderer> _sceneRenderer;
   std::unique_ptr<SdlInputTranslator> _translator;
   std::unique_ptr<AutoPlayer> _bot;
+  std::unique_ptr<AutoPlayer> _partner;
   std::optional<int64_t> _limit;
   std::chrono::steady_clock::time_point _started;
   bool _audioOpened = false;
@@ -312,6 +314,7 @@ class GameRun {
 
 GameRun::~GameRun() {
   _bot.reset();
+  _partner.reset();
   _translator.reset();
   _sceneRenderer.reset();
   if (_feed) _feed->StopRecording();
@@ -413,6 +416,9 @@ std::optional<int> GameRun::OpenStorage() {
       StorageOptions{dataDir, _options.assetsDir, false, kAppFolderName});
   AppStorage::SetCurrent(_storage.get());
   if (_setup.prefs) _storage->Prefs().Load(PrefsFromMeta(*_setup.prefs));
+  if (_options.players) {
+    PlayMode::Store({.players = *_options.players, .botPartner = _options.partnerBot});
+  }
 
   NetworkSettings network =
       _storage->DataFolder().empty()
@@ -540,6 +546,11 @@ std::optional<int> GameRun::Setup() {
   if (_options.autoplay)
     _bot = std::make_unique<AutoPlayer>(
         *_engine, AutoPlayer::Settings{.seed = _setup.seed, .novice = _options.novice});
+  // A bot partner plays whenever the battle's mode asks for one; a replay carries its keys.
+  if (_options.replayFile.empty()) {
+    _partner = std::make_unique<AutoPlayer>(
+        *_engine, AutoPlayer::Settings{.seed = _setup.seed, .partner = true});
+  }
   if (_hooks.started) _hooks.started(*_engine);
   return std::nullopt;
 }

@@ -51,8 +51,9 @@ inline std::string FrameName(std::string_view clip, int frame) {
   return std::string(clip) + "/" + std::to_string(frame);
 }
 // The player's body states "Tank1-1" .. "Tank1-4" (16 x 16, two track frames each).
-inline std::string PlayerStateName(int level) {
-  return "Tank1-" + std::to_string(level);
+// Player two's tank, in its own colour: "Tank2-1" .. "Tank2-4".
+inline std::string PlayerStateName(int level, int player = 1) {
+  return "Tank" + std::to_string(player) + "-" + std::to_string(level);
 }
 // Enemy kinds are named "Enemy1" .. "Enemy4"; each has states kind + "-" + look:
 // looks 1..4 show the armour left, look 5 blinks to mark a tank that carries a power-up.

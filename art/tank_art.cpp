@@ -14,6 +14,8 @@ namespace {
 using namespace palette;
 
 constexpr Ramp kPlayerRamp = kGoldRamp;
+// Player two's: a sea green no enemy wears.
+constexpr Ramp kPlayer2Ramp{kTealDark, kTeal, kTealLight, 0xFFBDF5E6};
 constexpr Ramp kArmourRamps[4] = {
     {kSteel, kSilver, kPale, kWhite},
     {kOliveDark, kOlive, kOliveLight, kOliveHi},
@@ -301,6 +303,8 @@ void DrawTanks(ArtSet& set) {
     TankDesign d = PlayerDesign(level);
     set.AddClip(art::PlayerStateName(level), {Tank(d, kPlayerRamp, 0), Tank(d, kPlayerRamp, 1)},
                 kTrackRate, true, true);
+    set.AddClip(art::PlayerStateName(level, 2),
+                {Tank(d, kPlayer2Ramp, 0), Tank(d, kPlayer2Ramp, 1)}, kTrackRate, true, true);
   }
   for (int kind = 1; kind <= art::kEnemyKindCount; ++kind) {
     TankDesign d = EnemyDesign(kind);

@@ -48,21 +48,37 @@ nlohmann::ordered_json BattleState() {
   if (!c) return state;
   state["GameState"] = c->GameState;
   state["Score"] = ManagerController::Score();
-  if (Player* p = c->Player1.Get()) {
-    const Vector3 at = p->Owner().Position();
+  auto describe = [](const Player& p) {
+    const Vector3 at = p.Owner().Position();
     nlohmann::ordered_json player;
-    player["Life"] = p->Life;
-    player["Level"] = p->Level;
-    player["HasGun"] = p->HasGun;
-    player["NumBullet"] = p->NumBullet;
-    player["MaxNumBullet"] = p->MaxNumBullet;
-    player["IsProtecting"] = p->IsProtecting;
+    player["Life"] = p.Life;
+    player["Level"] = p.Level;
+    player["HasGun"] = p.HasGun;
+    player["NumBullet"] = p.NumBullet;
+    player["MaxNumBullet"] = p.MaxNumBullet;
+    player["IsProtecting"] = p.IsProtecting;
     player["x"] = Rounded(at.x);
     player["y"] = Rounded(at.y);
-    player["active"] = p->Owner().ActiveInHierarchy();
-    player["CurrentDirection"] = DirectionName(p->CurrentDirection);
-    state["player"] = std::move(player);
+    player["active"] = p.Owner().ActiveInHierarchy();
+    player["CurrentDirection"] = DirectionName(p.CurrentDirection);
+    return player;
+  };
+  if (Player* p = c->Player1.Get()) state["player"] = describe(*p);
+  // Every player of the battle, player one first, with a few keys "player" has not.
+  nlohmann::ordered_json players = nlohmann::ordered_json::array();
+  for (int i = 0; i < c->Players; ++i) {
+    Player* p = c->PlayerAt(i);
+    if (!p) continue;
+    nlohmann::ordered_json player = describe(*p);
+    player["Out"] = p->Out;
+    player["Stunned"] = p->Stunned();
+    player["Score"] = ManagerController::PlayerScore(i);
+    player["Kills"] = p->Kills;
+    player["Gifts"] = p->numGiftCollect;
+    player["bot"] = i == 1 && c->PartnerBot;
+    players.push_back(std::move(player));
   }
+  state["players"] = std::move(players);
   nlohmann::ordered_json enemies;
   EnemyManager* waves = EnemyManager::Instance.Get();
   int alive = 0;

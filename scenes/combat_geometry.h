@@ -10,6 +10,8 @@ namespace tb::combat_geometry {
 inline constexpr Vector2 kTankBox{0.24f, 0.24f};
 // The player's start, where tiles (51, 21) to (52, 22) meet on the 56 x 56 board.
 inline constexpr Vector3 kPlayerStart{-0.72f, -2.88f, 0};
+// Player two's, its mirror right of the castle: tiles (51, 33) to (52, 34).
+inline constexpr Vector3 kPlayerTwoStart{0.72f, -2.88f, 0};
 // A bullet, nose up: the size of its picture.
 inline constexpr Vector2 kBulletBox{0.06f, 0.09f};
 // The blast area starts at the bullet's nose, where it touched what it hit: four tiles

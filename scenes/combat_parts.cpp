@@ -13,7 +13,6 @@
 #include "game/battle/manager_controller.h"
 #include "game/board/object_pool.h"
 #include "game/board/sorting_order.h"
-#include "game/combat/arrow_key_drive.h"
 #include "game/combat/bullet.h"
 #include "game/combat/bullet_collider.h"
 #include "game/combat/buzz_animation.h"
@@ -23,8 +22,10 @@
 #include "game/combat/enemy4.h"
 #include "game/combat/enemy_collition.h"
 #include "game/combat/enemy_manager.h"
+#include "game/combat/key_drive.h"
 #include "game/combat/player.h"
 #include "game/combat/tank_collition.h"
+#include "game/progress/play_mode.h"
 #include "scenes/battle_parts.h"
 #include "scenes/combat_geometry.h"
 #include "scenes/combat_parts.h"
@@ -110,6 +111,7 @@ GameObject& MakeEnemyTemplate(Engine& engine, const EnemyKind& kind) {
   e.EnemyName = kind.name;
   e.Score = kind.score;
   e.EScore = kind.score;
+  e.Kind = kind.look - 1;
   e.MoveSpeed = kind.moveSpeed;
   e.AttackSpeed = kind.attackSpeed;
   e.BulletSpeed = kind.bulletSpeed;
@@ -151,17 +153,18 @@ Templates& EnsureTemplates(Engine& engine) {
 
 }  // namespace
 
-Player& BuildPlayerTank(GameObject* parent) {
+Player& BuildPlayerTank(GameObject* parent, int index) {
   Engine& engine = Engine::Current();
-  GameObject& tank = engine.CreateObject("Player", parent);
+  GameObject& tank = engine.CreateObject(index == 1 ? "Player2" : "Player", parent);
   tank.SetTag("Player");
   tank.SetPosition(combat_geometry::kPlayerStart);
   tank.AddComponent<Rigidbody>();
   AddBox(tank, combat_geometry::kTankBox);
   GameObject& body = engine.CreateObject("Body", &tank);
+  const int art = index + 1;
   AddLook(body,
-          {art::PlayerStateName(1), art::PlayerStateName(2), art::PlayerStateName(3),
-           art::PlayerStateName(4)},
+          {art::PlayerStateName(1, art), art::PlayerStateName(2, art), art::PlayerStateName(3, art),
+           art::PlayerStateName(4, art)},
           SortingOrder::kTanks);
   // A child of the body, so it turns with it; drawn after the body, so over it.
   GameObject& gun = engine.CreateObject(Player::kGunMark, &body);
@@ -170,9 +173,10 @@ Player& BuildPlayerTank(GameObject* parent) {
   GameObject& shield = engine.CreateObject("Protect", &tank);
   AddLook(shield, {std::string(art::kProtect)}, SortingOrder::kTanks);
   Player& player = tank.AddComponent<Player>();
+  player.Index = index;
   player.ani = &body;
   tank.AddComponent<TankCollition>();
-  tank.AddComponent<ArrowKeyDrive>();
+  tank.AddComponent<KeyDrive>();
   return player;
 }
 
@@ -202,6 +206,12 @@ void BuildCombatParts(ManagerController& controller, GameObject& gameMap) {
   Player& player = BuildPlayerTank(nullptr);
   player.ChangeAnimation();
   controller.Player1 = &player;
+  if (PlayMode::Stored().TwoPlayers()) {
+    Player& second = BuildPlayerTank(nullptr, 1);
+    second.Owner().SetPosition(combat_geometry::kPlayerTwoStart);
+    second.ChangeAnimation();
+    controller.Player2 = &second;
+  }
 
   GameObject& managerObject = engine.CreateObject("EnemyManager");
   EnemyManager& manager = managerObject.AddComponent<EnemyManager>();

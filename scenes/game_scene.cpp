@@ -21,6 +21,7 @@
 #include "game/battle/pause_key.h"
 #include "game/battle/ui_flipbook.h"
 #include "game/combat/enemy_manager.h"
+#include "game/progress/play_mode.h"
 #include "game/screen/board_view_fit.h"
 #include "game/screen/canvas_follow_device.h"
 #include "game/screen/cover_canvas.h"
@@ -36,6 +37,8 @@ using ui::At;
 constexpr Color kPanel{0.1f, 0.11f, 0.14f, 0.85f};
 constexpr Color kGold{1.0f, 0.84f, 0.3f, 1};
 constexpr Color kPale{0.85f, 0.88f, 0.92f, 1};
+// Player two's colour, as its tank wears it.
+constexpr Color kTeal{0.45f, 0.88f, 0.8f, 1};
 
 // Size of an interface picture on the reference canvas, or `fallback` when it has none.
 Vector2 UiSize(std::string_view picture, Vector2 fallback) {
@@ -44,7 +47,8 @@ Vector2 UiSize(std::string_view picture, Vector2 fallback) {
   return {p->width / p->pixelsPerUnit, p->height / p->pixelsPerUnit};
 }
 
-// The right-hand column: tanks still to come, lives, level, score and best score.
+// The right-hand column: tanks still to come, lives, level, score and best score; with
+// two players, each one's lives and tank level.
 RectTransform& BuildStatusColumn(ManagerController& c, GameObject& canvas) {
   UiImage& column =
       ui::AddImage(canvas, "Status", At({1, 1}, {-20, -20}, {300, 470}, {1, 1}), "", kPanel);
@@ -56,6 +60,39 @@ RectTransform& BuildStatusColumn(ManagerController& c, GameObject& canvas) {
     UiImage& icon = ui::AddImage(col, "Enemy" + std::to_string(i), At({0.5f, 1}, {x, y}, {32, 32}),
                                  art::kIconEnemy);
     c.EnemyIcons.push_back(&icon.Owner());
+  }
+  if (PlayMode::Stored().TwoPlayers()) {
+    // A line per player, in its tank's colour: lives and tank level; the stage below.
+    column.Owner().GetComponent<RectTransform>()->SetSizeDelta({300, 480});
+    struct Line {
+      const char* tag;
+      Color color;
+      Handle<Text>* life;
+      Handle<Text>* level;
+    };
+    const Line lines[] = {{"1P", kGold, &c.LifeView, &c.LevelView1},
+                          {"2P", kTeal, &c.LifeView2, &c.LevelView2}};
+    for (int i = 0; i < 2; ++i) {
+      const Line& line = lines[i];
+      const float y = -250 - 40.f * static_cast<float>(i);
+      const std::string n = std::to_string(i + 1);
+      ui::AddText(col, "Tag" + n, At({0, 1}, {40, y}, {60, 40}), line.tag, 26, line.color);
+      ui::AddImage(col, "LifeIcon" + n, At({0, 1}, {100, y}, {32, 32}), art::kIconLife);
+      *line.life =
+          &ui::AddText(col, "LifeView" + n, At({0, 1}, {150, y}, {60, 40}), "3", 30, line.color);
+      ui::AddText(col, "LvLabel" + n, At({0, 1}, {208, y}, {50, 40}), "LV", 22, kPale);
+      *line.level =
+          &ui::AddText(col, "LevelView" + n, At({0, 1}, {252, y}, {40, 40}), "1", 30, line.color);
+    }
+    ui::AddImage(col, "LevelIcon", At({0.5f, 1}, {-30, -330}, {32, 32}), art::kIconLevel);
+    c.StateView =
+        &ui::AddText(col, "StateView", At({0.5f, 1}, {30, -330}, {80, 40}), "1", 32, kGold);
+    ui::AddText(col, "ScoreLabel", At({0.5f, 1}, {0, -366}, {260, 30}), "SCORE", 22, kPale);
+    c.TxtScore = &ui::AddText(col, "TxtScore", At({0.5f, 1}, {0, -396}, {260, 36}), "0", 30, kGold);
+    ui::AddText(col, "BestLabel", At({0.5f, 1}, {0, -428}, {260, 30}), "BEST", 22, kPale);
+    c.TxtHighScore =
+        &ui::AddText(col, "TxtHighScore", At({0.5f, 1}, {0, -456}, {260, 36}), "0", 30, kGold);
+    return *col.GetComponent<RectTransform>();
   }
   ui::AddImage(col, "LifeIcon", At({0, 1}, {60, -270}, {32, 32}), art::kIconLife);
   c.LifeView = &ui::AddText(col, "LifeView", At({0, 1}, {130, -270}, {80, 40}), "3", 32, kGold);

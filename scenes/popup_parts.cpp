@@ -20,8 +20,10 @@
 #include "game/battle/manager_controller.h"
 #include "game/battle/tank_score_infor.h"
 #include "game/board/object_pool.h"
+#include "game/combat/player_keys.h"
 #include "game/combat/score_view.h"
 #include "game/controls/joytick_mode_control.h"
+#include "game/progress/play_mode.h"
 #include "scenes/battle_parts.h"
 #include "scenes/widgets.h"
 
@@ -35,11 +37,12 @@ constexpr Vector2 kIcon{80, 80};
 constexpr std::string_view kPauseButtonName = "ButtonPause";
 constexpr Color kPale{1, 0.95f, 0.8f, 1};
 constexpr Color kGold{1.0f, 0.84f, 0.3f, 1};
+constexpr Color kTeal{0.45f, 0.88f, 0.8f, 1};
 
 // A panel inside the pop-in container, hidden until the layer shows it. Its picture takes
 // the pointer, so a tap on the panel never reaches a control behind it.
-GameObject& AddPanel(std::string name, GameObject& contain) {
-  RectTransform& panel = CreateUiObject(std::move(name), contain, ui::Fill());
+GameObject& AddPanel(std::string name, GameObject& contain, const RectLayout& layout = ui::Fill()) {
+  RectTransform& panel = CreateUiObject(std::move(name), contain, layout);
   panel.Owner().AddComponent<UiImage>().picture = std::string(art::kPopupPanel);
   panel.Owner().SetActive(false);
   return panel.Owner();
@@ -109,6 +112,32 @@ void BuildPausePanel(GamePopup& popup, GameObject& contain) {
   AddPopupButton("ButtonSelectBattle", panel, {-150, -100}, "MENU", popup,
                  &GamePopup::OnButtonSelectBattleClick);
   AddModeSelector(panel);
+  // Two players at one keyboard: which keys are whose.
+  if (const PlayMode mode = PlayMode::Stored(); mode.TwoPlayers()) {
+    PlayerKeys::Load();
+    // Under the buttons, beside the stick's modes.
+    auto keys = [](int player) {
+      const KeySet& set = PlayerKeys::Of(player);
+      std::string line = std::to_string(player + 1);
+      line += "P ";
+      for (Key k : {set.up, set.left, set.down, set.right}) {
+        line += ' ';
+        line += PlayerKeys::Label(k);
+      }
+      line += " + ";
+      line += PlayerKeys::Label(set.fire);
+      line += ", PAD ";
+      line += std::to_string(player + 1);
+      return line;
+    };
+    const std::string lines[] = {keys(0), mode.botPartner ? "2P  THE BOT" : keys(1)};
+    for (int i = 0; i < 2; ++i) {
+      ui::AddText(panel, "Keys" + std::to_string(i + 1),
+                  ui::At({0.5f, 0.5f}, {-150, -158 - 26.f * static_cast<float>(i)}, {300, 26}),
+                  lines[i], 17)
+          .color = i == 0 ? kGold : kTeal;
+    }
+  }
   popup.PausePopup = panel;
 }
 
@@ -120,29 +149,96 @@ Text& AddResultLine(std::string name, GameObject& panel, float y, int fontSize, 
   return text;
 }
 
-void BuildGameoverPanel(GamePopup& popup, GameObject& contain) {
-  GameObject& panel = AddPanel("GameoverPopup", contain);
-  AddHeading(panel, art::kHeadingGameOver, art::kPopupPanelTitleY);
-  popup.GameoverReason = AddResultLine("Reason", panel, 104, 30, kPale);
-  popup.GameoverScore = AddResultLine("Score", panel, 56, 26, kGold);
-  AddPopupButton("ButtonRestart", panel, {-130, -30}, "RESTART", popup,
+// The end panels hold the result board's tally: larger than the other panels, with the
+// buttons below it.
+constexpr Vector2 kEndPanel{880, 640};
+constexpr float kEndTitleY = 250;
+constexpr float kEndButtonsY = -192;
+
+GameObject& AddEndPanel(std::string name, GameObject& contain) {
+  GameObject& panel = AddPanel(std::move(name), contain, ui::At({0.5f, 0.5f}, {0, 0}, kEndPanel));
+  panel.GetComponent<UiImage>()->picture = std::string(art::kResultBoard);
+  return panel;
+}
+
+// The tally: a row per enemy kind, the power-ups and the totals, with a count and points
+// per player; player two's column only in a two-player battle.
+GameBoard& AddTally(GamePopup& popup, GameObject& panel, bool twoPlayers) {
+  GameBoard& board = panel.AddComponent<GameBoard>();
+  board.Embedded = true;
+  const float columns[2] = {twoPlayers ? -40.f : 60.f, 250};
+  const Color colours[2] = {kGold, kTeal};
+  auto text = [&panel](std::string name, Vector2 at, Vector2 size, std::string value, int font,
+                       Color color) -> Text& {
+    Text& t = ui::AddText(panel, std::move(name), ui::At({0.5f, 0.5f}, at, size), value, font);
+    t.color = color;
+    return t;
+  };
+  auto row = [&](std::string name, float y, int player) -> TankScoreInfor& {
+    RectTransform& holder = CreateUiObject(name + "P" + std::to_string(player + 1), panel,
+                                           ui::At({0.5f, 0.5f}, {0, y}, {10, 10}));
+    TankScoreInfor& infor = holder.Owner().AddComponent<TankScoreInfor>();
+    const float x = columns[player];
+    infor.Tank = text(name + "Count" + std::to_string(player + 1), {x - 55, y}, {90, 36}, "0", 26,
+                      colours[player]);
+    infor.Score = text(name + "Points" + std::to_string(player + 1), {x + 55, y}, {130, 36}, "0",
+                       26, colours[player]);
+    return infor;
+  };
+  const int players = twoPlayers ? 2 : 1;
+  if (twoPlayers) {
+    for (int p = 0; p < 2; ++p) {
+      text("Column" + std::to_string(p + 1), {columns[p], 110}, {200, 32}, p ? "2P" : "1P", 26,
+           colours[p]);
+    }
+  }
+  for (int kind = 0; kind < GameBoard::kKinds; ++kind) {
+    const float y = 70 - 40.f * static_cast<float>(kind);
+    ui::AddImage(panel, "Kind" + std::to_string(kind + 1),
+                 ui::At({0.5f, 0.5f}, {-330, y}, {32, 32}), art::kIconEnemy)
+        .raycastTarget = false;
+    text("KindPoints" + std::to_string(kind + 1), {-240, y}, {120, 32},
+         std::to_string((kind + 1) * 100), 22, kPale);
+    for (int p = 0; p < players; ++p) {
+      (p ? board.Tanks2 : board.Tanks).push_back(row("Tank" + std::to_string(kind + 1), y, p));
+    }
+  }
+  text("GiftsLabel", {-270, -95}, {200, 32}, "POWER-UPS", 22, kPale);
+  text("TotalLabel", {-270, -140}, {200, 32}, "TOTAL", 24, kPale);
+  for (int p = 0; p < players; ++p) {
+    board.Gifts[static_cast<size_t>(p)] = row("Gifts", -95, p);
+    board.Totals[static_cast<size_t>(p)] = row("Total", -140, p);
+  }
+  (void)popup;
+  return board;
+}
+
+void BuildGameoverPanel(GamePopup& popup, GameObject& contain, bool twoPlayers) {
+  GameObject& panel = AddEndPanel("GameoverPopup", contain);
+  AddHeading(panel, art::kHeadingGameOver, kEndTitleY);
+  popup.GameoverReason = AddResultLine("Reason", panel, 192, 30, kPale);
+  popup.GameoverScore = AddResultLine("Score", panel, 152, 26, kGold);
+  popup.GameoverTally = AddTally(popup, panel, twoPlayers);
+  AddPopupButton("ButtonRestart", panel, {-150, kEndButtonsY}, "RESTART", popup,
                  &GamePopup::OnButtonRestartClick);
-  AddPopupButton("ButtonSelectBattle", panel, {130, -30}, "MENU", popup,
+  AddPopupButton("ButtonSelectBattle", panel, {150, kEndButtonsY}, "MENU", popup,
                  &GamePopup::OnButtonSelectBattleClick);
-  AddRateButton(panel, {0, -135}, popup);
+  AddRateButton(panel, {0, -266}, popup);
   popup.GameoverPopup = panel;
 }
 
-void BuildWinPanel(GamePopup& popup, GameObject& contain) {
-  GameObject& panel = AddPanel("WinPopup", contain);
-  AddHeading(panel, art::kHeadingVictory, art::kPopupPanelTitleY);
-  popup.WinScore = AddResultLine("Score", panel, 100, 26, kGold);
-  AddPopupButton("ButtonNext", panel, {0, 30}, "NEXT", popup, &GamePopup::OnButtonNextClick);
-  AddPopupButton("ButtonSelectBattle", panel, {130, -60}, "MENU", popup,
-                 &GamePopup::OnButtonSelectBattleClick);
-  AddPopupButton("ButtonRestart", panel, {-130, -60}, "RESTART", popup,
+void BuildWinPanel(GamePopup& popup, GameObject& contain, bool twoPlayers) {
+  GameObject& panel = AddEndPanel("WinPopup", contain);
+  AddHeading(panel, art::kHeadingVictory, kEndTitleY);
+  popup.WinScore = AddResultLine("Score", panel, 170, 26, kGold);
+  popup.WinTally = AddTally(popup, panel, twoPlayers);
+  AddPopupButton("ButtonRestart", panel, {-260, kEndButtonsY}, "RESTART", popup,
                  &GamePopup::OnButtonRestartClick);
-  AddRateButton(panel, {0, -150}, popup);
+  AddPopupButton("ButtonSelectBattle", panel, {0, kEndButtonsY}, "MENU", popup,
+                 &GamePopup::OnButtonSelectBattleClick);
+  AddPopupButton("ButtonNext", panel, {260, kEndButtonsY}, "NEXT", popup,
+                 &GamePopup::OnButtonNextClick);
+  AddRateButton(panel, {0, -266}, popup);
   popup.WinPopup = panel;
 }
 
@@ -239,6 +335,9 @@ void BuildScoreTemplate(ManagerController& controller) {
 }  // namespace
 
 void BuildPopupParts(ManagerController& controller, GameObject& canvas) {
+  // The board on its own, as a panel with its own buttons, under the popups; the battle's
+  // end panels carry its tally.
+  BuildResultBoard(canvas);
   RectTransform& layer = CreateUiObject("GamePopup", canvas, ui::Fill());
   GamePopup& popup = layer.Owner().AddComponent<GamePopup>();
   RectTransform& contain =
@@ -246,8 +345,9 @@ void BuildPopupParts(ManagerController& controller, GameObject& canvas) {
                      ui::At({0.5f, 0.5f}, {0, 0}, widgets::NativeSize(art::kPopupPanel)));
   popup.ContainPopup = contain.Owner();
   BuildPausePanel(popup, contain.Owner());
-  BuildGameoverPanel(popup, contain.Owner());
-  BuildWinPanel(popup, contain.Owner());
+  const bool twoPlayers = PlayMode::Stored().TwoPlayers();
+  BuildGameoverPanel(popup, contain.Owner(), twoPlayers);
+  BuildWinPanel(popup, contain.Owner(), twoPlayers);
   BuildVideoPanel(popup, contain.Owner());
   layer.Owner().SetActive(false);
   controller.GamePopup = popup;
@@ -257,8 +357,6 @@ void BuildPopupParts(ManagerController& controller, GameObject& canvas) {
   }
 
   BuildScoreTemplate(controller);
-  // Built as the result board is meant to look, but no step of the battle opens it.
-  BuildResultBoard(canvas);
 }
 
 }  // namespace tb

@@ -18,10 +18,14 @@
 #include "game/menus/confirm_panel.h"
 #include "game/menus/horizontal_scroll.h"
 #include "game/menus/item_level.h"
+#include "game/menus/key_chooser.h"
+#include "game/menus/play_mode_menu.h"
 #include "game/menus/setting_level.h"
 #include "game/menus/state_menu.h"
 #include "game/menus/ui_main.h"
 #include "game/progress/map_control_keeper.h"
+#include "game/progress/prefs.h"
+#include "game/run/sound_controller.h"
 #include "game/screen/canvas_follow_device.h"
 #include "game/store/more_game.h"
 #include "game/store/more_game2.h"
@@ -91,9 +95,26 @@ void BuildMainMenu(GameObject& canvas, UIMain*& mainMenu) {
   ui.btnPlay = play;
   ui.btnConstruction = editor;
   mainMenu = &ui;
+  // Who plays: the choice holds for the level select, the editor's Play and the campaign.
+  RectTransform& modes = CreateUiObject("PlayMode", panel, At(kCentre, {0, -200}, {720, 48}));
+  PlayModeMenu& chooser = modes.Owner().AddComponent<PlayModeMenu>();
+  const struct {
+    const char* name;
+    const char* label;
+    Handle<Button>* slot;
+  } choices[] = {{"OnePlayer", "1 PLAYER", &chooser.btnOne},
+                 {"TwoPlayers", "2 PLAYERS", &chooser.btnTwo},
+                 {"WithABot", "WITH A BOT", &chooser.btnBot}};
+  for (int i = 0; i < 3; ++i) {
+    *choices[i].slot = AddButton(modes.Owner(), choices[i].name,
+                                 At(kCentre, {240.f * static_cast<float>(i - 1), 0}, {224, 48}),
+                                 art::kButtonWide, art::kButtonWidePressed, choices[i].label, 22);
+  }
+  chooser.Wire();
 
   // The second promotion panel: invisible pictures until the feed brings them.
-  RectTransform& strip = CreateUiObject("MoreGame2", panel, At({0.5f, 0}, {0, 100}, {720, 150}));
+  // Down on the bottom edge, clear of the players' choice above it.
+  RectTransform& strip = CreateUiObject("MoreGame2", panel, At({0.5f, 0}, {0, 75}, {720, 150}));
   MoreGame2& promo = strip.Owner().AddComponent<MoreGame2>();
   UiImage& frame = AddImage(strip.Owner(), "Decor", Fill(), art::kPromoPanel);
   Button& close =
@@ -176,10 +197,55 @@ GameObject& BuildSettings(GameObject& canvas, StateMenu& menu) {
                              art::kButtonWidePressed, "UNLOCK ALL", 30);
   Button& clear = AddButton(*panel, "ClearData", At(kCentre, {0, -45}, kRowSize), art::kButtonWide,
                             art::kButtonWidePressed, "CLEAR DATA", 30);
-  Button& close = AddButton(*panel, "Close", At(kCentre, {0, -145}, kRowSize), art::kButtonWide,
+  Button& close = AddButton(*panel, "Close", At(kCentre, {150, -145}, {224, 80}), art::kButtonWide,
                             art::kButtonWidePressed, "CLOSE", 30);
+  Button& keys = AddButton(*panel, "Keys", At(kCentre, {-150, -145}, {224, 80}), art::kButtonWide,
+                           art::kButtonWidePressed, "KEYS", 30);
   ui::ListenWhileAlive(close.onClick, settings, [](GameObject& o) { o.SetActive(false); });
   ui::ListenWhileAlive(unlock.onClick, menu, [](StateMenu& m) { m.UnlockLevel(); });
+  // The volume in tenths, above the buttons; a step plays the click at the new volume.
+  AddText(*panel, "VolumeLabel", At(kCentre, {-150, 116}, {200, 40}), "VOLUME", 28);
+  Text& level = AddText(*panel, "Volume", At(kCentre, {110, 116}, {80, 40}),
+                        std::to_string(Prefs::Current().GetVolume()), 30);
+  for (int sign : {-1, 1}) {
+    Button& step = AddButton(*panel, sign < 0 ? "VolumeDown" : "VolumeUp",
+                             At(kCentre, {110 + 90.f * static_cast<float>(sign), 116}, {64, 40}),
+                             art::kButtonWide, art::kButtonWidePressed, sign < 0 ? "-" : "+", 30);
+    ui::ListenWhileAlive(step.onClick, level, [sign](Text& shown) {
+      SoundController::SetVolume(Prefs::Current().GetVolume() + sign);
+      shown.text = std::to_string(Prefs::Current().GetVolume());
+      if (SoundController* sound = SoundController::Intance.Get()) sound->PlayerSoundEffect(10);
+    });
+  }
+
+  // Both players' keys: a button per action and player; the next key pressed is taken.
+  GameObject* keysPanel = nullptr;
+  GameObject& keysModal = AddModal(canvas, "KeysPanel", "KEYS", keysPanel);
+  KeyChooser& chooser = keysPanel->AddComponent<KeyChooser>();
+  for (int p = 0; p < 2; ++p) {
+    AddText(*keysPanel, "Player" + std::to_string(p + 1),
+            At(kCentre, {-20.f + 200.f * static_cast<float>(p), 120}, {160, 36}), p ? "2P" : "1P",
+            28);
+  }
+  for (int a = 0; a < PlayerKeys::kActions; ++a) {
+    const float y = 78 - 46.f * static_cast<float>(a);
+    AddText(*keysPanel, "Action" + std::to_string(a), At(kCentre, {-210, y}, {160, 36}),
+            std::string(PlayerKeys::kActionNames[static_cast<size_t>(a)]), 24);
+    for (int p = 0; p < 2; ++p) {
+      Button& choose =
+          AddButton(*keysPanel, "Key" + std::to_string(p + 1) + "-" + std::to_string(a),
+                    At(kCentre, {-20.f + 200.f * static_cast<float>(p), y}, {170, 40}),
+                    art::kButtonWide, art::kButtonWidePressed, "-", 22);
+      chooser.Labels[static_cast<size_t>(p)][static_cast<size_t>(a)] =
+          choose.Owner().GetComponentInChildren<Text>(true);
+      ui::ListenWhileAlive(choose.onClick, chooser, [p, a](KeyChooser& c) { c.Wait(p, a); });
+    }
+  }
+  Button& keysClose = AddButton(*keysPanel, "Close", At(kCentre, {0, -175}, {224, 60}),
+                                art::kButtonWide, art::kButtonWidePressed, "CLOSE", 28);
+  ui::ListenWhileAlive(keysClose.onClick, keysModal, [](GameObject& o) { o.SetActive(false); });
+  ui::ListenWhileAlive(keys.onClick, keysModal, [](GameObject& o) { o.SetActive(true); });
+  menu.Panels.push_back(keysModal);
 
   ConfirmPanel& ask = AddQuestion(canvas, "Confirm", "CLEAR DATA");
   menu.Panels.push_back(settings);

@@ -31,6 +31,9 @@ TEST(CommandLine, RejectsBadArgumentsWithOneLine) {
       {"--novice"},
       {"--map-code", "not-a-code"},
       {"--map-code", "B", "--level", "3"},
+      {"--players", "3"},
+      {"--partner", "bot"},  // player two needs --players 2
+      {"--players", "2", "--partner", "friend"},
   };
   for (const auto& args : bad) {
     auto parsed = ParseCommandLine(args);
@@ -42,10 +45,10 @@ TEST(CommandLine, RejectsBadArgumentsWithOneLine) {
 TEST(CommandLine, HelpListsEveryOptionOfTheInterfaceAndEachOneParses) {
   // The stable interface as users and tools rely on it.
   const std::set<std::string> interface = {
-      "--data-dir", "--assets", "--fullscreen", "--window",     "--headless",
-      "--level",    "--editor", "--seed",       "--frames",     "--seconds",
-      "--autoplay", "--replay", "--record",     "--screenshot", "--state-out",
-      "--version",  "--help",   "--novice",     "--map-code",   "--map-code-of"};
+      "--data-dir", "--assets",      "--fullscreen", "--window",  "--headless", "--level",
+      "--editor",   "--seed",        "--frames",     "--seconds", "--autoplay", "--replay",
+      "--record",   "--screenshot",  "--state-out",  "--version", "--help",     "--novice",
+      "--map-code", "--map-code-of", "--players",    "--partner"};
   std::set<std::string> listed;
   std::string help = HelpText();
   for (size_t at = help.find("\n  --"); at != std::string::npos; at = help.find("\n  --", at + 1)) {

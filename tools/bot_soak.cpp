@@ -4,9 +4,11 @@
 //
 //   bot_soak [--from N] [--to M] [--seed S] [--budget FRAMES] [--data-dir DIR]
 //            [--assets DIR] [--max-growth KB] [--max-overlap-frames N] [--novice]
-//            [--quiet]
+//            [--quiet] [--players 2]
 //
 // --novice has the bot play as a new player would (see AutoPlayer::Settings).
+// --players 2 plays two-player battles with the full bot as player two's partner (beside
+// the full bot, or beside a novice with --novice).
 // A won battle goes on through the victory panel's next-level button, pressed by the bot.
 // After a lost one the soak does what a player does from the menu: the game-over panel's
 // menu button, the unlock-all of the level pages, then the next level's button. The data
@@ -87,6 +89,7 @@ std::vector<const BoxCollider*> TankBodies(const ManagerController& c) {
     if (const BoxCollider* body = tank.GetComponent<BoxCollider>()) bodies.push_back(body);
   };
   if (const Player* player = c.Player1.Get()) add(player->Owner());
+  if (const Player* player = c.Player2.Get()) add(player->Owner());
   if (const EnemyManager* waves = EnemyManager::Instance.Get()) {
     for (const Handle<Enemy>& h : waves->Enemys) {
       if (const Enemy* e = h.Get()) add(e->Owner());
@@ -159,7 +162,9 @@ struct Soak {
       b.level = level;
       b.won = c->GameState == ManagerController::kWon;
       const Player* tank = c->Player1.Get();
-      b.castleFell = !b.won && tank && tank->Life > 0;
+      const Player* partner = c->Player2.Get();
+      b.castleFell =
+          !b.won && ((tank && tank->Life > 0) || (c->TwoPlayers() && partner && partner->Life > 0));
       b.frames = ran - startedAt;
       b.overlapFrames = battleOverlaps;
       b.memory = ReadMemory();
@@ -236,6 +241,7 @@ int main(int argc, char** argv) {
   double maxGrowth = -1;
   long long maxOverlapFrames = -1;
   bool novice = false;
+  int players = 1;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -265,6 +271,12 @@ int main(int argc, char** argv) {
       maxGrowth = static_cast<double>(number());
     } else if (arg == "--max-overlap-frames") {
       maxOverlapFrames = number();
+    } else if (arg == "--players") {
+      players = static_cast<int>(number());
+      if (players != 1 && players != 2) {
+        std::fprintf(stderr, "bot_soak: --players takes 1 or 2\n");
+        return 2;
+      }
     } else if (arg == "--novice") {
       novice = true;
     } else if (arg == "--quiet") {
@@ -291,6 +303,8 @@ int main(int argc, char** argv) {
       "--headless", "--autoplay",         "--level",    std::to_string(soak.from),
       "--seed",     std::to_string(seed), "--data-dir", dataDir};
   if (novice) args.push_back("--novice");
+  args.insert(args.end(), {"--players", std::to_string(players)});
+  if (players == 2) args.insert(args.end(), {"--partner", "bot"});
   if (!assets.empty()) {
     args.push_back("--assets");
     args.push_back(assets);
@@ -323,6 +337,7 @@ int main(int argc, char** argv) {
   }
   const Memory end = ReadMemory();
   nlohmann::ordered_json summary;
+  summary["players"] = players;
   summary["battles"] = soak.battles.size();
   summary["wins"] = wins;
   summary["losses"] = soak.battles.size() - wins;

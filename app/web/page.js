@@ -143,7 +143,7 @@
   // few of the command line's own options from the address.
   function gameArguments() {
     var args = ['--data-dir', saveFolder, '--assets', '/assets'];
-    ['level', 'seed', 'seconds', 'frames', 'window'].forEach(function (name) {
+    ['level', 'seed', 'seconds', 'frames', 'window', 'players', 'partner'].forEach(function (name) {
       if (params.has(name)) args.push('--' + name, params.get(name));
     });
     ['autoplay', 'editor', 'headless'].forEach(function (name) {

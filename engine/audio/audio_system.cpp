@@ -55,7 +55,11 @@ int AudioSystem::ChannelsInUse() const {
 
 void AudioSystem::Play(int channel, const AudioClip& clip, float volume) {
   if (channel < 0 || clip.IsEmpty()) return;
-  _backend->Play(channel, *clip.Sound(), std::clamp(volume, 0.0f, 1.0f));
+  _backend->Play(channel, *clip.Sound(), std::clamp(volume, 0.0f, 1.0f) * _master);
+}
+
+void AudioSystem::SetMasterVolume(float volume) {
+  _master = std::clamp(volume, 0.0f, 1.0f);
 }
 
 void AudioSystem::Stop(int channel) {

@@ -35,8 +35,12 @@ class AudioSystem {
 
   void Play(int channel, const AudioClip& clip, float volume);
   void Stop(int channel);
+  // Every sound's volume is scaled by this (0 to 1) from the next play on.
+  void SetMasterVolume(float volume);
+  float MasterVolume() const { return _master; }
 
  private:
+  float _master = 1;
   AudioSystem* _previous = nullptr;
   uint64_t _serial = 0;
   std::unique_ptr<AudioBackend> _backend;

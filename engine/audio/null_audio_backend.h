@@ -20,12 +20,15 @@ class NullAudioBackend final : public AudioBackend {
   void ReserveChannels(int count) override {
     if (count > _channels) _channels = count;
   }
-  void Play(int channel, const SoundClip& clip, float /*volume*/) override {
+  void Play(int channel, const SoundClip& clip, float volume) override {
+    _lastVolume = volume;
     Note({channel, clip.name});
   }
   void Stop(int channel) override { Note({channel, ""}); }
 
   int Channels() const { return _channels; }
+  // The volume of the last play asked for.
+  float LastVolume() const { return _lastVolume; }
   // The most recent requests, oldest first (bounded).
   const std::vector<Request>& Requests() const { return _requests; }
 
@@ -36,6 +39,7 @@ class NullAudioBackend final : public AudioBackend {
   }
 
   int _channels = 0;
+  float _lastVolume = 0;
   std::vector<Request> _requests;
 };
 

@@ -13,8 +13,15 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::array<std::string_view, kKeyCount> kKeyNames = {"Up",    "Down",   "Left", "Right",
-                                                               "Space", "Escape", "Pause"};
+constexpr std::array<std::string_view, kKeyCount> kKeyNames = {
+    "Up",    "Down", "Left", "Right", "Space", "Escape", "Pause", "W", "A", "S", "D",
+    "Enter", "B",    "C",    "E",     "F",     "G",      "H",     "I", "J", "K", "L",
+    "M",     "N",    "O",    "P",     "Q",     "R",      "T",     "U", "V", "X", "Y",
+    "Z",     "0",    "1",    "2",     "3",     "4",      "5",     "6", "7", "8", "9"};
+// A gamepad's parts by the keys they hold: d-pad or stick, and the south, east and Start
+// buttons.
+constexpr std::array<std::string_view, kPadKeyCount> kPadNames = {"Up",    "Down", "Left", "Right",
+                                                                  "South", "East", "Start"};
 constexpr std::array<std::string_view, 3> kPhaseNames = {"down", "move", "up"};
 
 // Compact JSON with a space after every ':' and ',', as the format's examples read.
@@ -180,6 +187,27 @@ DecodedLine DecodeEvent(const Json& j, std::string_view kind) {
     event.input.down = down->get<bool>();
     return event;
   }
+  if (kind == "pad") {
+    auto pad = j.find("pad");
+    auto button = j.find("button");
+    auto down = j.find("down");
+    std::optional<int> slot = pad == j.end() ? std::nullopt : ReadInt(*pad);
+    if (!slot || *slot < 0 || *slot >= kMaxPads)
+      return Err("pad event without \"pad\" from 0 to " + std::to_string(kMaxPads - 1));
+    if (button == j.end() || !button->is_string()) return Err("pad event without \"button\"");
+    int index = -1;
+    for (int i = 0; i < kPadKeyCount; ++i) {
+      if (kPadNames[static_cast<size_t>(i)] == button->get<std::string>()) index = i;
+    }
+    if (index < 0) return Err("unknown pad button \"" + button->get<std::string>() + "\"");
+    if (down == j.end() || !down->is_boolean())
+      return Err("pad event without \"down\": true or false");
+    event.input.kind = InputEvent::Kind::Pad;
+    event.input.pad = *slot;
+    event.input.key = static_cast<Key>(index);
+    event.input.down = down->get<bool>();
+    return event;
+  }
   if (kind == "pointer") {
     auto phase = j.find("phase");
     auto id = j.find("id");
@@ -254,6 +282,12 @@ std::string EncodeEvent(const RecordedEvent& event) {
   } else if (event.input.kind == InputEvent::Kind::Key) {
     j["event"] = "key";
     j["key"] = KeyName(event.input.key);
+    j["down"] = event.input.down;
+  } else if (event.input.kind == InputEvent::Kind::Pad) {
+    j["event"] = "pad";
+    j["pad"] = event.input.pad;
+    const int index = static_cast<int>(event.input.key);
+    j["button"] = index < kPadKeyCount ? kPadNames[static_cast<size_t>(index)] : "?";
     j["down"] = event.input.down;
   } else {
     const PointerEvent& p = event.input.pointer;

@@ -46,13 +46,30 @@ void InputState::BeginFrame(int64_t frame) {
   _applying.clear();
 }
 
+bool InputState::PadKey(int pad, tb::Key key) const {
+  return pad >= 0 && pad < kMaxPads && _srcHeld[1 + pad][Index(key)];
+}
+
+bool InputState::PadDownInStep(int pad, tb::Key key) const {
+  return pad >= 0 && pad < kMaxPads && _srcStep[1 + pad][Index(key)];
+}
+
 void InputState::Apply(const InputEvent& e) {
-  if (e.kind == InputEvent::Kind::Key) {
-    int i = Index(e.key);
-    if (e.down == _held[i]) return;  // an OS repeat, or a release of a key not held
+  if (e.kind == InputEvent::Kind::Key || e.kind == InputEvent::Kind::Pad) {
+    const bool pad = e.kind == InputEvent::Kind::Pad;
+    if (pad && (e.pad < 0 || e.pad >= kMaxPads || Index(e.key) >= kPadKeyCount)) return;
+    const int i = Index(e.key);
+    const size_t source = pad ? 1 + static_cast<size_t>(e.pad) : 0;
+    bool& own = _srcHeld[source][i];
+    if (e.down == own) return;  // an OS repeat, or a release of a key not held
     if (_recorder) _recorder(_frame, e);
-    _held[i] = e.down;
-    if (e.down) {
+    own = e.down;
+    if (e.down) _srcPending[source][i] = true;
+    bool held = false;
+    for (const Keys& keys : _srcHeld) held = held || keys[i];
+    if (held == _held[i]) return;  // another source holds it still, or held it already
+    _held[i] = held;
+    if (held) {
       _down[i] = true;
       _pendingLatch[i] = true;
     } else {
@@ -86,10 +103,13 @@ void InputState::Apply(const InputEvent& e) {
 void InputState::BeginStep() {
   _stepLatch = _pendingLatch;
   _pendingLatch.fill(false);
+  _srcStep = _srcPending;
+  for (Keys& keys : _srcPending) keys.fill(false);
 }
 
 void InputState::EndPhysicsStep() {
   _stepLatch.fill(false);
+  for (Keys& keys : _srcStep) keys.fill(false);
 }
 
 void InputState::Clear() {
@@ -98,6 +118,9 @@ void InputState::Clear() {
   _up.fill(false);
   _pendingLatch.fill(false);
   _stepLatch.fill(false);
+  _srcHeld = {};
+  _srcPending = {};
+  _srcStep = {};
   _queue.clear();
   _framePointers.clear();
   _pointers.clear();

@@ -10,9 +10,60 @@
 namespace tb {
 
 // Escape is also the device's back key and a gamepad's east button (B); Pause is a
-// gamepad's Start and the keyboard's Pause key.
-enum class Key : uint8_t { Up, Down, Left, Right, Space, Escape, Pause };
-inline constexpr int kKeyCount = 7;
+// gamepad's Start and the keyboard's Pause key. A gamepad holds the first seven (its
+// d-pad and stick the arrows, its south button Space). The rest are keyboard keys only:
+// W A S D and Enter, the two players' own keys, and the other letters and the digits,
+// which a player may choose instead in Settings.
+enum class Key : uint8_t {
+  Up,
+  Down,
+  Left,
+  Right,
+  Space,
+  Escape,
+  Pause,
+  W,
+  A,
+  S,
+  D,
+  Enter,
+  B,
+  C,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  T,
+  U,
+  V,
+  X,
+  Y,
+  Z,
+  Digit0,
+  Digit1,
+  Digit2,
+  Digit3,
+  Digit4,
+  Digit5,
+  Digit6,
+  Digit7,
+  Digit8,
+  Digit9,
+};
+inline constexpr int kKeyCount = 44;
+inline constexpr int kPadKeyCount = 7;
+// Gamepads told apart: each one connected takes the lowest free slot.
+inline constexpr int kMaxPads = 4;
 
 enum class PointerPhase : uint8_t { Down, Move, Up };
 
@@ -23,11 +74,14 @@ struct PointerEvent {
   Vector2 position;
 };
 
+// A Key event comes from the keyboard; a Pad event from gamepad slot `pad`, whose `key`
+// is one of the first kPadKeyCount keys.
 struct InputEvent {
-  enum class Kind : uint8_t { Key, Pointer } kind = Kind::Key;
+  enum class Kind : uint8_t { Key, Pointer, Pad } kind = Kind::Key;
   Key key = Key::Up;
   bool down = false;
   PointerEvent pointer;
+  int pad = 0;
 };
 
 // Backend-neutral input. Producers (the platform backend, a replay, the bot, tests) queue
@@ -37,6 +91,8 @@ struct InputEvent {
 // Rules:
 // - KeyDown/KeyUp are true for the one frame in which the key went down/up. OS key
 //   repeats (a down for a key already held) are not new presses.
+// - A key is held while the keyboard or any gamepad holds it, so two sources never make
+//   two presses; KeyboardKey and PadKey ask one source alone (two players' controls).
 // - KeyDownInStep: a press is seen by exactly one physics step, the first one that runs
 //   after it, even when the frame it arrived in had none.
 // - PointerEvents: the frame's pointer events, in order, for the UI layer to consume.
@@ -57,6 +113,11 @@ class InputState {
   bool KeyUp(tb::Key key) const { return _up[Index(key)]; }
   bool KeyDownInStep(tb::Key key) const { return _stepLatch[Index(key)]; }
   bool BackPressed() const { return KeyDown(tb::Key::Escape); }
+  // One source alone: the keyboard, or gamepad slot `pad` (false for a slot out of range).
+  bool KeyboardKey(tb::Key key) const { return _srcHeld[0][Index(key)]; }
+  bool KeyboardDownInStep(tb::Key key) const { return _srcStep[0][Index(key)]; }
+  bool PadKey(int pad, tb::Key key) const;
+  bool PadDownInStep(int pad, tb::Key key) const;
 
   const std::vector<PointerEvent>& PointerEvents() const { return _framePointers; }
   struct Pointer {
@@ -84,6 +145,11 @@ class InputState {
   std::array<bool, kKeyCount> _up{};
   std::array<bool, kKeyCount> _pendingLatch{};  // pressed, not yet seen by a step
   std::array<bool, kKeyCount> _stepLatch{};     // visible during the current step
+  // The same per source: [0] the keyboard, [1 + p] gamepad slot p.
+  using Keys = std::array<bool, kKeyCount>;
+  std::array<Keys, 1 + kMaxPads> _srcHeld{};
+  std::array<Keys, 1 + kMaxPads> _srcPending{};
+  std::array<Keys, 1 + kMaxPads> _srcStep{};
   std::vector<InputEvent> _queue;
   std::vector<InputEvent> _applying;
   std::vector<PointerEvent> _framePointers;
@@ -101,6 +167,10 @@ class Input {
   static bool GetKey(Key key) { return State().Key(key); }
   static bool GetKeyDown(Key key) { return State().KeyDown(key); }
   static bool GetKeyDownInStep(Key key) { return State().KeyDownInStep(key); }
+  static bool GetKeyboardKey(Key key) { return State().KeyboardKey(key); }
+  static bool GetKeyboardDownInStep(Key key) { return State().KeyboardDownInStep(key); }
+  static bool GetPadKey(int pad, Key key) { return State().PadKey(pad, key); }
+  static bool GetPadDownInStep(int pad, Key key) { return State().PadDownInStep(pad, key); }
 };
 
 }  // namespace tb

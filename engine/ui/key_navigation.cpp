@@ -112,7 +112,7 @@ void KeyNavigation::Update(const UiSystem& ui, bool pointerWentDown) {
   for (const Way& way : kWays) {
     if (Input::GetKeyDown(way.key)) pressed = &way;
   }
-  const bool press = Input::GetKeyDown(Key::Space);
+  const bool press = Input::GetKeyDown(Key::Space) || Input::GetKeyDown(Key::Enter);
   Button* focus = _focus.Get();
   Vector2 at;
   if (focus && !Reachable(ui, *focus, &at)) focus = nullptr;

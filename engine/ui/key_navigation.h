@@ -9,13 +9,13 @@ namespace tb {
 class UiSystem;
 
 // Every screen can be used without a pointer: the arrow keys (a pad's d-pad arrives as the
-// same keys) move a visible focus between the buttons a player could tap now, and Space
-// (the pad's south button) presses the focused one, as a tap would.
+// same keys) move a visible focus between the buttons a player could tap now, and Space or
+// Enter (the pad's south button) presses the focused one, as a tap would.
 //
 // Rules:
 // - A button can take the focus when it is active, interactable and the front-most thing
 //   under its own centre: a panel in front of a screen keeps the focus inside it.
-// - The first arrow or Space only shows the focus, on the button nearest the middle of the
+// - The first arrow, Space or Enter only shows the focus, on the button nearest the middle of the
 //   screen; later arrows move it to the nearest button that way (within 45° of the key's
 //   direction when there is one, else any button that way).
 // - A pointer going down hides the focus; a focused button that can no longer take it

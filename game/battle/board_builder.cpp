@@ -166,6 +166,8 @@ void ManagerController::CreateBrick(const std::vector<int>& brick) {
       const int code = CodeAt(brick, r, c, NumCol);
       const TileKind kind = TerrainKind(code);
       if (kind == TileKind::None) continue;
+      // Maps made for one tank may wall in player two's start; a two-player battle clears it.
+      if (TwoPlayers() && InPlayerTwoStart(r, c)) continue;
       const bool square = kind != TileKind::Brick;
       if (square && ((r & 1) || (c & 1))) continue;
       const char* tag = kind == TileKind::Brick   ? "Brick"
@@ -229,8 +231,11 @@ void ManagerController::RefuseBoard(const std::string& error) {
 
 void ManagerController::SetPlayerPos() {
   PlayerPos = TilePosition(51, 21) + Vector2(BlockSize * 0.5f, -BlockSize * 0.5f);
+  PlayerPos2 = TilePosition(51, 33) + Vector2(BlockSize * 0.5f, -BlockSize * 0.5f);
   if (Player* player = Player1.Get())
     player->Owner().SetPosition(Vector3(PlayerPos.x, PlayerPos.y, 0));
+  if (Player* player = Player2.Get())
+    player->Owner().SetPosition(Vector3(PlayerPos2.x, PlayerPos2.y, 0));
 }
 
 Vector2 ManagerController::GetGiftPos() {

@@ -1,5 +1,7 @@
 #include "game/battle/game_popup.h"
 
+#include "game/battle/game_board.h"
+
 #include <algorithm>
 #include <string>
 
@@ -66,6 +68,8 @@ void GamePopup::VisitRefs(RefVisitor& v) {
   v(GameoverScore);
   v(GameoverReason);
   v(WinScore);
+  v(GameoverTally);
+  v(WinTally);
 }
 
 std::string_view GamePopup::LossText(ManagerController::LossReason why) {
@@ -164,6 +168,7 @@ void GamePopup::OpenGameover() {
         LossText(controller ? controller->LostBecause : ManagerController::LossReason::None));
   }
   if (GameObject* panel = GameoverPopup.Get()) ShowPopup(*panel);
+  if (GameBoard* tally = GameoverTally.Get()) tally->StartTally();
 }
 
 void GamePopup::OpenWin() {
@@ -172,6 +177,7 @@ void GamePopup::OpenWin() {
   }
   if (Text* line = WinScore.Get()) line->text = ResultLine();
   if (GameObject* panel = WinPopup.Get()) ShowPopup(*panel);
+  if (GameBoard* tally = WinTally.Get()) tally->StartTally();
 }
 
 void GamePopup::HidePoupup() {
@@ -247,7 +253,9 @@ void GamePopup::OnVideoDone(bool done) {
   Log::Info(std::string("callback video=") + (done ? "True" : "False"));
   ManagerController* controller = ManagerController::Instance.Get();
   if (done) {
-    if (Player* tank = controller ? controller->Player1.Get() : nullptr) tank->CompleteVideo(true);
+    Player* tank = controller ? controller->Reviving.Get() : nullptr;
+    if (!tank && controller) tank = controller->Player1.Get();
+    if (tank) tank->CompleteVideo(true);
     return;
   }
   HidePoupup();
@@ -274,7 +282,8 @@ void GamePopup::EndBattleLost() {
   if (!controller || controller->GameState != ManagerController::kRunning) return;
   controller->GameState = ManagerController::kLost;
   controller->LostBecause = ManagerController::LossReason::OutOfTanks;
-  if (Player* tank = controller->Player1.Get()) {
+  for (Player* tank : {controller->Player1.Get(), controller->Player2.Get()}) {
+    if (!tank) continue;
     tank->SetEnabled(false);
     tank->CanAttack = false;
     tank->Owner().SetActive(false);

@@ -11,6 +11,7 @@
 namespace tb {
 
 class Button;
+class GameBoard;
 class Text;
 
 // The battle's popup layer: pause, the revival video offer, game over and victory, one
@@ -34,6 +35,9 @@ class GamePopup : public Behaviour {
   Handle<Text> GameoverScore;
   Handle<Text> GameoverReason;
   Handle<Text> WinScore;
+  // The result board's tally inside each end panel, started as the panel opens.
+  Handle<GameBoard> GameoverTally;
+  Handle<GameBoard> WinTally;
 
   // How long the container takes to pop in, in real time.
   static constexpr float kPopInSeconds = 0.2f;

@@ -13,9 +13,11 @@
 #include "game/battle/game_popup.h"
 #include "game/combat/enemy_manager.h"
 #include "game/combat/player.h"
+#include "game/combat/player_keys.h"
 #include "game/editor/ui_draw_map.h"
 #include "game/menus/scene_load_once.h"
 #include "game/menus/ui_main.h"
+#include "game/progress/play_mode.h"
 #include "game/progress/prefs.h"
 #include "game/run/run_control.h"
 #include "game/run/sound_controller.h"
@@ -30,6 +32,7 @@ int ManagerController::NumCol = 56;
 namespace {
 
 int score = 0;
+std::array<int, 2> playerScores{};
 
 ClassWideReset reset{[] {
   ManagerController::Instance.Reset();
@@ -37,6 +40,7 @@ ClassWideReset reset{[] {
   ManagerController::NumRow = 56;
   ManagerController::NumCol = 56;
   score = 0;
+  playerScores = {};
 }};
 
 constexpr int kButtonSoundSlot = 10;
@@ -61,7 +65,17 @@ int ManagerController::Score() {
   return score;
 }
 
+int ManagerController::PlayerScore(int player) {
+  return player == 1 ? playerScores[1] : playerScores[0];
+}
+
+void ManagerController::AddScore(int player, int points) {
+  playerScores[player == 1 ? 1 : 0] += points;
+  SetScore(score + points);
+}
+
 void ManagerController::SetScore(int value) {
+  if (value == 0) playerScores = {};
   score = value;
   if (ManagerController* controller = Instance.Get()) {
     ui::SetText(controller->TxtScore.Get(), std::to_string(value));
@@ -87,6 +101,10 @@ void ManagerController::SetHighScore2() {
 
 void ManagerController::CheckHighScore() {
   Prefs prefs = Prefs::Current();
+  if (TwoPlayers()) {
+    if (prefs.GetHighScore2P() < Score()) prefs.SetHighScore2P(Score());
+    return;
+  }
   if (UIMain::gameMode == GameMode::contruct) {
     if (prefs.GetHighScorePlayer() < Score()) prefs.SetHighScorePlayer(Score());
   } else {
@@ -102,13 +120,39 @@ void ManagerController::ShowScore() {}
 
 void ManagerController::ShowHighScoreText() {
   // The stored best only changes when a battle ends; the column shows a beaten one at once.
-  const int stored = UIMain::gameMode == GameMode::contruct ? GetHighScore2() : GetHighScore();
+  const int stored = TwoPlayers()                             ? Prefs::Current().GetHighScore2P()
+                     : UIMain::gameMode == GameMode::contruct ? GetHighScore2()
+                                                              : GetHighScore();
   ui::SetText(TxtHighScore.Get(), std::to_string(std::max(stored, Score())));
 }
 
 // ---- creation and start ----
 
+Player* ManagerController::PlayerAt(int index) const {
+  return index == 1 ? Player2.Get() : index == 0 ? Player1.Get() : nullptr;
+}
+
+Player* ManagerController::Partner(const Player& player) const {
+  if (!TwoPlayers()) return nullptr;
+  Player* other = PlayerAt(player.Index == 1 ? 0 : 1);
+  return other == &player ? nullptr : other;
+}
+
+void ManagerController::ShowPlayerStatus(const Player& player) {
+  const bool two = player.Index == 1;
+  ui::SetText((two ? LifeView2 : LifeView).Get(), std::to_string(player.Life));
+  ui::SetText((two ? LevelView2 : LevelView1).Get(), std::to_string(player.Level));
+}
+
+bool ManagerController::InPlayerTwoStart(int row, int col) {
+  return row >= 50 && row <= 53 && col >= 32 && col <= 36;
+}
+
 void ManagerController::Awake() {
+  const PlayMode mode = PlayMode::Stored();
+  PlayerKeys::Load();
+  Players = mode.players;
+  PartnerBot = mode.botPartner;
   GameState = kWaiting;
   Time::SetTimeScale(1);
   Instance = this;
@@ -128,17 +172,24 @@ void ManagerController::Start() {
   ShowBottomBanner();
   Prefs prefs = Prefs::Current();
   Player* player = Player1.Get();
+  Player* second = TwoPlayers() ? Player2.Get() : nullptr;
   if (prefs.GetSave() == 1) {
     prefs.SetSave(0);
-    if (player) {
-      player->Life = prefs.GetCurrentLift();
-      player->Level = prefs.GetCurrentLevel();
-      player->HasGun = prefs.GetHasGun() == 1;
-      player->ChangeAnimation();
-      if (player->Level > 2) {
-        player->MaxNumBullet = 2;
-        player->NumBullet = 2;
+    auto carry = [](Player& tank, int life, int level, bool gun) {
+      tank.Life = life;
+      tank.Level = level;
+      tank.HasGun = gun;
+      tank.ChangeAnimation();
+      if (tank.Level > 2) {
+        tank.MaxNumBullet = 2;
+        tank.NumBullet = 2;
       }
+    };
+    if (player) {
+      carry(*player, prefs.GetCurrentLift(), prefs.GetCurrentLevel(), prefs.GetHasGun() == 1);
+    }
+    if (second) {
+      carry(*second, prefs.GetCurrentLift2(), prefs.GetCurrentLevel2(), prefs.GetHasGun2() == 1);
     }
   }
   int n = prefs.GetState();
@@ -146,6 +197,10 @@ void ManagerController::Start() {
   if (Text* level = TxtLevel.Get()) level->text = std::to_string(n);
   ui::SetText(StateView.Get(), std::to_string(n));
   if (player) ui::SetText(LifeView.Get(), std::to_string(player->Life));
+  if (second && player) {
+    ShowPlayerStatus(*player);
+    ShowPlayerStatus(*second);
+  }
   if (UIMain::gameMode == GameMode::contruct) {
     SetActive(goUIDrawMap, true);
     canSpawnEnemy = false;
@@ -225,7 +280,8 @@ void ManagerController::ShowControls(bool show) {
 void ManagerController::GameOver(LossReason why) {
   if (GameState != kRunning) return;
   LostBecause = why;
-  if (Player* player = Player1.Get()) {
+  for (Player* player : {Player1.Get(), Player2.Get()}) {
+    if (!player) continue;
     // A revival scheduled by a death in this very moment must not bring the tank back
     // under the game-over panel.
     player->CancelRevival();
@@ -253,12 +309,20 @@ void ManagerController::LevelComplete() {
   prefs.SetUnlockLevel(prefs.GetState() + 1, 1);
   Player* player = Player1.Get();
   prefs.SetSave(1);
-  prefs.SetCurrentLift(player ? player->Life : 0);
-  prefs.SetCurrentLevel(player ? player->Level : 1);
-  prefs.SetHasGun(player && player->HasGun ? 1 : 0);
-  if (player) {
-    player->CancelRevival();
-    player->Owner().SetActive(false);
+  // A player out of lives comes back to the next battle as a fresh tank.
+  const bool out = player && player->Out;
+  prefs.SetCurrentLift(out ? 3 : player ? player->Life : 0);
+  prefs.SetCurrentLevel(out ? 1 : player ? player->Level : 1);
+  prefs.SetHasGun(!out && player && player->HasGun ? 1 : 0);
+  if (Player* second = TwoPlayers() ? Player2.Get() : nullptr) {
+    prefs.SetCurrentLift2(second->Out ? 3 : second->Life);
+    prefs.SetCurrentLevel2(second->Out ? 1 : second->Level);
+    prefs.SetHasGun2(!second->Out && second->HasGun ? 1 : 0);
+  }
+  for (Player* tank : {player, Player2.Get()}) {
+    if (!tank) continue;
+    tank->CancelRevival();
+    tank->Owner().SetActive(false);
   }
   GameState = kWon;
   StartSequence(VictoryDelay());
@@ -369,6 +433,11 @@ void ManagerController::VisitRefs(RefVisitor& v) {
   v(GameMap);
   v(GiftObject);
   v(Player1);
+  v(Player2);
+  v(Reviving);
+  v(LifeView2);
+  v(LevelView1);
+  v(LevelView2);
   v(TxtScore);
   v(TxtHighScore);
   v(TxtLevel);

@@ -33,8 +33,13 @@ class ManagerController : public TimedBehaviour {
 
   // Class-wide values; they outlive the battle scene.
   static Handle<ManagerController> Instance;
+  // The running score: both players' together. Setting it to 0 starts both players'
+  // own scores again too.
   static int Score();
   static void SetScore(int score);
+  // One player's own share of the running score (0 or 1), and points won by that player.
+  static int PlayerScore(int player);
+  static void AddScore(int player, int points);
   static bool CanshowAds;
   // Only 56 x 56 maps are ever built (a map of another size is refused before anything is
   // changed), so these keep the size the grid and Margin were made for.
@@ -58,6 +63,8 @@ class ManagerController : public TimedBehaviour {
   Handle<GameObject> GameMap;
   std::vector<std::string> ImgsBlock;  // picture names; code c uses entry c - 1
   Vector2 PlayerPos;
+  // Player two's start, the mirror of player one's across the castle.
+  Vector2 PlayerPos2;
   Handle<GameObject> GiftObject;
   std::vector<std::string> ImgsGift;  // gift type t uses entry t
   std::array<int, 4> arr{23, 24, 9, 10};
@@ -71,11 +78,22 @@ class ManagerController : public TimedBehaviour {
   // Set by the GameOver that decided the battle.
   LossReason LostBecause = LossReason::None;
   Handle<Player> Player1;
+  // Player two's tank, in a two-player battle only.
+  Handle<Player> Player2;
+  // The players of this battle, read from the stored play mode at creation.
+  int Players = 1;
+  bool PartnerBot = false;
+  // The tank whose last life opened the revival offer.
+  Handle<Player> Reviving;
   Handle<Text> TxtScore;
   Handle<Text> TxtHighScore;
   Handle<Text> TxtLevel;
   Handle<Text> StateView;
   Handle<Text> LifeView;
+  // Player two's lives, and both players' tank levels, in a two-player battle.
+  Handle<Text> LifeView2;
+  Handle<Text> LevelView1;
+  Handle<Text> LevelView2;
   Handle<tb::GamePopup> GamePopup;
   Handle<GameObject> ButtonJoytickObj;
   Handle<GameObject> ButtonFireObj;
@@ -105,6 +123,16 @@ class ManagerController : public TimedBehaviour {
   static constexpr float kGameOverDelay = 3;
   static constexpr float kVictoryDelay = 1.5f;
   static constexpr float kGiftLifetime = 20;
+
+  bool TwoPlayers() const { return Players == 2; }
+  // Player 0 or 1, or nullptr.
+  Player* PlayerAt(int index) const;
+  // The other tank of a two-player battle, or nullptr.
+  Player* Partner(const Player& player) const;
+  // Shows a player's lives (and level, with two players) in the status column.
+  void ShowPlayerStatus(const Player& player);
+  // The cells of player two's start, kept clear of walls in a two-player battle.
+  static bool InPlayerTwoStart(int row, int col);
 
   // Board operations.
   void CreateMap(int map);

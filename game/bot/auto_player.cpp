@@ -12,6 +12,7 @@
 #include "game/combat/enemy.h"
 #include "game/combat/enemy_manager.h"
 #include "game/combat/player.h"
+#include "game/combat/player_keys.h"
 #include "game/controls/joytick_control.h"
 
 namespace tb {
@@ -19,6 +20,8 @@ namespace {
 
 // The bot's stream differs from the game's even when both start from the same seed.
 constexpr uint64_t kStreamMix = 0x9e3779b97f4a7c15ULL;
+// And a partner's from the first bot's.
+constexpr uint64_t kPartnerMix = 0x5851f42d4c957f2dULL;
 
 GameObject* FindDescendant(GameObject& root, std::string_view name) {
   for (GameObject& child : root.Children()) {
@@ -39,7 +42,7 @@ Vector2 ScreenCentre(const RectTransform& rect) {
 AutoPlayer::AutoPlayer(Engine& engine, Settings settings)
     : _engine(engine),
       _settings(settings),
-      _random(settings.seed ^ kStreamMix),
+      _random(settings.seed ^ kStreamMix ^ (settings.partner ? kPartnerMix : 0)),
       _planner(settings.novice ? kNoviceBot : kFullBot),
       _hands(engine.GetInput()) {
   _hook = _engine.AddHook(Engine::Hook::EndOfFrame, [this] { Tick(); });
@@ -49,9 +52,45 @@ AutoPlayer::~AutoPlayer() {
   _engine.RemoveHook(_hook);
 }
 
+void AutoPlayer::ReleaseKeys() {
+  PressKeys(MoveDirection::Stand, false);
+}
+
+void AutoPlayer::PressKeys(MoveDirection way, bool fire) {
+  InputState& input = _engine.GetInput();
+  const KeySet keys = PlayerKeys::Of(1);
+  if (way != _keyHeld) {
+    if (_keyHeld != MoveDirection::Stand) input.QueueKey(keys.For(_keyHeld), false);
+    if (way != MoveDirection::Stand) input.QueueKey(keys.For(way), true);
+    _keyHeld = way;
+  }
+  // A tap: down in one frame, up in the next, so each shot is a press of its own.
+  if (_enterDown) {
+    input.QueueKey(keys.fire, false);
+    _enterDown = false;
+  } else if (fire) {
+    input.QueueKey(keys.fire, true);
+    _enterDown = true;
+  }
+}
+
 void AutoPlayer::Tick() {
   _hands.BeginFrame();
   ManagerController* c = ManagerController::Instance.Get();
+  if (_settings.partner) {
+    Player* tank = c && c->PartnerBot ? c->Player2.Get() : nullptr;
+    const GamePopup* popup = c ? c->GamePopup.Get() : nullptr;
+    if (!tank || c->GameState != 0 || !tank->IsActiveAndEnabled() ||
+        (popup && popup->IsShowing())) {
+      ReleaseKeys();
+      _lastCorner.reset();
+      _planCorner.reset();
+      _sightsSeen = 0;
+      return;
+    }
+    Play(*c, *tank);
+    return;
+  }
   if (!c) {
     _hands.Release();
     return;
@@ -120,7 +159,7 @@ bool AutoPlayer::ReadControls(ManagerController& c, BotHands::Controls& out) con
 void AutoPlayer::LookAround(ManagerController& c, Player& tank) {
   _view.tank = _view.board.Nearest(tank.Owner().Position().XY());
   _view.facing = tank.CurrentDirection;
-  _view.post = _view.board.Nearest(c.PlayerPos);
+  _view.post = _view.board.Nearest(tank.StartPos());
   _sightAt = (_sightAt + 1) % static_cast<int>(_sights.size());
   Sight& now = _sights[static_cast<size_t>(_sightAt)];
   now.enemies.clear();
@@ -164,14 +203,15 @@ MoveDirection AutoPlayer::Escape() {
 
 void AutoPlayer::Play(ManagerController& c, Player& tank) {
   BotHands::Controls controls;
-  if (!ReadControls(c, controls)) {
+  if (!_settings.partner && !ReadControls(c, controls)) {
     _hands.Release();
     return;
   }
   LookAround(c, tank);
   _boardMoved |= _view.board.Follow(c);
   ++_sincePlan;
-  if (tank.moving && _hands.Settled() && PlanIsStale(_boardMoved)) {
+  const bool settled = _settings.partner || _hands.Settled();
+  if (tank.moving && settled && PlanIsStale(_boardMoved)) {
     _intent = _planner.Decide(_view);
     _planCorner = _view.tank;
     _planFacing = _view.facing;
@@ -200,6 +240,10 @@ void AutoPlayer::Play(ManagerController& c, Player& tank) {
   if (_escapeLeft > 0) {
     --_escapeLeft;
     steer = _escape;
+  }
+  if (_settings.partner) {
+    PressKeys(steer, _intent.fire && tank.NumBullet > 0);
+    return;
   }
   _hands.Steer(controls, steer);
   _hands.Fire(controls, _intent.fire && tank.NumBullet > 0);

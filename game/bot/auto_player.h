@@ -32,6 +32,9 @@ class AutoPlayer {
     // Play as a new player would: see enemies a reaction time late, aim only along a clear
     // line, and not guess where an enemy goes next.
     bool novice = false;
+    // Drive player two of a battle with a bot partner, through player two's keys (the
+    // arrows and Enter) instead of the touch controls; it leaves every panel alone.
+    bool partner = false;
   };
 
   AutoPlayer(Engine& engine, Settings settings);
@@ -58,6 +61,9 @@ class AutoPlayer {
   void Play(ManagerController& c, Player& tank);
   bool HandlePopup(ManagerController& c);
   bool ReadControls(ManagerController& c, BotHands::Controls& out) const;
+  // The partner's keys: one arrow held at a time, Enter tapped to fire.
+  void PressKeys(MoveDirection way, bool fire);
+  void ReleaseKeys();
   void LookAround(ManagerController& c, Player& tank);
   bool PlanIsStale(bool boardChanged) const;
   MoveDirection Escape();
@@ -75,6 +81,8 @@ class AutoPlayer {
   Random _random;
   BotPlanner _planner;
   BotHands _hands;
+  MoveDirection _keyHeld = MoveDirection::Stand;
+  bool _enterDown = false;
   BotView _view;
   BotIntent _intent;
   // The last frames' sights, newest at _sightAt; the view takes the one a reaction time old.

@@ -78,8 +78,10 @@ BasicPlayerMove::Reach BasicPlayerMove::Sweep(Vector2 center, Vector2 size, Move
   Reach reach = Reach::Clear;
   for (const BoxCastHit& h : _sweepHits) {
     const BoxCollider* c = h.collider.Get();
-    if (!c || !DrawRaycast::Blocks(c->Owner())) continue;
-    if (c->Owner().Tag() == "Enemy") return Reach::Tank;
+    if (!c) continue;
+    const bool partner = c->Owner().CompareTag("Player") && &c->Owner() != &Owner();
+    if (!partner && !DrawRaycast::Blocks(c->Owner())) continue;
+    if (partner || c->Owner().Tag() == "Enemy") return Reach::Tank;
     reach = Reach::Wall;
   }
   return reach;

@@ -15,11 +15,6 @@
 namespace tb {
 namespace {
 
-Player* BattlePlayer() {
-  ManagerController* c = ManagerController::Instance.Get();
-  return c ? c->Player1.Get() : nullptr;
-}
-
 // The bullet a collider stands for: the bullet itself, or the bullet whose blast area it is.
 Bullet* BulletOf(GameObject& object) {
   if (Bullet* b = object.GetComponent<Bullet>()) return b;
@@ -49,10 +44,16 @@ void Bullet::SetTag(std::string_view tag) {
   if (GameObject* blast = Child.Get()) blast->SetTag(tag);
 }
 
+Player* Bullet::ShooterTank() const {
+  if (Player* shooter = Shooter.Get()) return shooter;
+  ManagerController* c = ManagerController::Instance.Get();
+  return c ? c->Player1.Get() : nullptr;
+}
+
 void Bullet::GiveShotBack() {
   if (_shotGiven) return;
   _shotGiven = true;
-  if (Player* p = BattlePlayer()) p->DestroyBullet();
+  if (Player* p = ShooterTank()) p->DestroyBullet();
 }
 
 void Bullet::ReturnToPool() {
@@ -75,18 +76,25 @@ void Bullet::OnTriggerEnter(BoxCollider& other) {
 Sequence Bullet::Contact(Handle<BoxCollider> other, std::string t) {
   if (t == "Untagged" || t == "Water" || t == "Gift") co_return;
   const std::string& b = Owner().Tag();
-  if ((b == "PlayerBullet" && t == "Player") || (b == "EnemyBullet" && t == "Enemy")) co_return;
-
   GameObject* otherObject = other ? &other->Owner() : nullptr;
-  if (b == "PlayerBullet") {
+  Player* hitTank = otherObject && t == "Player" ? otherObject->GetComponent<Player>() : nullptr;
+  if (b == "PlayerBullet" && t == "Player") {
+    // A shot passes its own tank; one that meets the partner stops it for a moment.
+    Player* shooter = Shooter.Get();
+    if (!hitTank || !shooter || hitTank == shooter) co_return;
+    GiveShotBack();
+    if (hitTank->IsActiveAndEnabled()) hitTank->Stun();
+  } else if (b == "EnemyBullet" && t == "Enemy") {
+    co_return;
+  } else if (b == "PlayerBullet") {
     // Two contacts beginning in one step (a shot straddling two brick columns) must not
     // give two shots back.
     GiveShotBack();
     if (t == "Enemy" && otherObject) {
-      if (Enemy* e = otherObject->GetComponent<Enemy>()) e->Kill();
+      if (Enemy* e = otherObject->GetComponent<Enemy>()) e->Kill(ShooterTank());
     }
   } else if (b == "EnemyBullet" && t == "Player") {
-    if (Player* p = BattlePlayer()) {
+    if (Player* p = hitTank) {
       if (ManagerController* c = ManagerController::Instance.Get()) {
         combat::SpawnAt(c->BuzzEffect2, p->Owner().Position());
       }

@@ -13,6 +13,7 @@
 namespace tb {
 
 class BoxCollider;
+class Player;
 class Rigidbody;
 
 // One bullet, for both sides. Once aimed and tagged it flies by itself and decides on
@@ -28,6 +29,9 @@ class Bullet : public TimedBehaviour {
   bool CanDestroyStone = false;
   bool isEffect = false;
   std::vector<Handle<BoxCollider>> colliders;
+  // The tank that fired a "PlayerBullet": it gets the shot back and the kill. Unset, the
+  // battle's player one is taken.
+  Handle<tb::Player> Shooter;
 
   void SetTag(std::string_view tag);
   // Takes the bullet out of play at once: back to the pool, shot back, any end sequence
@@ -39,6 +43,7 @@ class Bullet : public TimedBehaviour {
   void VisitRefs(RefVisitor& v) override {
     v(Child);
     v(colliders);
+    v(Shooter);
   }
 
  protected:
@@ -48,6 +53,7 @@ class Bullet : public TimedBehaviour {
  private:
   Sequence Contact(Handle<BoxCollider> other, std::string otherTag);
   void GiveShotBack();
+  tb::Player* ShooterTank() const;
   void ReturnToPool();
 
   bool _placed = false;

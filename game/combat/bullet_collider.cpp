@@ -17,8 +17,8 @@ void BulletCollider::OnTriggerEnter(BoxCollider& other) {
     target.SetActive(false);
     ManagerController* c = ManagerController::Instance.Get();
     if (const Block* block = target.GetComponent<Block>(); block && c) c->NoteBlockChanged(*block);
-    if (Player* p = c ? c->Player1.Get() : nullptr) {
-      std::erase(p->collitions, Handle<BoxCollider>(&other));
+    for (Player* p : {c ? c->Player1.Get() : nullptr, c ? c->Player2.Get() : nullptr}) {
+      if (p) std::erase(p->collitions, Handle<BoxCollider>(&other));
     }
   } else if (Owner().CompareTag("PlayerBullet") && target.CompareTag("Stone")) {
     tb::Bullet* b = Bullet.Get();

@@ -23,7 +23,9 @@ void DrawRaycast::CheckCollition() {
                       raycastHit2DArray);
   for (const BoxCastHit& h : raycastHit2DArray) {
     BoxCollider* c = h.collider.Get();
-    if (!c || !Blocks(c->Owner())) continue;
+    // The partner's tank stops this one as an enemy's would; its own body never does.
+    const bool partner = c && c->Owner().CompareTag("Player") && &c->Owner() != &actor->Owner();
+    if (!c || !(Blocks(c->Owner()) || partner)) continue;
     HitObj = h;
     hitObj = &c->Owner();
     Hit = true;

@@ -15,6 +15,7 @@
 #include "game/combat/enemy_collition.h"
 #include "game/combat/enemy_manager.h"
 #include "game/combat/extention_class.h"
+#include "game/combat/player.h"
 #include "game/combat/tank_claims.h"
 #include "game/combat/tank_grid.h"
 
@@ -165,7 +166,7 @@ void Enemy::Attack() {
   bullet->SetTag("EnemyBullet");
 }
 
-void Enemy::Kill() {
+void Enemy::Kill(Player* by) {
   // A tank already destroyed in this step takes no further hits.
   if (!Owner().ActiveInHierarchy()) return;
   ManagerController* c = ManagerController::Instance.Get();
@@ -189,7 +190,8 @@ void Enemy::Kill() {
     manager->CheckLevelComplete();
   }
   combat::ShowPoints(position, EScore);
-  ManagerController::SetScore(ManagerController::Score() + EScore);
+  if (by && Kind >= 0 && Kind < static_cast<int>(by->Kills.size())) ++by->Kills[Kind];
+  ManagerController::AddScore(by ? by->Index : 0, EScore);
 }
 
 void Enemy::TriggerEnter(BoxCollider* c) {

@@ -13,6 +13,7 @@
 namespace tb {
 
 class BoxCollider;
+class Player;
 
 // An enemy tank: it drives in steps of two tiles, turns by chance or when its front probe
 // reports something in the way, fires along its facing at a fixed rhythm, and takes
@@ -39,7 +40,11 @@ class Enemy : public TimedBehaviour {
   bool attack = false;
 
   void InitEnemy(int level, bool special);
-  void Kill();
+  // A hit by `by`'s shot (nullptr: by nothing that scores); a destroyed tank's points and
+  // kill go to that tank's player.
+  void Kill(tb::Player* by = nullptr);
+  // 0 to 3: which of the four kinds, for the tally of kills.
+  int Kind = 0;
   virtual void ChangeDirect();
   void Attack();
 

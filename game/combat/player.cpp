@@ -18,6 +18,7 @@
 #include "game/combat/enemy.h"
 #include "game/combat/enemy_manager.h"
 #include "game/combat/gift.h"
+#include "game/combat/player_keys.h"
 #include "game/combat/tank_claims.h"
 
 namespace tb {
@@ -37,17 +38,52 @@ void Player::Start() {
   BasicPlayerMove::Start();
 }
 
+bool Player::TwoPlayers() const {
+  const ManagerController* c = Controller();
+  return c && c->TwoPlayers();
+}
+
+Vector2 Player::StartPos() const {
+  const ManagerController* c = Controller();
+  if (!c) return {};
+  return Index == 1 ? c->PlayerPos2 : c->PlayerPos;
+}
+
 void Player::FixedUpdate() {
-  if (Input::GetKeyDownInStep(Key::Space)) {
+  const bool two = TwoPlayers();
+  if (PlayerKeys::FireDownInStep(two, Index)) {
     Fire();
-  } else if (Input::GetKey(Key::Space)) {
+  } else if (PlayerKeys::FireHeld(two, Index)) {
     Hold();
   }
 }
 
+bool Player::Move(MoveDirection direction) {
+  if (_stunned) return false;
+  return BasicPlayerMove::Move(direction);
+}
+
+void Player::Stun() {
+  _stunned = true;
+  _blinks = 0;
+  CancelInvoke("StunBlink");
+  CancelInvoke("EndStun");
+  InvokeRepeating("StunBlink", kStunBlink, kStunBlink, [this] {
+    ++_blinks;
+    if (GameObject* body = ani.Get()) body->SetActive(_blinks % 2 == 0);
+  });
+  Invoke("EndStun", kStunTime, [this] { EndStun(); });
+}
+
+void Player::EndStun() {
+  CancelInvoke("StunBlink");
+  _stunned = false;
+  if (GameObject* body = ani.Get()) body->SetActive(true);
+}
+
 void Player::Fire() {
   ManagerController* c = Controller();
-  if (!CanAttack || (c && c->GameState == ManagerController::kWaiting)) return;
+  if (!CanAttack || _stunned || (c && c->GameState == ManagerController::kWaiting)) return;
   holdTime = 0;
   if (NumBullet < 1) return;
   NumBullet -= 1;
@@ -77,6 +113,7 @@ void Player::Attack() {
     body->SetVelocity(GetDirectionVector(CurrentDirection).XY() * speed);
   }
   bullet->Direct = CurrentDirection;
+  bullet->Shooter = this;
   GameObject* look = ani.Get();
   shot->SetRotation(look ? look->Rotation() : Owner().Rotation());
   bullet->SetTag("PlayerBullet");
@@ -110,9 +147,7 @@ Sequence Player::KillPlayer() {
   }
   ShowLife();
   if (Life <= 0) {
-    Time::SetTimeScale(0);
-    if (c && c->OfferRevival()) co_return;
-    SetGameover();
+    LastLifeLost();
     co_return;
   }
   Level = 1;
@@ -135,7 +170,7 @@ Sequence Player::KillPlayer() {
   combat::PlaySound(2);
   Owner().SetActive(false);
   collitions.clear();
-  if (c) _startFlash = combat::SpawnAt(c->InitTankTemplate, Vector3(c->PlayerPos));
+  if (c) _startFlash = combat::SpawnAt(c->InitTankTemplate, Vector3(StartPos()));
   Owner().SetLocalRotation(directScale[0].z);
   // A battle decided in the meantime keeps the tank off under its closing panel.
   Invoke("RevivalPlayer", 1, [this] {
@@ -145,6 +180,30 @@ Sequence Player::KillPlayer() {
       RevivalPlayer();
   });
   ChangeAnimation();
+}
+
+void Player::LastLifeLost() {
+  ManagerController* c = Controller();
+  const Player* partner = c ? c->Partner(*this) : nullptr;
+  if (partner && !partner->Out) {
+    // The partner plays on: this tank is out of the battle, and nothing stops.
+    Out = true;
+    if (_stunned) EndStun();
+    CanAttack = false;
+    if (c) combat::SpawnAt(c->BuzzEffect2, Owner().Position());
+    combat::PlaySound(2);
+    TankClaims::Release(Owner());
+    Owner().SetActive(false);
+    collitions.clear();
+    return;
+  }
+  Time::SetTimeScale(0);
+  if (c) {
+    c->Reviving = this;
+    if (c->OfferRevival()) return;
+    c->Reviving = nullptr;
+  }
+  SetGameover();
 }
 
 void Player::CancelRevival() {
@@ -164,13 +223,14 @@ void Player::RevivalPlayer() {
     Owner().SetActive(false);
     const GameObject* flash = _startFlash.Get();
     if (!flash || !flash->ActiveInHierarchy()) {
-      _startFlash = combat::SpawnAt(c->InitTankTemplate, Vector3(c->PlayerPos));
+      _startFlash = combat::SpawnAt(c->InitTankTemplate, Vector3(StartPos()));
     }
     Invoke("RevivalPlayer", kStartRetry, [this] { RevivalPlayer(); });
     return;
   }
   CanAttack = true;
-  if (c) Owner().SetPosition(Vector3(c->PlayerPos));
+  Out = false;
+  if (c) Owner().SetPosition(Vector3(StartPos()));
   Owner().SetActive(true);
   EnableProtect(5);
 }
@@ -178,7 +238,7 @@ void Player::RevivalPlayer() {
 bool Player::StartTaken(const ManagerController& c) {
   const BoxCollider* body = Owner().GetComponent<BoxCollider>();
   const Vector2 size = body ? body->Size() : Vector2{2 * c.BlockSize, 2 * c.BlockSize};
-  return TankClaims::Occupied(Aabb::FromCenter(c.PlayerPos, size), &Owner());
+  return TankClaims::Occupied(Aabb::FromCenter(StartPos(), size), &Owner());
 }
 
 void Player::CompleteVideo(bool completed) {
@@ -266,7 +326,7 @@ void Player::ReActiveEnemy() {
 }
 
 void Player::ChangeAnimation() {
-  _aniState = "Tank1-" + std::to_string(Level);
+  _aniState = "Tank" + std::to_string(Index + 1) + "-" + std::to_string(Level);
   GameObject* body = ani.Get();
   combat::PlayState(body, _aniState);
   if (GameObject* mark = body ? body->FindChild(kGunMark) : nullptr) mark->SetActive(HasGun);
@@ -274,7 +334,7 @@ void Player::ChangeAnimation() {
 
 void Player::ShowLife() {
   ManagerController* c = Controller();
-  if (Text* view = c ? c->LifeView.Get() : nullptr) view->text = std::to_string(Life);
+  if (c) c->ShowPlayerStatus(*this);
 }
 
 void Player::OnTriggerEnter(BoxCollider& other) {

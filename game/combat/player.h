@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,16 @@ class Player : public BasicPlayerMove {
   // The child of the body that marks a tank carrying the gun; shown while HasGun holds.
   static constexpr const char* kGunMark = "Gun";
 
+  // Player one (0) or player two (1): its start, its keys, its status line and its art.
+  int Index = 0;
+  // Out of lives in a two-player battle while the partner plays on: off the board until
+  // the battle ends.
+  bool Out = false;
+  // The enemy tanks this tank destroyed with its shots this battle, by kind.
+  std::array<int, 4> Kills{};
+  // A shot by the partner stops the tank this long, blinking; it costs nothing.
+  static constexpr float kStunTime = 2;
+  static constexpr float kStunBlink = 0.125f;
   bool CanAttack = true;
   bool IsProtecting = true;
   bool HasGun = false;
@@ -59,10 +70,18 @@ class Player : public BasicPlayerMove {
   void BlinkRock();
   void ReActiveEnemy();
   void ChangeAnimation();
-  // Shows Life in the battle's life counter.
+  // Shows Life (and, in a two-player battle, Level) in this player's status line.
   void ShowLife();
+  // Hit by the partner's shot.
+  void Stun();
+  bool Stunned() const { return _stunned; }
+  // A stopped tank neither turns nor steps.
+  bool Move(MoveDirection direction) override;
+  // Where this tank starts and comes back.
+  Vector2 StartPos() const;
 
-  // The body's animation state last played ("Tank1-1" .. "Tank1-4").
+  // The body's animation state last played ("Tank1-1" .. "Tank1-4", "Tank2-…" for
+  // player two).
   const std::string& AnimationState() const { return _aniState; }
 
   // Steering (player_steering.cpp), handed what the controls read: the on-screen
@@ -87,7 +106,14 @@ class Player : public BasicPlayerMove {
   void CollectGift(Gift& gift);
   // Whether another tank stands on the start or is driving onto it.
   bool StartTaken(const ManagerController& c);
+  // Out of lives: out of a two-player battle whose partner plays on, else the end of the
+  // battle (or its revival offer).
+  void LastLifeLost();
+  void EndStun();
+  bool TwoPlayers() const;
   std::string _aniState;
+  bool _stunned = false;
+  int _blinks = 0;
   Handle<GameObject> _startFlash;  // the spawn flash at the start of the revival under way
 };
 

@@ -17,7 +17,7 @@ void Player::CollectGift(Gift& gift) {
   EnemyManager* manager = EnemyManager::Instance.Get();
   // The label and the score agree: the points count the moment the label shows them.
   combat::ShowPoints(Owner().Position(), Gift::kPoints);
-  ManagerController::SetScore(ManagerController::Score() + Gift::kPoints);
+  ManagerController::AddScore(Index, Gift::kPoints);
   numGiftCollect += 1;
   switch (gift.IdGift) {
     case 0:

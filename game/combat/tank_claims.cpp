@@ -62,8 +62,8 @@ bool TankClaims::Occupied(const Aabb& box, const GameObject* except) {
   if (Claimed(box, except)) return true;
   auto bodyIn = [&](const GameObject& tank) { return &tank != except && BodyIn(tank, box); };
   ManagerController* c = ManagerController::Instance.Get();
-  if (const Player* player = c ? c->Player1.Get() : nullptr) {
-    if (bodyIn(player->Owner())) return true;
+  for (const Player* player : {c ? c->Player1.Get() : nullptr, c ? c->Player2.Get() : nullptr}) {
+    if (player && bodyIn(player->Owner())) return true;
   }
   if (const EnemyManager* waves = EnemyManager::Instance.Get()) {
     for (const Handle<Enemy>& h : waves->Enemys) {

@@ -10,9 +10,8 @@
 namespace tb {
 namespace {
 
-Player* BattlePlayer() {
-  ManagerController* c = ManagerController::Instance.Get();
-  return c ? c->Player1.Get() : nullptr;
+Player* BattlePlayer(const TankCollition& self) {
+  return self.Owner().GetComponent<Player>();
 }
 
 }  // namespace
@@ -23,7 +22,7 @@ void TankCollition::OnTriggerEnter(BoxCollider& other) {
         o.CompareTag("Water") || o.CompareTag("Enemy") || o.CompareTag("Castle"))) {
     return;
   }
-  Player* p = BattlePlayer();
+  Player* p = BattlePlayer(*this);
   if (!p) return;
   const Handle<BoxCollider> h(&other);
   if (std::find(p->collitions.begin(), p->collitions.end(), h) == p->collitions.end()) {
@@ -32,7 +31,7 @@ void TankCollition::OnTriggerEnter(BoxCollider& other) {
 }
 
 void TankCollition::OnTriggerExit(BoxCollider& other) {
-  if (Player* p = BattlePlayer()) std::erase(p->collitions, Handle<BoxCollider>(&other));
+  if (Player* p = BattlePlayer(*this)) std::erase(p->collitions, Handle<BoxCollider>(&other));
 }
 
 }  // namespace tb

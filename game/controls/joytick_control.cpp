@@ -10,6 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/battle/manager_controller.h"
+#include "game/combat/player_keys.h"
 #include "game/progress/prefs.h"
 
 namespace tb {
@@ -208,14 +209,17 @@ void JoytickControl::Update() {
   UseWithKeyBoard = true;
   if (_onDrag) return;
 
-  static constexpr std::array<std::pair<Key, Vector2>, 4> kArrows{{
-      {Key::Up, {0, 1}},
-      {Key::Down, {0, -1}},
-      {Key::Left, {-1, 0}},
-      {Key::Right, {1, 0}},
+  // Player one's keys: in a one-player battle both key sets and every gamepad.
+  static constexpr std::array<std::pair<MoveDirection, Vector2>, 4> kWays{{
+      {MoveDirection::Up, {0, 1}},
+      {MoveDirection::Down, {0, -1}},
+      {MoveDirection::Left, {-1, 0}},
+      {MoveDirection::Right, {1, 0}},
   }};
-  for (const auto& [key, direction] : kArrows) {
-    if (Input::GetKey(key)) {
+  const ManagerController* battle = ManagerController::Instance.Get();
+  const bool two = battle && battle->TwoPlayers();
+  for (const auto& [way, direction] : kWays) {
+    if (PlayerKeys::Held(two, 0, way)) {
       SetKnob(BasePosition() + direction * Radius);
       UpdateDelta();
       UpdateJoytick();

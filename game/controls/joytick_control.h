@@ -14,8 +14,8 @@ class RectTransform;
 
 // The on-screen joystick: a touch area on the canvas with a base and a knob inside it.
 // A finger on the area drags the knob; Delta is the unit direction from the base's
-// centre to the knob. With no finger on it the arrow keys (and a gamepad, which holds
-// them) drive it instead.
+// centre to the knob. With no finger on it player one's keys and gamepad (in a
+// one-player battle, both key sets and every gamepad) drive it instead.
 //
 // Positions of the base and the knob are their anchored positions, which are canvas
 // points (origin lower-left) because the touch area sits at the canvas's lower-left

@@ -494,17 +494,19 @@ void UIDrawMap::HoldBattleControls() {
   if (GameObject* fire = controller->ButtonFireObj.Get(); fire && fire->ActiveSelf()) {
     fire->SetActive(false);
   }
-  if (Player* player = controller->Player1.Get(); player && player->IsEnabled()) {
-    player->SetEnabled(false);
-    _holdingPlayer = true;
+  for (Player* player : {controller->Player1.Get(), controller->Player2.Get()}) {
+    if (player && player->IsEnabled()) {
+      player->SetEnabled(false);
+      _holdingPlayer = true;
+    }
   }
 }
 
 void UIDrawMap::ReleaseBattleControls() {
   ManagerController* controller = ManagerController::Instance.Get();
   if (!controller) return;
-  if (Player* player = controller->Player1.Get(); player && _holdingPlayer) {
-    player->SetEnabled(true);
+  for (Player* player : {controller->Player1.Get(), controller->Player2.Get()}) {
+    if (player && _holdingPlayer) player->SetEnabled(true);
   }
   _holdingPlayer = false;
   // Before the curtain is open the battle shows them itself.

@@ -41,17 +41,35 @@ struct PrefKeys {
   // The joystick mode the player picked on the pause panel; absent until one is picked,
   // when "Joytick" decides.
   static constexpr PrefKey StickMode{"StickMode", PrefType::Int, 2};
+  // The play mode the main menu chose: 1 or 2 players, and whether player two is the bot.
+  static constexpr PrefKey Players{"Players", PrefType::Int, 1};
+  static constexpr PrefKey PartnerBot{"PartnerBot", PrefType::Int, 0};
+  // Player two's carried tank, beside player one's ("Save" covers both).
+  static constexpr PrefKey CurrentLift2{"CurrentLift2", PrefType::Int, 0};
+  static constexpr PrefKey CurrentLevel2{"CurrentLevel2", PrefType::Int, 0};
+  static constexpr PrefKey HasGun2{"HasGun2", PrefType::Int, 0};
+  // The best of two-player battles, kept apart from the one-player best.
+  static constexpr PrefKey HighScore2P{"HighScore2P", PrefType::Int, 0};
+  // The sound's volume in steps of a tenth, 0 to 10 ("OnSound" still mutes it).
+  static constexpr PrefKey Volume{"Volume", PrefType::Int, 10};
+  // The players' own keys, chosen in Settings: five key names (up, down, left, right,
+  // fire), as recordings name them; absent or broken, the defaults.
+  static constexpr PrefKey Keys1{"Keys1", PrefType::String, 0};
+  static constexpr PrefKey Keys2{"Keys2", PrefType::String, 0};
   // The last downloaded cross-promotion list.
   static constexpr PrefKey moregame{"moregame", PrefType::String, 0};
   // Marker of a pending update prompt: only tested and deleted.
   static constexpr PrefKey SHOW_UPDATEPOPUP_TIME{"SHOW_UPDATEPOPUP_TIME", PrefType::Any, 0};
 
-  static constexpr std::array<PrefKey, 15> All = {
-      State,       UnlockLevel,     Save,
-      CurrentLift, CurrentLevel,    HasGun,
-      HighScore,   HighScorePlayer, HiScore,
-      OnSound,     IsJoytick,       Joytick,
-      StickMode,   moregame,        SHOW_UPDATEPOPUP_TIME,
+  static constexpr std::array<PrefKey, 24> All = {
+      State,         UnlockLevel,     Save,
+      CurrentLift,   CurrentLevel,    HasGun,
+      HighScore,     HighScorePlayer, HiScore,
+      OnSound,       IsJoytick,       Joytick,
+      StickMode,     moregame,        SHOW_UPDATEPOPUP_TIME,
+      Players,       PartnerBot,      CurrentLift2,
+      CurrentLevel2, HasGun2,         HighScore2P,
+      Volume,        Keys1,           Keys2,
   };
 
   // "UnlockLevel" + n.

@@ -56,6 +56,30 @@ int Prefs::GetCurrentLevel() const {
   return GetInRange(PrefKeys::CurrentLevel, kMinTankLevel, kMaxTankLevel);
 }
 
+int Prefs::GetPlayers() const {
+  return GetInRange(PrefKeys::Players, 1, 2);
+}
+
+std::string Prefs::GetKeys(int player) const {
+  return _store->GetString((player == 1 ? PrefKeys::Keys2 : PrefKeys::Keys1).name);
+}
+
+void Prefs::SetKeys(int player, std::string_view keys) {
+  _store->SetString((player == 1 ? PrefKeys::Keys2 : PrefKeys::Keys1).name, keys);
+}
+
+int Prefs::GetVolume() const {
+  return GetInRange(PrefKeys::Volume, 0, kMaxVolume);
+}
+
+int Prefs::GetCurrentLift2() const {
+  return GetInRange(PrefKeys::CurrentLift2, kMinLift, kMaxLift);
+}
+
+int Prefs::GetCurrentLevel2() const {
+  return GetInRange(PrefKeys::CurrentLevel2, kMinTankLevel, kMaxTankLevel);
+}
+
 int Prefs::GetCurrentLift() const {
   return GetInRange(PrefKeys::CurrentLift, kMinLift, kMaxLift);
 }

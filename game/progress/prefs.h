@@ -48,6 +48,26 @@ class Prefs {
   int GetHasGun() const { return Get(PrefKeys::HasGun); }
   void SetHasGun(int value) { Set(PrefKeys::HasGun, value); }
 
+  // 1 or 2.
+  int GetPlayers() const;
+  void SetPlayers(int players) { Set(PrefKeys::Players, players); }
+  int GetPartnerBot() const { return Get(PrefKeys::PartnerBot); }
+  void SetPartnerBot(int value) { Set(PrefKeys::PartnerBot, value); }
+  int GetCurrentLift2() const;
+  void SetCurrentLift2(int lives) { Set(PrefKeys::CurrentLift2, lives); }
+  int GetCurrentLevel2() const;
+  void SetCurrentLevel2(int level) { Set(PrefKeys::CurrentLevel2, level); }
+  int GetHasGun2() const { return Get(PrefKeys::HasGun2); }
+  void SetHasGun2(int value) { Set(PrefKeys::HasGun2, value); }
+  int GetHighScore2P() const { return GetScore(PrefKeys::HighScore2P); }
+  void SetHighScore2P(int score) { Set(PrefKeys::HighScore2P, score); }
+  // Player 0's or 1's keys as stored ("" when none are).
+  std::string GetKeys(int player) const;
+  void SetKeys(int player, std::string_view keys);
+  static constexpr int kMaxVolume = 10;
+  // 0 to 10.
+  int GetVolume() const;
+  void SetVolume(int volume) { Set(PrefKeys::Volume, volume); }
   // Scores are never negative.
   int GetHighScore() const { return GetScore(PrefKeys::HighScore); }
   void SetHighScore(int score) { Set(PrefKeys::HighScore, score); }

@@ -1,6 +1,9 @@
 #include "game/run/sound_controller.h"
 
+#include <algorithm>
+
 #include "art/art_library.h"
+#include "engine/audio/audio_system.h"
 #include "engine/audio/scene/audio_source.h"
 #include "engine/frame/engine.h"
 #include "engine/storage/app_storage.h"
@@ -21,6 +24,20 @@ void SoundController::Awake() {
   }
   Intance = this;
   Engine::Current().DontDestroyOnLoad(Owner());
+  ApplyVolume();
+}
+
+void SoundController::ApplyVolume() {
+  AudioSystem* audio = AudioSystem::Current();
+  if (!audio || !AppStorage::CurrentOrNull()) return;
+  audio->SetMasterVolume(static_cast<float>(Prefs::Current().GetVolume()) /
+                         static_cast<float>(Prefs::kMaxVolume));
+}
+
+void SoundController::SetVolume(int step) {
+  if (!AppStorage::CurrentOrNull()) return;
+  Prefs::Current().SetVolume(std::clamp(step, 0, Prefs::kMaxVolume));
+  ApplyVolume();
 }
 
 bool SoundController::SoundOn() {

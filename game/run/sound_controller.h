@@ -34,6 +34,9 @@ class SoundController : public Behaviour {
   void PlayerSoundEffect(const std::string& clip);
   void PlayerSoundEffect(const AudioClip& clip);
   void PlayStartSound();
+  // The stored volume, to every sound from now on; `step` 0 to 10 stores a new one first.
+  static void ApplyVolume();
+  static void SetVolume(int step);
   void StopStartSound();
   bool IsStartSoundPlaying() const;
   // A source that is not playing, loaded with `clip`; a new one when all are busy.

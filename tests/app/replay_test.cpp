@@ -128,5 +128,75 @@ TEST_F(ReplayTest, APersonsHandWrittenInputReplaysTheSameWay) {
   EXPECT_NE(state["player"]["x"].get<double>(), -0.72);
 }
 
+TEST_F(ReplayTest, BothKeySetsDriveTheirOwnTankWithTwoPlayersAndTheOneTankWithOne) {
+  // W for player one, then the arrow Right for player two (into its start's clear cells),
+  // and player two's gamepad fires.
+  auto key = [](Key k, bool down) { return [=](InputState& s) { s.QueueKey(k, down); }; };
+  auto pad = [](int slot, Key k, bool down) {
+    return [=](InputState& s) {
+      InputEvent e;
+      e.kind = InputEvent::Kind::Pad;
+      e.pad = slot;
+      e.key = k;
+      e.down = down;
+      s.Queue(e);
+    };
+  };
+  const std::vector<std::pair<int64_t, std::function<void(InputState&)>>> script = {
+      {180, key(Key::W, true)},        {200, key(Key::W, false)},
+      {220, key(Key::Right, true)},    {232, key(Key::Right, false)},
+      {250, pad(1, Key::Space, true)}, {252, pad(1, Key::Space, false)},
+  };
+  for (const std::string players : {"1", "2"}) {
+    SCOPED_TRACE(players + " player(s)");
+    std::filesystem::remove_all(dir / "data");
+    Engine* engine = nullptr;
+    RunHooks hooks;
+    hooks.started = [&](Engine& e) { engine = &e; };
+    hooks.frame = [&](int64_t ran) {
+      for (const auto& [frame, act] : script) {
+        if (frame == ran) act(engine->GetInput());
+      }
+      return true;
+    };
+    nlohmann::json state =
+        RecordAndReplay({"--level", "1", "--seed", "3", "--players", players}, "300", hooks);
+    std::map<std::string, int> events = Events();
+    EXPECT_EQ(events["key"], 4);
+    EXPECT_EQ(events["pad"], 2);
+    const nlohmann::json& one = state["players"][0];
+    EXPECT_GT(one["y"].get<double>(), -2.88) << "W drives player one";
+    if (players == "1") {
+      ASSERT_EQ(state["players"].size(), 1u);
+      EXPECT_GT(one["x"].get<double>(), -0.72) << "so do the arrows, alone";
+      continue;
+    }
+    ASSERT_EQ(state["players"].size(), 2u);
+    const nlohmann::json& two = state["players"][1];
+    EXPECT_EQ(one["x"].get<double>(), -0.72) << "the arrows are not player one's";
+    EXPECT_GT(two["x"].get<double>(), 0.72);
+    EXPECT_EQ(two["y"].get<double>(), -2.88);
+    EXPECT_EQ(state["player"], [&] {
+      nlohmann::json first = one;
+      for (const char* extra : {"Out", "Stunned", "Score", "Kills", "Gifts", "bot"})
+        first.erase(extra);
+      return first;
+    }()) << "\"player\" stays player one";
+  }
+}
+
+TEST_F(ReplayTest, TwoBotsReplayWithoutEitherBot) {
+  nlohmann::json state = RecordAndReplay(
+      {"--autoplay", "--players", "2", "--partner", "bot", "--level", "1", "--seed", "5"}, "2400");
+  std::map<std::string, int> events = Events();
+  EXPECT_GT(events["pointer"], 100) << "player one's fingers";
+  EXPECT_GT(events["key"], 50) << "player two's keys";
+  ASSERT_EQ(state["players"].size(), 2u);
+  EXPECT_TRUE(state["players"][1]["bot"].get<bool>());
+  EXPECT_EQ(state["players"][0]["Score"].get<int>() + state["players"][1]["Score"].get<int>(),
+            state["Score"].get<int>());
+  EXPECT_GT(state["players"][1]["Score"].get<int>(), 0) << "the partner fought too";
+}
+
 }  // namespace
 }  // namespace tb

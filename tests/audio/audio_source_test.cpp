@@ -183,5 +183,18 @@ TEST(SdlAudioBackend, PlaysOnTheDummyDevice) {
   Log::SetEcho(true);
 }
 
+TEST_F(AudioSourceTest, TheMasterVolumeScalesEveryPlayFromThenOn) {
+  AudioSource& source = NewSource(&shot);
+  source.SetVolume(0.5f);
+  const struct {
+    float master, heard;
+  } cases[] = {{1, 0.5f}, {0.3f, 0.15f}, {0, 0}, {7, 0.5f} /* kept to 1 */};
+  for (const auto& c : cases) {
+    audio->SetMasterVolume(c.master);
+    source.Play();
+    EXPECT_FLOAT_EQ(null->LastVolume(), c.heard) << c.master;
+  }
+}
+
 }  // namespace
 }  // namespace tb

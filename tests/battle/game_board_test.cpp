@@ -17,6 +17,8 @@ class ResultBoardTest : public testing::BattleUiTest {
     Build();
     board = canvas->Owner().GetComponentInChildren<GameBoard>();
     controller->GameOverAni->SetActive(true);
+    // The tallies count what the tank destroyed.
+    tank->Kills = {12, 10, 10, 15};
   }
 
   void Open() { board->StartSequence(board->Show()); }

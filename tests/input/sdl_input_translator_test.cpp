@@ -15,6 +15,9 @@ class LogSink : public InputSink {
   void Push(const InputEvent& e) override {
     if (e.kind == InputEvent::Kind::Key) {
       log.push_back(std::string(KeyName(e.key)) + (e.down ? " down" : " up"));
+    } else if (e.kind == InputEvent::Kind::Pad) {
+      log.push_back("pad" + std::to_string(e.pad) + " " + std::string(KeyName(e.key)) +
+                    (e.down ? " down" : " up"));
     } else {
       static const char* phases[] = {"down", "move", "up"};
       log.push_back(std::string("p").append(std::to_string(e.pointer.id)) + " " +
@@ -157,36 +160,86 @@ TEST(SdlInput, StickLeavesItsDeadZoneOnTheDominantRawAxis) {
       EXPECT_TRUE(log.empty()) << c.x << "," << c.y;
     } else {
       ASSERT_FALSE(log.empty()) << c.x << "," << c.y;
-      EXPECT_EQ(log.back(), std::string(c.held) + " down") << c.x << "," << c.y;
+      EXPECT_EQ(log.back(), "pad0 " + std::string(c.held) + " down") << c.x << "," << c.y;
     }
   }
 }
 
-TEST(SdlInput, StickDpadAndKeyboardShareOneKeyAndUnpluggingReleases) {
+TEST(SdlInput, APadsStickAndDpadShareOneKeyAndUnpluggingReleases) {
   Fixture f;
-  f(Axis(3, SDL_CONTROLLER_AXIS_LEFTY, -20000));         // stick Up
-  f(PadButton(3, SDL_CONTROLLER_BUTTON_DPAD_UP, true));  // still the same press
-  f(KeyEv(SDL_SCANCODE_UP, true));
-  f(Axis(3, SDL_CONTROLLER_AXIS_LEFTY, -100));  // stick back in its dead zone
-  f(KeyEv(SDL_SCANCODE_UP, false));
+  f(Axis(3, SDL_CONTROLLER_AXIS_LEFTY, -20000));          // stick Up
+  f(PadButton(3, SDL_CONTROLLER_BUTTON_DPAD_UP, true));   // still the same press
+  f(Axis(3, SDL_CONTROLLER_AXIS_LEFTY, -100));            // stick back in its dead zone
   f(PadButton(3, SDL_CONTROLLER_BUTTON_DPAD_UP, false));  // last holder lets go
-  EXPECT_EQ(f.sink.Take(), (Log{"Up down", "Up up"}));
+  EXPECT_EQ(f.sink.Take(), (Log{"pad0 Up down", "pad0 Up up"}));
 
   f(Axis(3, SDL_CONTROLLER_AXIS_LEFTX, 30000));  // Right
   f(Axis(3, SDL_CONTROLLER_AXIS_LEFTY, 31000));  // Down takes over
   f(PadButton(3, SDL_CONTROLLER_BUTTON_A, true));
-  EXPECT_EQ(f.sink.Take(), (Log{"Right down", "Right up", "Down down", "Space down"}));
+  EXPECT_EQ(f.sink.Take(),
+            (Log{"pad0 Right down", "pad0 Right up", "pad0 Down down", "pad0 Space down"}));
   // B backs out, Start pauses.
   f(PadButton(3, SDL_CONTROLLER_BUTTON_B, true));
   f(PadButton(3, SDL_CONTROLLER_BUTTON_B, false));
   f(PadButton(3, SDL_CONTROLLER_BUTTON_START, true));
-  EXPECT_EQ(f.sink.Take(), (Log{"Escape down", "Escape up", "Pause down"}));
+  EXPECT_EQ(f.sink.Take(), (Log{"pad0 Escape down", "pad0 Escape up", "pad0 Pause down"}));
 
   SDL_Event removed{};
   removed.type = SDL_CONTROLLERDEVICEREMOVED;
   removed.cdevice.which = 3;
   f(removed);
-  EXPECT_EQ(f.sink.Take(), (Log{"Down up", "Space up", "Pause up"}));
+  EXPECT_EQ(f.sink.Take(), (Log{"pad0 Down up", "pad0 Space up", "pad0 Pause up"}));
+}
+
+TEST(SdlInput, PadsKeepTheirSlotsAndTheInputStateMergesThemWithTheKeyboard) {
+  Fixture f;
+  f(PadButton(7, SDL_CONTROLLER_BUTTON_A, true));  // first heard of: slot 0
+  f(PadButton(4, SDL_CONTROLLER_BUTTON_A, true));  // slot 1
+  SDL_Event removed{};
+  removed.type = SDL_CONTROLLERDEVICEREMOVED;
+  removed.cdevice.which = 7;
+  f(removed);
+  f(PadButton(9, SDL_CONTROLLER_BUTTON_DPAD_UP, true));  // takes the freed slot 0
+  f(PadButton(4, SDL_CONTROLLER_BUTTON_DPAD_UP, true));  // slot 1 still
+  EXPECT_EQ(f.sink.Take(), (Log{"pad0 Space down", "pad1 Space down", "pad0 Space up",
+                                "pad0 Up down", "pad1 Up down"}));
+
+  // Keyboard and pads hold one key between them: one press, one release.
+  InputState state;
+  auto feed = [&](const std::vector<InputEvent>& events) {
+    for (const InputEvent& e : events) state.Queue(e);
+    state.BeginFrame(0);
+  };
+  InputEvent key{};
+  key.key = Key::Space;
+  key.down = true;
+  InputEvent pad = key;
+  pad.kind = InputEvent::Kind::Pad;
+  pad.pad = 1;
+  feed({key, pad});
+  EXPECT_TRUE(state.KeyDown(Key::Space));
+  EXPECT_TRUE(state.KeyboardKey(Key::Space));
+  EXPECT_TRUE(state.PadKey(1, Key::Space));
+  EXPECT_FALSE(state.PadKey(0, Key::Space));
+  state.BeginStep();  // both presses seen
+  state.EndPhysicsStep();
+  key.down = false;
+  feed({key});
+  EXPECT_TRUE(state.Key(Key::Space));  // the pad holds it still
+  EXPECT_FALSE(state.KeyUp(Key::Space));
+  EXPECT_FALSE(state.KeyboardKey(Key::Space));
+  pad.down = false;
+  feed({pad});
+  EXPECT_TRUE(state.KeyUp(Key::Space));
+  // A press reaches one step, per source too.
+  pad.down = true;
+  feed({pad});
+  state.BeginStep();
+  EXPECT_TRUE(state.PadDownInStep(1, Key::Space));
+  EXPECT_FALSE(state.KeyboardDownInStep(Key::Space));
+  state.EndPhysicsStep();
+  state.BeginStep();
+  EXPECT_FALSE(state.PadDownInStep(1, Key::Space));
 }
 
 TEST(SdlInput, WindowSizeChangesAreResizesAndScaleFingers) {

@@ -7,6 +7,7 @@
 #include "art/art_library.h"
 #include "art/art_names.h"
 #include "art/art_palette.h"
+#include "engine/audio/audio_system.h"
 #include "engine/image/picture.h"
 #include "engine/platform/recording_android_bridge.h"
 #include "engine/time/time.h"
@@ -475,6 +476,89 @@ TEST_F(PagerTest, ArrowsHideAtTheEndsAndTheMarksFollowThePage) {
   // A stray call past an end keeps the page in range.
   Pager().PreviousClick();
   EXPECT_EQ(Pager().CurrentPage(), 0);
+}
+
+TEST_F(MenuTest, ThePlayersChoiceIsStoredShownAndKeptForTheNextVisit) {
+  OpenMenu();
+  auto lit = [this](const char* name) {
+    UiImage* face = FindComponent<UiImage>(std::string("Canvas/MainMenu/PlayMode/") + name);
+    return face && face->color.r == 1;
+  };
+  EXPECT_TRUE(lit("OnePlayer"));
+  EXPECT_FALSE(lit("TwoPlayers"));
+  const struct {
+    const char* tap;
+    int players, bot;
+  } picks[] = {{"TwoPlayers", 2, 0}, {"WithABot", 2, 1}, {"OnePlayer", 1, 0}, {"WithABot", 2, 1}};
+  for (const auto& pick : picks) {
+    SCOPED_TRACE(pick.tap);
+    Tap(std::string("Canvas/MainMenu/PlayMode/") + pick.tap);
+    EXPECT_EQ(prefs().GetPlayers(), pick.players);
+    EXPECT_EQ(prefs().GetPartnerBot(), pick.bot);
+    EXPECT_TRUE(lit(pick.tap));
+    for (const char* other : {"OnePlayer", "TwoPlayers", "WithABot"}) {
+      if (std::string(other) != pick.tap) {
+        EXPECT_FALSE(lit(other)) << other;
+      }
+    }
+  }
+  OpenMenu();  // a later visit shows the stored choice
+  EXPECT_TRUE(lit("WithABot"));
+  EXPECT_FALSE(lit("OnePlayer"));
+}
+
+TEST_F(MenuTest, SettingsStepTheVolumeInTenthsWithinItsEnds) {
+  OpenMenu();
+  Find("Canvas/Settings")->SetActive(true);
+  Frames(1);
+  Text* shown = FindComponent<Text>("Canvas/Settings/Panel/Volume");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->text, "10");
+  Tap("Canvas/Settings/Panel/VolumeUp");
+  EXPECT_EQ(prefs().GetVolume(), 10) << "no louder than full";
+  for (int i = 0; i < 3; ++i) Tap("Canvas/Settings/Panel/VolumeDown");
+  EXPECT_EQ(prefs().GetVolume(), 7);
+  EXPECT_EQ(shown->text, "7");
+  for (int i = 0; i < 9; ++i) Tap("Canvas/Settings/Panel/VolumeDown");
+  EXPECT_EQ(prefs().GetVolume(), 0);
+  EXPECT_EQ(shown->text, "0");
+  if (AudioSystem* audio = AudioSystem::Current()) {
+    EXPECT_FLOAT_EQ(audio->MasterVolume(), 0);
+  }
+}
+
+TEST_F(MenuTest, SettingsTakeTheNextKeyForAPlayersActionAndSwapAKeyAlreadyTaken) {
+  OpenMenu();
+  Find("Canvas/Settings")->SetActive(true);
+  Frames(1);
+  Tap("Canvas/Settings/Panel/Keys");
+  ASSERT_TRUE(Find("Canvas/KeysPanel")->ActiveSelf());
+  auto label = [this](int player, int action) {
+    return FindComponent<Text>("Canvas/KeysPanel/Panel/Key" + std::to_string(player) + "-" +
+                               std::to_string(action) + "/Label")
+        ->text;
+  };
+  EXPECT_EQ(label(1, 0), "W");
+  EXPECT_EQ(label(2, 4), "ENTER");
+  auto press = [this](Key key) {
+    engine().GetInput().QueueKey(key, true);
+    Frames(1);
+    engine().GetInput().QueueKey(key, false);
+    Frames(1);
+  };
+  Tap("Canvas/KeysPanel/Panel/Key1-0");  // player one's UP
+  EXPECT_EQ(label(1, 0), "?");
+  press(Key::I);
+  EXPECT_EQ(label(1, 0), "I");
+  EXPECT_EQ(prefs().GetKeys(0), "I S A D Space");
+  Tap("Canvas/KeysPanel/Panel/Key2-4");  // player two's FIRE takes player one's Space
+  press(Key::Space);
+  EXPECT_EQ(prefs().GetKeys(1), "Up Down Left Right Space");
+  EXPECT_EQ(prefs().GetKeys(0), "I S A D Enter");
+  EXPECT_EQ(label(1, 4), "ENTER");
+  Tap("Canvas/KeysPanel/Panel/Key1-1");  // Escape leaves a key as it was
+  press(Key::Escape);
+  EXPECT_EQ(prefs().GetKeys(0), "I S A D Enter");
 }
 
 }  // namespace

@@ -870,11 +870,72 @@ def sizes(folder):
     check(packed < 2.2e6, f"the compressed download is under 2.2 MB ({packed / 1e6:.2f})")
 
 
+
+def test_two_gamepads(base):
+    """A two-player battle: two gamepads, each driving its own player's tank."""
+    page = Page(base)
+    try:
+        page.open("?level=1&players=2&seed=3")
+        page.wait("JSON.parse(UTF8ToString(Module._tb_web_state())).GameState === 0", 60,
+                  "the two-player battle to begin")
+        check(len(page.state().get("players", [])) == 2, "the battle has two players")
+        # Two pads as the browser reports them, each with its own index.
+        page.js("""
+          window.tbPads = [0, 1].map(function (index) {
+            var pad = { id: 'Test pad ' + index, index: index, connected: true,
+                        mapping: 'standard', timestamp: performance.now(),
+                        axes: [0, 0, 0, 0], buttons: [] };
+            for (var i = 0; i < 17; i++) pad.buttons.push({ pressed: false, touched: false, value: 0 });
+            return pad;
+          });
+          window.tbPadSet = function (index, axis, value, button, down) {
+            var pad = tbPads[index];
+            if (axis !== null) pad.axes[axis] = value;
+            if (button !== null) pad.buttons[button] = { pressed: down, touched: down, value: down ? 1 : 0 };
+            pad.timestamp = performance.now();
+          };
+          navigator.getGamepads = function () { return tbPads; };
+          tbPads.forEach(function (pad) {
+            var e = new Event('gamepadconnected');
+            e.gamepad = pad;
+            window.dispatchEvent(e);
+          });""")
+        check(bool(page.wait("tbTest.log.filter(function (l) { return l.indexOf('gamepad: ') >= 0; })"
+                             ".length >= 2", 10, "the game to open both gamepads")),
+              "the game opens both gamepads")
+        # Player one's stick up, player two's right (into its start's clear cells).
+        for index, axis, key in ((0, 1, "y"), (1, 0, "x")):
+            before = page.state()["players"]
+            for value in (0.3, 0.6, 1):
+                page.js(f"tbPadSet({index}, {axis}, {-value if axis else value}, null, false)")
+                page.frames()
+            moved = page.watch(f"s.players[{index}].{key} > {before[index][key]} + 0.2")
+            page.js(f"tbPadSet({index}, {axis}, 0, null, false)")
+            page.frames(10)
+            after = page.state()["players"]
+            other = 1 - index
+            check(moved, f"pad {index + 1}'s stick drives player {index + 1}'s tank "
+                  f"({key} from {before[index][key]})")
+            check(after[other]["y"] == before[other]["y"] and after[other]["x"] == before[other]["x"],
+                  f"pad {index + 1} leaves player {other + 1}'s tank where it was")
+        before = page.state()["players"]
+        page.js("tbPadSet(1, null, 0, 0, true)")  # pad 2's south face button
+        fired = page.watch(f"s.players[1].NumBullet < {before[1]['NumBullet']}")
+        page.js("tbPadSet(1, null, 0, 0, false)")
+        check(fired, "pad 2's face button fires player two's gun")
+        check(page.state()["players"][0]["NumBullet"] == before[0]["NumBullet"],
+              "and not player one's")
+        check(not page.js("return tbTest.errors.length"), "no errors on the page")
+    finally:
+        page.close()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--page", default=os.path.join(ROOT, "build-web"))
     parser.add_argument("--native", default=os.path.join(ROOT, "build-test", "tank-bastion"))
     parser.add_argument("--in-namespace", action="store_true", help=argparse.SUPPRESS)
+    parser.add_argument("--only", default="", help="run only the test of this name (test_...)")
     args = parser.parse_args()
     if not args.in_namespace and shutil.which("unshare") and os.geteuid() == 0:
         # Everything below runs where only loopback exists.
@@ -882,7 +943,7 @@ def main():
                                 'ip link set lo up && exec "$0" "$@"', sys.executable,
                                 os.path.abspath(__file__), "--in-namespace",
                                 "--page", os.path.abspath(args.page),
-                                "--native", os.path.abspath(args.native)])
+                                "--native", os.path.abspath(args.native), "--only", args.only])
     work = tempfile.mkdtemp(prefix="tb-web-test-")
     site = os.path.join(work, "site")
     os.mkdir(site)
@@ -896,6 +957,12 @@ def main():
                                "--quiet"], stdout=subprocess.PIPE, text=True)
     try:
         base = server.stdout.readline().split(" at ", 1)[1].strip()
+        if args.only:
+            test = globals()[args.only]
+            params = test.__code__.co_varnames[:test.__code__.co_argcount]
+            test(*[{"base": base, "native": args.native, "work": work}[p] for p in params])
+            print(f"browser: {len(passed)} passed, {len(failures)} failed")
+            return 1 if failures else 0
         sizes(args.page)
         test_net_check(base)
         test_home_and_menus(base, args.native, work)
@@ -910,6 +977,7 @@ def main():
         # The replay's recording is served beside the page.
         test_replay(base, args.native, site)
         test_busy_battle_cost(base, args.native, work)
+        test_two_gamepads(base)
     finally:
         server.terminate()
         server.wait()

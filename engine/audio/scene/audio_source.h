@@ -27,6 +27,7 @@ class AudioSource : public Component {
   // Takes effect at the next Play.
   void SetClip(AudioClip clip) { _clip = clip; }
   float Volume() const { return _volume; }
+  void SetVolume(float volume) { _volume = volume; }
 
   // From the beginning, cutting what this source played before.
   void Play();

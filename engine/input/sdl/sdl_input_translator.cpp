@@ -9,7 +9,6 @@
 namespace tb {
 namespace {
 
-constexpr SDL_JoystickID kKeyboard = -1;
 // The mouse is one contact; fingers are keyed by their touch device and finger id.
 constexpr int64_t kMouseContact = INT64_MIN;
 
@@ -20,6 +19,26 @@ int64_t FingerContact(SDL_TouchID touch, SDL_FingerID finger) {
 }
 
 std::optional<Key> KeyOf(SDL_Scancode code) {
+  // The letters and digits a player may take for their keys.
+  static constexpr struct {
+    SDL_Scancode code;
+    Key key;
+  } kChoosable[] = {
+      {SDL_SCANCODE_B, Key::B},      {SDL_SCANCODE_C, Key::C},      {SDL_SCANCODE_E, Key::E},
+      {SDL_SCANCODE_F, Key::F},      {SDL_SCANCODE_G, Key::G},      {SDL_SCANCODE_H, Key::H},
+      {SDL_SCANCODE_I, Key::I},      {SDL_SCANCODE_J, Key::J},      {SDL_SCANCODE_K, Key::K},
+      {SDL_SCANCODE_L, Key::L},      {SDL_SCANCODE_M, Key::M},      {SDL_SCANCODE_N, Key::N},
+      {SDL_SCANCODE_O, Key::O},      {SDL_SCANCODE_P, Key::P},      {SDL_SCANCODE_Q, Key::Q},
+      {SDL_SCANCODE_R, Key::R},      {SDL_SCANCODE_T, Key::T},      {SDL_SCANCODE_U, Key::U},
+      {SDL_SCANCODE_V, Key::V},      {SDL_SCANCODE_X, Key::X},      {SDL_SCANCODE_Y, Key::Y},
+      {SDL_SCANCODE_Z, Key::Z},      {SDL_SCANCODE_0, Key::Digit0}, {SDL_SCANCODE_1, Key::Digit1},
+      {SDL_SCANCODE_2, Key::Digit2}, {SDL_SCANCODE_3, Key::Digit3}, {SDL_SCANCODE_4, Key::Digit4},
+      {SDL_SCANCODE_5, Key::Digit5}, {SDL_SCANCODE_6, Key::Digit6}, {SDL_SCANCODE_7, Key::Digit7},
+      {SDL_SCANCODE_8, Key::Digit8}, {SDL_SCANCODE_9, Key::Digit9},
+  };
+  for (const auto& k : kChoosable) {
+    if (k.code == code) return k.key;
+  }
   switch (code) {
     case SDL_SCANCODE_UP:
       return Key::Up;
@@ -31,6 +50,17 @@ std::optional<Key> KeyOf(SDL_Scancode code) {
       return Key::Right;
     case SDL_SCANCODE_SPACE:
       return Key::Space;
+    case SDL_SCANCODE_W:
+      return Key::W;
+    case SDL_SCANCODE_A:
+      return Key::A;
+    case SDL_SCANCODE_S:
+      return Key::S;
+    case SDL_SCANCODE_D:
+      return Key::D;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      return Key::Enter;
     case SDL_SCANCODE_ESCAPE:
     case SDL_SCANCODE_AC_BACK:
       return Key::Escape;
@@ -85,24 +115,44 @@ SdlInputTranslator::~SdlInputTranslator() {
   for (auto& [id, pad] : _pads) SDL_GameControllerClose(pad);
 }
 
-void SdlInputTranslator::Hold(Key key, Holder holder, bool down, InputSink& sink) {
-  auto& holders = _holders[static_cast<int>(key)];
+int SdlInputTranslator::SlotOf(SDL_JoystickID pad) {
+  if (auto it = _slots.find(pad); it != _slots.end()) return it->second;
+  int slot = 0;
+  for (bool taken = true; taken;) {
+    taken = false;
+    for (auto& [id, used] : _slots) taken |= used == slot;
+    if (taken) ++slot;
+  }
+  _slots[pad] = slot;
+  return slot;
+}
+
+void SdlInputTranslator::Hold(Key key, SDL_JoystickID pad, Part part, bool down, InputSink& sink) {
+  auto& holders = _holders[{pad, static_cast<int>(key)}];
   bool wasHeld = !holders.empty();
   if (down) {
-    holders.insert(holder);
+    holders.insert(part);
   } else {
-    holders.erase(holder);
+    holders.erase(part);
   }
   bool held = !holders.empty();
-  if (held != wasHeld) sink.Push(KeyEvent(key, held));
+  if (held == wasHeld) return;
+  const int slot = SlotOf(pad);
+  if (slot >= kMaxPads) return;  // a fifth pad drives nothing
+  InputEvent event = KeyEvent(key, held);
+  event.kind = InputEvent::Kind::Pad;
+  event.pad = slot;
+  sink.Push(event);
 }
 
 void SdlInputTranslator::ReleaseAll(SDL_JoystickID pad, InputSink& sink) {
-  for (int k = 0; k < kKeyCount; ++k) {
-    for (int part : {kDpad, kStick, kSouth}) Hold(static_cast<Key>(k), {pad, part}, false, sink);
+  for (int k = 0; k < kPadKeyCount; ++k) {
+    for (Part part : {kDpad, kStick, kButton}) Hold(static_cast<Key>(k), pad, part, false, sink);
   }
+  std::erase_if(_holders, [pad](const auto& entry) { return entry.first.first == pad; });
   _stickAxes.erase(pad);
   _stickKey.erase(pad);
+  _slots.erase(pad);
 }
 
 void SdlInputTranslator::Stick(SDL_JoystickID pad, InputSink& sink) {
@@ -120,8 +170,8 @@ void SdlInputTranslator::Stick(SDL_JoystickID pad, InputSink& sink) {
   int previous = it == _stickKey.end() ? -1 : it->second;
   if (key == previous) return;
   _stickKey[pad] = key;
-  if (previous >= 0) Hold(static_cast<Key>(previous), {pad, kStick}, false, sink);
-  if (key >= 0) Hold(static_cast<Key>(key), {pad, kStick}, true, sink);
+  if (previous >= 0) Hold(static_cast<Key>(previous), pad, kStick, false, sink);
+  if (key >= 0) Hold(static_cast<Key>(key), pad, kStick, true, sink);
 }
 
 Vector2 SdlInputTranslator::FingerPosition(float x, float y) const {
@@ -163,7 +213,7 @@ bool SdlInputTranslator::Translate(const SDL_Event& event, InputSink& sink) {
     case SDL_KEYUP: {
       auto key = KeyOf(event.key.keysym.scancode);
       if (!key) return false;
-      if (event.key.repeat == 0) Hold(*key, {kKeyboard, kKeys}, event.type == SDL_KEYDOWN, sink);
+      if (event.key.repeat == 0) sink.Push(KeyEvent(*key, event.type == SDL_KEYDOWN));
       return true;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -212,8 +262,10 @@ bool SdlInputTranslator::Translate(const SDL_Event& event, InputSink& sink) {
         SDL_GameControllerClose(pad);  // already open: SDL reports pads present at start twice
       } else {
         _pads[id] = pad;
+        SlotOf(id);
         const char* name = SDL_GameControllerName(pad);
-        Log::Info(std::string("gamepad: ") + (name ? name : "unnamed"));
+        Log::Info(std::string("gamepad: ") + (name ? name : "unnamed") + " (pad " +
+                  std::to_string(SlotOf(id) + 1) + ")");
       }
       return true;
     }
@@ -230,8 +282,10 @@ bool SdlInputTranslator::Translate(const SDL_Event& event, InputSink& sink) {
     case SDL_CONTROLLERBUTTONUP: {
       auto key = PadKeyOf(event.cbutton.button);
       if (key) {
-        int part = *key == Key::Space ? kSouth : kDpad;
-        Hold(*key, {event.cbutton.which, part}, event.type == SDL_CONTROLLERBUTTONDOWN, sink);
+        const bool dpad =
+            *key == Key::Up || *key == Key::Down || *key == Key::Left || *key == Key::Right;
+        Hold(*key, event.cbutton.which, dpad ? kDpad : kButton,
+             event.type == SDL_CONTROLLERBUTTONDOWN, sink);
       }
       return true;
     }

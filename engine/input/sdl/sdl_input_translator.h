@@ -21,13 +21,15 @@ namespace tb {
 //   touches it synthesises from the mouse; the mouse without a button down moves nothing,
 //   as a finger that is not touching.
 // - Pointer positions are whole window pixels, origin top-left.
-// - Arrow keys, Space and Escape (and the Android back key, as Escape) are keys; an OS
-//   key repeat is not a new press.
-// - Gamepads: the d-pad and the left stick hold the arrow keys and the south button holds
-//   Space. The stick holds the arrow of its dominant axis once that raw axis leaves the
-//   dead zone. A key is down while any source (keyboard, any pad's d-pad, stick or
-//   button) holds it, so two sources never produce two presses; a pad that is unplugged
-//   lets go of everything it held.
+// - Arrow keys, Space, W A S D, Enter and Escape (and the Android back key, as Escape)
+//   are keys; an OS key repeat is not a new press.
+// - Gamepads are pad events of their slot: each pad takes the lowest free slot when it
+//   connects (or when it is first heard from), and keeps it until it is unplugged. The
+//   d-pad and the left stick hold the arrows and the south button holds Space. The stick
+//   holds the arrow of its dominant axis once that raw axis leaves the dead zone. A pad's
+//   key is down while its d-pad, stick or button holds it, so its two parts never make two
+//   presses (the keyboard and the pads are merged by the input state); a pad that is
+//   unplugged lets go of everything it held.
 // - A window size change is a resize.
 class SdlInputTranslator {
  public:
@@ -46,11 +48,11 @@ class SdlInputTranslator {
   int deadZone = 8000;
 
  private:
-  // Who holds a key: kKeyboard, or a pad's instance id with the part that holds it.
-  using Holder = std::pair<SDL_JoystickID, int>;
-  enum Part { kKeys = 0, kDpad, kStick, kSouth };
+  enum Part { kDpad = 0, kStick, kButton };
 
-  void Hold(Key key, Holder holder, bool down, InputSink& sink);
+  // The slot of a pad, taking the lowest free one for a pad not seen before.
+  int SlotOf(SDL_JoystickID pad);
+  void Hold(Key key, SDL_JoystickID pad, Part part, bool down, InputSink& sink);
   void ReleaseAll(SDL_JoystickID pad, InputSink& sink);
   void Stick(SDL_JoystickID pad, InputSink& sink);
   void PointerDown(int64_t contact, Vector2 position, InputSink& sink);
@@ -60,7 +62,9 @@ class SdlInputTranslator {
 
   int _windowWidth;
   int _windowHeight;
-  std::array<std::set<Holder>, kKeyCount> _holders;
+  // Which parts of which pad hold a key.
+  std::map<std::pair<SDL_JoystickID, int>, std::set<int>> _holders;
+  std::map<SDL_JoystickID, int> _slots;
   std::map<SDL_JoystickID, std::pair<int, int>> _stickAxes;  // raw x, y per pad
   std::map<SDL_JoystickID, int> _stickKey;                   // the arrow the stick holds, -1 none
   std::map<SDL_JoystickID, SDL_GameController*> _pads;
