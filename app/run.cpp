@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/app_folder.h"
+#include "app/window_frames.h"
 #include "art/art_library.h"
 #include "art/art_scale.h"
 #include "build_info.h"
@@ -224,6 +225,7 @@ class GameRun {
   std::unique_ptr<SdlInputTranslator> _translator;
   std::unique_ptr<AutoPlayer> _bot;
   std::optional<int64_t> _limit;
+  WindowFrames _frames;
   std::chrono::steady_clock::time_point _started;
   bool _audioOpened = false;
   bool _firstShown = false;
@@ -397,6 +399,10 @@ std::optional<int> GameRun::Setup() {
   StartupMark("storage-open");
   if (auto status = OpenDevices()) return status;
   if (auto status = StartInput()) return status;
+  if (std::string error; _window && !_frames.Open(_options.frameTimesFile, error)) {
+    std::fprintf(stderr, "tank-bastion: %s\n", error.c_str());
+    return 1;
+  }
 
   _sceneRenderer = std::make_unique<SceneRenderer>(*_engine, *_renderer);
   AttachUiToRenderer(*_renderer);
@@ -409,6 +415,7 @@ std::optional<int> GameRun::Setup() {
     // What was saved by then is what survives if the hidden app is never shown again.
     _window->SetHiddenListener([this](bool hidden) {
       _engine->ApplicationPause(hidden);
+      _frames.Restart();
       _storage->Prefs().Flush();
     });
   }
@@ -436,19 +443,36 @@ bool GameRun::Step() {
     _window->PumpEvents();
     if (_window->QuitRequested()) return false;
   }
-  _engine->Frame();
-  ++_ran;
-  if (_ran == 1) StartupMark("first-frame-run");
+  // A window's game keeps to the wall clock: the steps due since the last frame, the last
+  // one drawn. Headless runs step once a frame.
+  int steps = _window ? _frames.Begin() : 1;
+  if (_limit) steps = static_cast<int>(std::min<int64_t>(steps, *_limit - _ran));
+  const int64_t drawnBefore = _renderer->FramesDrawn();
+  bool more = true;
+  auto step = [&](bool draw) {
+    _renderer->HoldDrawing(!draw);
+    _engine->Frame();
+    _renderer->HoldDrawing(false);
+    if (++_ran == 1) StartupMark("first-frame-run");
+    more = !RunControl::QuitStatus() && (!_hooks.frame || _hooks.frame(_ran));
+  };
+  for (int i = 0; i < steps && more; ++i) step(i + 1 == steps);
+  // A step that loads a scene draws nothing (the new scene has not started); the next one
+  // runs at once, so the player never waits two frame periods for the new screen. Game
+  // time runs a step ahead of the wall clock for it, which nothing can see.
+  if (_window && steps > 0 && more && _renderer->FramesDrawn() == drawnBefore &&
+      (!_limit || _ran < *_limit)) {
+    step(true);
+    ++steps;
+  }
+  if (_window) {
+    _renderer->SetResolutionDrop(_frames.End(steps, _renderer->FramesDrawn() > drawnBefore));
+  }
   if (_window && !_firstShown && _renderer->FramesDrawn() > 0) {
     _firstShown = true;
     StartupMark("first-frame-drawn");
   }
-  // The first frame loads the opening scene and draws nothing; the one that shows it
-  // need not wait a frame period for it.
-  if (_window && _ran == 1 && _renderer->FramesDrawn() == 0) _window->SkipNextPace();
-  if (RunControl::QuitStatus()) return false;
-  if (_hooks.frame && !_hooks.frame(_ran)) return false;
-  return true;
+  return more;
 }
 
 void GameRun::EndLoop() {
@@ -485,6 +509,11 @@ int GameRun::Report() {
     summary["frames"] = state["frames"];
     summary["game_time"] = state["game_time"];
     summary["sim_us_per_frame"] = state["sim_us_per_frame"];
+    summary["seed"] = _setup.seed;
+    std::printf("summary: %s\n", summary.dump().c_str());
+  } else if (!_options.frameTimesFile.empty()) {
+    nlohmann::ordered_json summary = _frames.Summary();
+    summary["frames"] = _ran;
     summary["seed"] = _setup.seed;
     std::printf("summary: %s\n", summary.dump().c_str());
   }

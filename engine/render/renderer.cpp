@@ -87,7 +87,7 @@ void Renderer::SetCamera(Vector2 center, float halfHeight) {
 
 WorldView Renderer::CurrentView() const {
   const PixelSize size = _backend->OutputSize();
-  return ComputeWorldView(size.width, size.height, _camera, _halfHeight, _grid);
+  return ComputeWorldView(size.width, size.height, _camera, _halfHeight, _grid, _resolutionDrop);
 }
 
 int Renderer::AddPrepareSource(PrepareSource source) {
@@ -231,7 +231,8 @@ void Renderer::Compose(RenderBackend& backend, bool main) {
     if (source.prepare) source.prepare(*this);
   }
   const PixelSize size = backend.OutputSize();
-  _view = ComputeWorldView(size.width, size.height, _camera, _halfHeight, _grid);
+  _view = ComputeWorldView(size.width, size.height, _camera, _halfHeight, _grid,
+                           main ? _resolutionDrop : 0);
   _worldPass.Clear();
   _overlayPass.Clear();
   const float ppu = _view.targetPixelsPerUnit;
@@ -282,7 +283,7 @@ FrameDraw Renderer::Frame() const {
 }
 
 void Renderer::DrawFrame() {
-  if (!_backend->DrawsFrames()) return;
+  if (_drawingHeld || !_backend->DrawsFrames()) return;
   Compose(*_backend, true);
   _backend->DrawFrame(Frame());
   ++_framesDrawn;

@@ -108,8 +108,14 @@ class Renderer {
   // Frames handed to a backend that shows them.
   int64_t FramesDrawn() const { return _framesDrawn; }
 
-  // Composes and draws one frame (nothing when the backend draws no frames).
+  // Composes and draws one frame (nothing when the backend draws no frames, or while
+  // drawing is held: a frame that runs several steps of game time draws only its last).
   void DrawFrame();
+  void HoldDrawing(bool hold) { _drawingHeld = hold; }
+  // Draws the world this many whole factors below its sharp resolution (ComputeWorldView);
+  // screenshots stay sharp.
+  void SetResolutionDrop(int drop) { _resolutionDrop = drop; }
+  int ResolutionDrop() const { return _resolutionDrop; }
   Vector2 MeasureText(std::string_view text, float size, FontStyle style = FontStyle::Regular) {
     return _backend->MeasureText(text, size, style);
   }
@@ -180,6 +186,8 @@ class Renderer {
   std::vector<Layer> _layers;
   int64_t _layerRedraws = 0;
   int64_t _framesDrawn = 0;
+  bool _drawingHeld = false;
+  int _resolutionDrop = 0;
   std::vector<Source> _sources;
   int _nextSource = 1;
 };

@@ -64,7 +64,10 @@ inline constexpr float kDefaultCameraHalfHeight = 1;
 // portable); the whole factor shrinks instead.
 inline constexpr int kMaxTargetSide = 4096;
 
+// `resolutionDrop` whole factors below the sharp one (never below the art's own pixels):
+// a smaller target, softer on the output, for a machine that cannot draw the sharp one
+// in time.
 WorldView ComputeWorldView(int outputWidth, int outputHeight, Vector2 camera, float halfHeight,
-                           PixelGrid grid);
+                           PixelGrid grid, int resolutionDrop = 0);
 
 }  // namespace tb

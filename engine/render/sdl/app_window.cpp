@@ -118,10 +118,6 @@ void AppWindow::SetIcon(int width, int height, const uint32_t* pixels) {
 }
 
 void AppWindow::PaceFrame() {
-  if (_skipPace) {
-    _skipPace = false;
-    return;
-  }
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   auto now = [frequency] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
   const double start = now();
