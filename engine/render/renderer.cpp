@@ -247,11 +247,13 @@ void Renderer::Compose(RenderBackend& backend, bool main) {
       backend.CreateTarget(layer.texture, layer.width, layer.height);
       backend.DrawToTarget(layer.texture, layer.pass);
     } else if (layer.uploadedSerial != layer.contentSerial) {
-      if (layer.uploadedWidth != layer.width || layer.uploadedHeight != layer.height) {
+      // A texture at least the layer's size is kept (the layer draws from its corner):
+      // a new board a few pixels wider or narrower must not cost a new target.
+      if (layer.uploadedWidth < layer.width || layer.uploadedHeight < layer.height) {
         if (layer.uploadedWidth > 0) backend.DestroyTexture(layer.texture);
-        backend.CreateTarget(layer.texture, layer.width, layer.height);
-        layer.uploadedWidth = layer.width;
-        layer.uploadedHeight = layer.height;
+        layer.uploadedWidth = std::max(layer.width, layer.uploadedWidth);
+        layer.uploadedHeight = std::max(layer.height, layer.uploadedHeight);
+        backend.CreateTarget(layer.texture, layer.uploadedWidth, layer.uploadedHeight);
       }
       backend.DrawToTarget(layer.texture, layer.pass);
       layer.uploadedSerial = layer.contentSerial;

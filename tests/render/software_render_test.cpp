@@ -501,3 +501,45 @@ TEST(SoftwareQuads, FullWidthQuadsCoverEveryColumnAtEveryWidth) {
 
 }  // namespace
 }  // namespace tb
+
+namespace tb {
+namespace {
+
+// The window's world target is kept when a smaller one would do (a lower resolution, the
+// battle's view after the menu's): what the larger frame left past the smaller view's
+// edge must not show, so the frame matches one drawn on a target of its own size.
+TEST(SdlWorldTarget, AKeptLargerTargetDrawsWhatAFreshOneDraws) {
+  auto build = [](Renderer& r) {
+    UseArtView(r);
+    r.SetPictures({SolidPicture("brick", 8, 8, kRed)});
+    r.AddWorldSource([](Renderer& self) {
+      // Bricks over the whole view and past it.
+      for (int row = -45; row < 45; ++row)
+        for (int col = -80; col < 80; ++col) {
+          WorldSprite b = self.MakeSprite(*self.FindPicture("brick"));
+          b.position = {0.06f + 0.12f * col, 0.06f + 0.12f * row};
+          b.tint = (row + col) % 2 ? Color{1, 1, 1, 1} : Color{0.2f, 0.2f, 1, 1};
+          self.Draw(b, 0);
+        }
+    });
+  };
+  Renderer kept(SdlRenderBackend::Software({1280, 720}));
+  build(kept);
+  kept.DrawFrame();  // the sharp target, larger than the output
+  kept.SetResolutionDrop(1);
+  kept.DrawFrame();
+  Renderer fresh(SdlRenderBackend::Software({1280, 720}));
+  build(fresh);
+  fresh.SetResolutionDrop(1);
+  fresh.DrawFrame();
+  Image a, b;
+  ASSERT_TRUE(kept.Backend().ReadPixels(a));
+  ASSERT_TRUE(fresh.Backend().ReadPixels(b));
+  ASSERT_EQ(a.pixels.size(), b.pixels.size());
+  int differ = 0;
+  for (size_t i = 0; i < a.pixels.size(); ++i) differ += a.pixels[i] != b.pixels[i];
+  EXPECT_LE(differ, 4 * (1280 + 720)) << "no more than the outermost pixels";
+}
+
+}  // namespace
+}  // namespace tb

@@ -122,13 +122,15 @@ void AppWindow::PaceFrame() {
   auto now = [frequency] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
   const double start = now();
   const double wait = _pacer.Wait(start);
-  if (wait <= 0) return;
-  const double until = start + wait;
-  // Sleep the bulk (the system's sleep is coarse), then spin the last millisecond or so.
-  const int sleepMs = static_cast<int>(wait * 1000) - 1;
-  if (sleepMs > 0) SDL_Delay(static_cast<Uint32>(sleepMs));
-  while (now() < until) {
+  if (wait > 0) {
+    const double until = start + wait;
+    // Sleep the bulk (the system's sleep is coarse), then spin the last millisecond or so.
+    const int sleepMs = static_cast<int>(wait * 1000) - 1;
+    if (sleepMs > 0) SDL_Delay(static_cast<Uint32>(sleepMs));
+    while (now() < until) {
+    }
   }
+  _pacer.Started(now());
 }
 
 }  // namespace tb
