@@ -45,6 +45,7 @@
 #include "engine/ui/ui_draw.h"
 #include "game/battle/run_control.h"
 #include "game/bot/auto_player.h"
+#include "game/progress/prefs.h"
 #include "game/store/network_settings.h"
 #include "game/store/web_pictures.h"
 #include "scenes/battle_state.h"
@@ -293,6 +294,8 @@ void GameRun::OpenStorage() {
       StorageOptions{dataDir, _options.assetsDir, false, kAppFolderName});
   AppStorage::SetCurrent(_storage.get());
   if (_setup.prefs) _storage->Prefs().Load(PrefsFromMeta(*_setup.prefs));
+  // Commits (and their waits on the disk) never hold a frame.
+  _storage->Prefs().WriteInBackground(Prefs::KeepProgress);
 
   NetworkSettings network =
       _storage->DataFolder().empty()
