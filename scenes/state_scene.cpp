@@ -268,6 +268,7 @@ GameObject& BuildMoreGameTemplate() {
 
 void BuildStateScene() {
   BuildSoundController();
+  BuildSaveNotice();
   Canvas& canvas = CreateFittedCanvas("Canvas");
   GameObject& root = canvas.Owner();
   AddImage(root, "Backdrop", Fill(), art::kBackdrop);
