@@ -94,11 +94,13 @@ TEST_F(SaveNoticeTest, ProgressThatCannotBeKeptIsToldOnceAndPlayGoesOn) {
   const Seen diskFull = WatchNotice(Args(full, "3"), [&](int64_t frame) {
     if (frame == 30) fault.emplace(StorageFault::DiskFull);
     if (frame == 31) AppStorage::Current().Prefs().SetInt("State", 4);
+    // Headless frames outrun the writer thread: wait for its answer here.
+    if (frame == 32) AppStorage::Current().Prefs().Sync();
   });
   fault.reset();
   EXPECT_EQ(diskFull.shownSpells, 1);
   EXPECT_GT(diskFull.firstShown, 31);
-  EXPECT_LT(diskFull.firstShown, 120) << "within a couple of seconds of the failure";
+  EXPECT_LE(diskFull.firstShown, 34) << "in the frame after the failure is known";
 }
 
 }  // namespace
