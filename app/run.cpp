@@ -196,6 +196,9 @@ class GameRun {
   void EndLoop();
   int Report();
   AppWindow* Window() const { return _window.get(); }
+  // What must outlive a process that ends without tearing the run down: the recording
+  // closed, every preference change on disk.
+  void KeepForExit();
 
  private:
   std::optional<int> ReadSetup();
@@ -484,6 +487,11 @@ void GameRun::EndLoop() {
   _feed->FinishRecording(_ran);
 }
 
+void GameRun::KeepForExit() {
+  if (_feed) _feed->StopRecording();
+  if (_storage) _storage->Prefs().Sync();
+}
+
 int GameRun::Report() {
   int status = 0;
   if (auto quit = RunControl::QuitStatus(); quit && *quit != 0) {
@@ -525,6 +533,11 @@ int GameRun::Report() {
 
 }  // namespace
 
+namespace {
+// Set by Main: the process ends with the run.
+bool gProcessEndsWithRun = false;
+}  // namespace
+
 int Run(const Options& options, const RunHooks& hooks) {
   StartupMark("run");
   auto run = std::make_shared<GameRun>(options, hooks);
@@ -537,6 +550,16 @@ int Run(const Options& options, const RunHooks& hooks) {
                         run->EndLoop();
                         *status = run->Report();
                       });
+#ifndef __EMSCRIPTEN__
+    // Closing the sound device alone takes some 50 ms, the renderer and the window
+    // another 10: a program that ends here keeps what matters and leaves the devices to
+    // the system, so the window goes within a few milliseconds of its last frame.
+    if (gProcessEndsWithRun) {
+      run->KeepForExit();
+      std::fflush(nullptr);
+      std::_Exit(status->value_or(0));
+    }
+#endif
     // The browser calls the frames back after this returns; the run goes on there.
     return status->value_or(0);
   }
@@ -544,6 +567,11 @@ int Run(const Options& options, const RunHooks& hooks) {
   }
   run->EndLoop();
   return run->Report();
+}
+
+int Main(const std::vector<std::string>& args) {
+  gProcessEndsWithRun = true;
+  return RunCommandLine(args);
 }
 
 int RunCommandLine(const std::vector<std::string>& args) {

@@ -124,10 +124,15 @@ void AppWindow::PaceFrame() {
   const double wait = _pacer.Wait(start);
   if (wait > 0) {
     const double until = start + wait;
-    // Sleep the bulk (the system's sleep is coarse), then spin the last millisecond or so.
-    const int sleepMs = static_cast<int>(wait * 1000) - 1;
-    if (sleepMs > 0) SDL_Delay(static_cast<Uint32>(sleepMs));
-    while (now() < until) {
+    // Sleep the bulk in short naps (the system's sleep is coarse), looking for a request
+    // to close between them so closing the window is not held a frame; then spin the
+    // last millisecond or so.
+    while (until - now() > 0.003) {
+      SDL_Delay(2);
+      SDL_PumpEvents();
+      if (SDL_HasEvent(SDL_QUIT)) break;
+    }
+    while (now() < until && !SDL_HasEvent(SDL_QUIT)) {
     }
   }
   _pacer.Started(now());
