@@ -9,6 +9,7 @@
 
 #include "art/art_library.h"
 #include "engine/frame/engine.h"
+#include "engine/render/renderer.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -57,6 +58,10 @@ EMSCRIPTEN_KEEPALIVE const char* tb_web_state() {
   state["frames"] = tb::Time::FrameCount();
   state["game_time"] = static_cast<double>(tb::Time::GameTime());
   state["time_scale"] = static_cast<double>(tb::Time::TimeScale());
+  if (const tb::Renderer* renderer = tb::Renderer::Current()) {
+    state["resolution_drop"] = renderer->ResolutionDrop();
+    state["drawn_frames"] = renderer->FramesDrawn();
+  }
   text = state.dump();
   return text.c_str();
 }

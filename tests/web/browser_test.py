@@ -573,6 +573,39 @@ def test_phone_shapes(base):
         page.close()
 
 
+def game_speed(page, seconds=5):
+    """Game seconds per wall second over some seconds, and frames drawn a second."""
+    return page.js("""return new Promise(function (done) {
+        function s() { return JSON.parse(UTF8ToString(Module._tb_web_state())); }
+        var a = s(), t0 = performance.now();
+        setTimeout(function () {
+          var b = s(), wall = (performance.now() - t0) / 1000;
+          done([(b.frames - a.frames) / 60 / wall, (b.drawn_frames - a.drawn_frames) / wall,
+                b.resolution_drop]);
+        }, %d); })""" % (seconds * 1000))
+
+
+def test_wall_clock_speed(base):
+    """The game steps by the wall clock: a canvas too big to draw 60 times a second runs
+    several 1/60 s steps a drawn frame (up to four), so a battle keeps real time."""
+    for label, (w, h, dpr, mobile) in (("1920x1080", (1920, 1080, 1.0, False)),
+                                       ("phone 2532x1170", (844, 390, 3.0, True))):
+        page = Page(base, w, h, dpr, mobile=mobile)
+        try:
+            page.open("?level=1&seed=3")
+            page.wait("JSON.parse(UTF8ToString(Module._tb_web_state())).GameState === 0", 90,
+                      f"the curtain to open at {label}")
+            speed, fps, drop = game_speed(page)
+            figures[f"game seconds per wall second, {label}"] = round(speed, 3)
+            figures[f"frames drawn a second, {label}"] = round(fps, 1)
+            figures[f"world resolution drop, {label}"] = drop
+            check(abs(speed - 1) <= 0.05,
+                  f"at {label} ({fps:.0f} frames drawn a second) the game keeps 1.0 game "
+                  f"second per wall second within 5 % ({speed:.3f})")
+        finally:
+            page.close()
+
+
 def sizes(folder):
     total, packed = 0, 0
     for name in ("index.js", "index.wasm", "index.data"):
@@ -613,6 +646,7 @@ def main():
         sizes(args.page)
         test_home_and_menus(base, args.native, work)
         test_phone_shapes(base)
+        test_wall_clock_speed(base)
         test_bot_wins_level(base, args.native, work)
         test_editor(base)
         test_private_mode(base)
