@@ -602,6 +602,20 @@ def test_wall_clock_speed(base):
             check(abs(speed - 1) <= 0.05,
                   f"at {label} ({fps:.0f} frames drawn a second) the game keeps 1.0 game "
                   f"second per wall second within 5 % ({speed:.3f})")
+            if mobile:
+                # A phone too slow for any resolution to help: every animation frame takes
+                # 30 ms more, whatever is drawn.
+                page.js("""window.tbBurn = function () {
+                             var end = performance.now() + 30;
+                             while (performance.now() < end) {}
+                             requestAnimationFrame(tbBurn); };
+                           requestAnimationFrame(tbBurn);""")
+                speed, fps, drop = game_speed(page)
+                figures["game seconds per wall second, 30 ms frames"] = round(speed, 3)
+                figures["frames drawn a second, 30 ms frames"] = round(fps, 1)
+                check(fps < 40 and abs(speed - 1) <= 0.05,
+                      f"with 30 ms frames ({fps:.0f} drawn a second) the game still keeps 1.0 "
+                      f"game second per wall second within 5 % ({speed:.3f})")
         finally:
             page.close()
 
