@@ -9,6 +9,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/battle/manager_controller.h"
 #include "game/board/block.h"
@@ -134,6 +135,14 @@ Camera& BuildBattleCamera() {
   camera.SetOrthographicSize(battle_layout::kCameraHalfHeight);
   camera.SetBackground(battle_layout::kBackground);
   return camera;
+}
+
+void ReserveBattleLayers() {
+  Renderer* renderer = Renderer::Current();
+  if (!renderer) return;
+  const float floor = 2 * battle_layout::kBoardHalf;
+  const float blocks = battle_layout::kWallLength;
+  renderer->ReserveLayerTargets({{floor, floor}, {blocks, blocks}});
 }
 
 }  // namespace tb
