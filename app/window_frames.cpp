@@ -16,14 +16,18 @@ int WindowFrames::Begin() {
 int WindowFrames::End(int steps, bool drew) {
   if (_firstStart) _stepsAfterFirst += steps;
   if (!drew) return _governor.Drop();
-  const double work = std::chrono::duration<double>(Clock::now() - _frameStart).count();
+  // The interval runs from the end of one drawn frame to the end of the next, as the
+  // picture reaches the screen: a frame that works longer shows later.
+  const Clock::time_point end = Clock::now();
+  const double work = std::chrono::duration<double>(end - _frameStart).count();
   double interval = -1;
   if (_firstStart) {
-    interval = std::chrono::duration<double>(_frameStart - _lastStart).count();
+    interval = std::chrono::duration<double>(end - _lastEnd).count();
   } else {
     _firstStart = _frameStart;
   }
   _lastStart = _frameStart;
+  _lastEnd = end;
   _times.Add(interval, work, steps);
   return interval >= 0 ? _governor.Add(interval) : _governor.Drop();
 }

@@ -43,6 +43,7 @@ class WindowFrames {
   // Starts of the first and the last drawn frame, and the steps run after the first.
   std::optional<Clock::time_point> _firstStart;
   Clock::time_point _lastStart;
+  Clock::time_point _lastEnd;
   int64_t _stepsAfterFirst = 0;
   bool _report = false;
 };

@@ -6,9 +6,9 @@
 
 namespace tb {
 
-// What each drawn frame of a windowed run cost: the interval from the start of the frame
-// before (what the player sees) and the work time (input, steps, drawing, presenting; not
-// the wait for the next frame). Kept in memory and, when a file is given, written one
+// What each drawn frame of a windowed run cost: the interval since the frame before reached
+// the screen (what the player sees) and the work time (input, steps, drawing, presenting;
+// not the wait for the next frame). Kept in memory and, when a file is given, written one
 // line a frame as it goes, so a run that is killed still leaves its figures.
 class FrameTimes {
  public:
