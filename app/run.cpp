@@ -531,11 +531,9 @@ int GameRun::Report() {
   return status;
 }
 
-}  // namespace
-
-namespace {
 // Set by Main: the process ends with the run.
 bool gProcessEndsWithRun = false;
+
 }  // namespace
 
 int Run(const Options& options, const RunHooks& hooks) {
