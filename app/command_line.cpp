@@ -172,6 +172,14 @@ const std::vector<OptionSpec>& Specs() {
          o.stateOutFile = v;
          return std::nullopt;
        }},
+      {"--frame-times", "FILE",
+       "a window's frames: each one's interval and work time to FILE, p50/p99/max in the "
+       "summary line",
+       [](Options& o, const std::string& v) -> std::optional<std::string> {
+         if (v.empty()) return "--frame-times needs a file";
+         o.frameTimesFile = v;
+         return std::nullopt;
+       }},
       {"--version", nullptr, "print the version and exit",
        [](Options& o, const std::string&) -> std::optional<std::string> {
          o.version = true;
@@ -234,6 +242,9 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
   }
   // A recording's meta line restores the start, the seed and the bot's input; that clash
   // is checked once the file is read, since a hand-written script has no meta line.
+  if (!options.frameTimesFile.empty() && options.headless) {
+    return CommandLineError{"--frame-times times a window's frames; drop --headless"};
+  }
   if (options.novice && !options.autoplay) {
     return CommandLineError{"--novice sets how the bot of --autoplay plays; add --autoplay"};
   }

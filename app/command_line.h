@@ -33,6 +33,7 @@ struct Options {
   std::string recordFile;
   std::string screenshotFile;
   std::string stateOutFile;
+  std::string frameTimesFile;
   // The arguments that chose how the run starts, as a replay's meta line records them.
   std::vector<std::string> startArgs;
 };

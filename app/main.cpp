@@ -4,5 +4,5 @@
 #include "app/run.h"
 
 int main(int argc, char** argv) {
-  return tb::RunCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  return tb::Main(std::vector<std::string>(argv + 1, argv + argc));
 }

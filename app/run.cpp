@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/app_folder.h"
+#include "app/window_frames.h"
 #include "art/art_library.h"
 #include "art/art_scale.h"
 #include "build_info.h"
@@ -49,6 +50,7 @@
 #include "game/editor/map_library.h"
 #include "game/editor/ui_draw_map.h"
 #include "game/progress/play_mode.h"
+#include "game/progress/prefs.h"
 #include "game/run/run_control.h"
 #include "game/store/network_settings.h"
 #include "game/store/web_pictures.h"
@@ -272,6 +274,9 @@ class GameRun {
   void EndLoop();
   int Report();
   AppWindow* Window() const { return _window.get(); }
+  // What must outlive a process that ends without tearing the run down: the recording
+  // closed, every preference change on disk.
+  void KeepForExit();
 
  private:
   std::optional<int> ReadSetup();
@@ -305,6 +310,7 @@ class GameRun {
   std::unique_ptr<AutoPlayer> _bot;
   std::unique_ptr<AutoPlayer> _partner;
   std::optional<int64_t> _limit;
+  WindowFrames _frames;
   std::chrono::steady_clock::time_point _started;
   bool _audioOpened = false;
   bool _firstShown = false;
@@ -419,6 +425,8 @@ std::optional<int> GameRun::OpenStorage() {
   if (_options.players) {
     PlayMode::Store({.players = *_options.players, .botPartner = _options.partnerBot});
   }
+  // Commits (and their waits on the disk) never hold a frame.
+  _storage->Prefs().WriteInBackground(Prefs::KeepProgress);
 
   NetworkSettings network =
       _storage->DataFolder().empty()
@@ -522,6 +530,10 @@ std::optional<int> GameRun::Setup() {
   StartupMark("storage-open");
   if (auto status = OpenDevices()) return status;
   if (auto status = StartInput()) return status;
+  if (std::string error; _window && !_frames.Open(_options.frameTimesFile, error)) {
+    std::fprintf(stderr, "tank-bastion: %s\n", error.c_str());
+    return 1;
+  }
 
   _sceneRenderer = std::make_unique<SceneRenderer>(*_engine, *_renderer);
   AttachUiToRenderer(*_renderer);
@@ -536,6 +548,7 @@ std::optional<int> GameRun::Setup() {
     // What was saved by then is what survives if the hidden app is never shown again.
     _window->SetHiddenListener([this](bool hidden) {
       _engine->ApplicationPause(hidden);
+      _frames.Restart();
       _storage->Prefs().Flush();
     });
   }
@@ -568,26 +581,48 @@ bool GameRun::Step() {
     _window->PumpEvents();
     if (_window->QuitRequested()) return false;
   }
-  _engine->Frame();
-  if (!UIDrawMap::IsEditing()) MapLibrary::KeepDroppedMaps();
-  ++_ran;
-  if (_ran == 1) StartupMark("first-frame-run");
+  // A window's game keeps to the wall clock: the steps due since the last frame, the last
+  // one drawn. Headless runs step once a frame.
+  int steps = _window ? _frames.Begin() : 1;
+  if (_limit) steps = static_cast<int>(std::min<int64_t>(steps, *_limit - _ran));
+  const int64_t drawnBefore = _renderer->FramesDrawn();
+  bool more = true;
+  auto step = [&](bool draw) {
+    _renderer->HoldDrawing(!draw);
+    _engine->Frame();
+    _renderer->HoldDrawing(false);
+    if (!UIDrawMap::IsEditing()) MapLibrary::KeepDroppedMaps();
+    if (++_ran == 1) StartupMark("first-frame-run");
+    more = !RunControl::QuitStatus() && (!_hooks.frame || _hooks.frame(_ran));
+  };
+  for (int i = 0; i < steps && more; ++i) step(i + 1 == steps);
+  // A step that loads a scene draws nothing (the new scene has not started); the next one
+  // runs at once, so the player never waits two frame periods for the new screen. Game
+  // time runs a step ahead of the wall clock for it, which nothing can see.
+  if (_window && steps > 0 && more && _renderer->FramesDrawn() == drawnBefore &&
+      (!_limit || _ran < *_limit)) {
+    step(true);
+    ++steps;
+  }
+  if (_window) {
+    _renderer->SetResolutionDrop(_frames.End(steps, _renderer->FramesDrawn() > drawnBefore));
+  }
   if (_window && !_firstShown && _renderer->FramesDrawn() > 0) {
     _firstShown = true;
     StartupMark("first-frame-drawn");
   }
-  // The first frame loads the opening scene and draws nothing; the one that shows it
-  // need not wait a frame period for it.
-  if (_window && _ran == 1 && _renderer->FramesDrawn() == 0) _window->SkipNextPace();
-  if (RunControl::QuitStatus()) return false;
-  if (_hooks.frame && !_hooks.frame(_ran)) return false;
-  return true;
+  return more;
 }
 
 void GameRun::EndLoop() {
   _micros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - _started)
                 .count();
   _feed->FinishRecording(_ran);
+}
+
+void GameRun::KeepForExit() {
+  if (_feed) _feed->StopRecording();
+  if (_storage) _storage->Prefs().Sync();
 }
 
 int GameRun::Report() {
@@ -620,9 +655,17 @@ int GameRun::Report() {
     summary["sim_us_per_frame"] = state["sim_us_per_frame"];
     summary["seed"] = _setup.seed;
     std::printf("summary: %s\n", summary.dump().c_str());
+  } else if (!_options.frameTimesFile.empty()) {
+    nlohmann::ordered_json summary = _frames.Summary();
+    summary["frames"] = _ran;
+    summary["seed"] = _setup.seed;
+    std::printf("summary: %s\n", summary.dump().c_str());
   }
   return status;
 }
+
+// Set by Main: the process ends with the run.
+bool gProcessEndsWithRun = false;
 
 }  // namespace
 
@@ -638,6 +681,16 @@ int Run(const Options& options, const RunHooks& hooks) {
                         run->EndLoop();
                         *status = run->Report();
                       });
+#ifndef __EMSCRIPTEN__
+    // Closing the sound device alone takes some 50 ms, the renderer and the window
+    // another 10: a program that ends here keeps what matters and leaves the devices to
+    // the system, so the window goes within a few milliseconds of its last frame.
+    if (gProcessEndsWithRun) {
+      run->KeepForExit();
+      std::fflush(nullptr);
+      std::_Exit(status->value_or(0));
+    }
+#endif
     // The browser calls the frames back after this returns; the run goes on there.
     return status->value_or(0);
   }
@@ -667,6 +720,11 @@ int PrintMapCode(const std::string& file) {
 }
 
 }  // namespace
+
+int Main(const std::vector<std::string>& args) {
+  gProcessEndsWithRun = true;
+  return RunCommandLine(args);
+}
 
 int RunCommandLine(const std::vector<std::string>& args) {
   auto parsed = ParseCommandLine(args);

@@ -29,4 +29,8 @@ int Run(const Options& options, const RunHooks& hooks = {});
 // reason for a non-zero status is one line on stderr.
 int RunCommandLine(const std::vector<std::string>& args);
 
+// The program itself (main): RunCommandLine, where a window's run then ends the process at
+// once, leaving the sound device, the renderer and the window to the system.
+int Main(const std::vector<std::string>& args);
+
 }  // namespace tb

@@ -167,6 +167,7 @@ void BuildGameOverSign(ManagerController& c, GameObject& canvas) {
 void BuildGameScene() {
   Engine& engine = Engine::Current();
   BuildSoundController();
+  BuildSaveNotice();
 
   GameObject& root = engine.CreateObject("ManagerController");
   ManagerController& c = root.AddComponent<ManagerController>();

@@ -7,6 +7,7 @@
 #include "art/art_names.h"
 #include "engine/frame/engine.h"
 #include "engine/physics/scene/box_collider.h"
+#include "engine/render/renderer.h"
 #include "engine/render/scene/animator.h"
 #include "engine/render/scene/camera.h"
 #include "engine/render/scene/sprite_renderer.h"
@@ -134,6 +135,14 @@ Camera& BuildBattleCamera() {
   camera.SetOrthographicSize(battle_layout::kCameraHalfHeight);
   camera.SetBackground(battle_layout::kBackground);
   return camera;
+}
+
+void ReserveBattleLayers() {
+  Renderer* renderer = Renderer::Current();
+  if (!renderer) return;
+  const float floor = 2 * battle_layout::kBoardHalf;
+  const float blocks = battle_layout::kWallLength;
+  renderer->ReserveLayerTargets({{floor, floor}, {blocks, blocks}});
 }
 
 }  // namespace tb

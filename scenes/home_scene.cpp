@@ -15,6 +15,7 @@ namespace tb {
 void BuildHomeScene() {
   using namespace ui;
   BuildSoundController();
+  BuildSaveNotice();
   Canvas& canvas = CreateFittedCanvas("Canvas");
   GameObject& root = canvas.Owner();
   HomeMenu& home = root.AddComponent<HomeMenu>();

@@ -33,5 +33,7 @@ void BuildStateScene();
 
 // The sound controller of the run; every scene holds one, and only the first one stays.
 void BuildSoundController();
+// The line that tells the player progress cannot be kept; the same rule as above.
+void BuildSaveNotice();
 
 }  // namespace tb

@@ -31,6 +31,7 @@
 #include "game/store/more_game2.h"
 #include "game/store/more_game_item.h"
 #include "game/store/version_check.h"
+#include "scenes/game_scene_world.h"
 #include "scenes/menu_scenes.h"
 #include "scenes/scene_list.h"
 
@@ -360,6 +361,8 @@ GameObject& BuildMoreGameTemplate() {
 
 void BuildStateScene() {
   BuildSoundController();
+  BuildSaveNotice();
+  ReserveBattleLayers();
   Canvas& canvas = CreateFittedCanvas("Canvas");
   GameObject& root = canvas.Owner();
   AddImage(root, "Backdrop", Fill(), art::kBackdrop);

@@ -45,10 +45,10 @@ TEST(CommandLine, RejectsBadArgumentsWithOneLine) {
 TEST(CommandLine, HelpListsEveryOptionOfTheInterfaceAndEachOneParses) {
   // The stable interface as users and tools rely on it.
   const std::set<std::string> interface = {
-      "--data-dir", "--assets",      "--fullscreen", "--window",  "--headless", "--level",
-      "--editor",   "--seed",        "--frames",     "--seconds", "--autoplay", "--replay",
-      "--record",   "--screenshot",  "--state-out",  "--version", "--help",     "--novice",
-      "--map-code", "--map-code-of", "--players",    "--partner"};
+      "--data-dir", "--assets",      "--fullscreen", "--window",  "--headless",   "--level",
+      "--editor",   "--seed",        "--frames",     "--seconds", "--autoplay",   "--replay",
+      "--record",   "--screenshot",  "--state-out",  "--version", "--help",       "--novice",
+      "--map-code", "--map-code-of", "--players",    "--partner", "--frame-times"};
   std::set<std::string> listed;
   std::string help = HelpText();
   for (size_t at = help.find("\n  --"); at != std::string::npos; at = help.find("\n  --", at + 1)) {

@@ -13,6 +13,7 @@
 #include "engine/frame/engine.h"
 #include "engine/input/screen.h"
 #include "engine/platform/text_inbox.h"
+#include "engine/render/renderer.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -170,6 +171,10 @@ EMSCRIPTEN_KEEPALIVE const char* tb_web_state() {
   state["game_time"] = static_cast<double>(tb::Time::GameTime());
   state["time_scale"] = static_cast<double>(tb::Time::TimeScale());
   state["screen"] = {tb::Screen::Width(), tb::Screen::Height()};
+  if (const tb::Renderer* renderer = tb::Renderer::Current()) {
+    state["resolution_drop"] = renderer->ResolutionDrop();
+    state["drawn_frames"] = renderer->FramesDrawn();
+  }
   text = state.dump();
   return text.c_str();
 }

@@ -50,6 +50,7 @@ Renderer* Renderer::Current() {
 
 void Renderer::SetBackend(std::unique_ptr<RenderBackend> backend) {
   _backend = std::move(backend);
+  _spares.clear();  // they were the old backend's
   UploadPictures(*_backend);
   for (Layer& layer : _layers) {
     layer.uploadedSerial = 0;
@@ -101,7 +102,8 @@ void Renderer::SetCamera(Vector2 center, float halfHeight) {
 
 WorldView Renderer::CurrentView() const {
   const PixelSize size = _backend->OutputSize();
-  return ComputeWorldView(size.width, size.height, _camera, _halfHeight, _grid, SafeInsets(size));
+  return ComputeWorldView(size.width, size.height, _camera, _halfHeight, _grid, _resolutionDrop,
+                          SafeInsets(size));
 }
 
 int Renderer::AddPrepareSource(PrepareSource source) {
@@ -245,7 +247,8 @@ void Renderer::Compose(RenderBackend& backend, bool main) {
     if (source.prepare) source.prepare(*this);
   }
   const PixelSize size = backend.OutputSize();
-  _view = ComputeWorldView(size.width, size.height, _camera, _halfHeight, _grid, SafeInsets(size));
+  _view = ComputeWorldView(size.width, size.height, _camera, _halfHeight, _grid,
+                           main ? _resolutionDrop : 0, SafeInsets(size));
   _worldPass.Clear();
   _overlayPass.Clear();
   const float ppu = _view.targetPixelsPerUnit;
@@ -260,11 +263,30 @@ void Renderer::Compose(RenderBackend& backend, bool main) {
       backend.CreateTarget(layer.texture, layer.width, layer.height);
       backend.DrawToTarget(layer.texture, layer.pass);
     } else if (layer.uploadedSerial != layer.contentSerial) {
-      if (layer.uploadedWidth != layer.width || layer.uploadedHeight != layer.height) {
+      // A texture at least the layer's size is kept (the layer draws from its corner):
+      // a new board a few pixels wider or narrower must not cost a new target.
+      if (layer.uploadedWidth < layer.width || layer.uploadedHeight < layer.height) {
         if (layer.uploadedWidth > 0) backend.DestroyTexture(layer.texture);
-        backend.CreateTarget(layer.texture, layer.width, layer.height);
-        layer.uploadedWidth = layer.width;
-        layer.uploadedHeight = layer.height;
+        // The smallest reserved target it fits, made ahead by an earlier frame.
+        auto spare = _spares.end();
+        for (auto it = _spares.begin(); it != _spares.end(); ++it) {
+          if (it->width >= layer.width && it->height >= layer.height &&
+              (spare == _spares.end() ||
+               int64_t{it->width} * it->height < int64_t{spare->width} * spare->height)) {
+            spare = it;
+          }
+        }
+        if (spare != _spares.end()) {
+          layer.texture = spare->texture;
+          layer.uploadedWidth = spare->width;
+          layer.uploadedHeight = spare->height;
+          _spares.erase(spare);
+        }
+      }
+      if (layer.uploadedWidth < layer.width || layer.uploadedHeight < layer.height) {
+        layer.uploadedWidth = std::max(layer.width, layer.uploadedWidth);
+        layer.uploadedHeight = std::max(layer.height, layer.uploadedHeight);
+        backend.CreateTarget(layer.texture, layer.uploadedWidth, layer.uploadedHeight);
       }
       backend.DrawToTarget(layer.texture, layer.pass);
       layer.uploadedSerial = layer.contentSerial;
@@ -296,10 +318,48 @@ FrameDraw Renderer::Frame() const {
 }
 
 void Renderer::DrawFrame() {
-  if (!_backend->DrawsFrames()) return;
+  if (_drawingHeld || !_backend->DrawsFrames()) return;
   Compose(*_backend, true);
+  if (!_toReserve.empty()) {
+    const Vector2 size = _toReserve.back();
+    _toReserve.pop_back();
+    const float ppu = _view.targetPixelsPerUnit;
+    Spare spare{_nextTexture++,
+                std::clamp(static_cast<int>(std::ceil(size.x * ppu)) + 1, 1, kMaxTargetSide),
+                std::clamp(static_cast<int>(std::ceil(size.y * ppu)) + 1, 1, kMaxTargetSide)};
+    _backend->CreateTarget(spare.texture, spare.width, spare.height);
+    _backend->DrawToTarget(spare.texture, DrawPass());
+    _spares.push_back(spare);
+  }
   _backend->DrawFrame(Frame());
   ++_framesDrawn;
+}
+
+void Renderer::ReserveLayerTargets(const std::vector<Vector2>& worldSizes) {
+  // Asked again (every visit to a menu), only what no layer's texture or earlier target
+  // already covers is made: each one covers one size.
+  const float ppu = _view.targetPixelsPerUnit;
+  std::vector<std::pair<int, int>> have;
+  for (const Layer& layer : _layers) {
+    if (layer.alive && layer.uploadedWidth > 0)
+      have.emplace_back(layer.uploadedWidth, layer.uploadedHeight);
+  }
+  for (const Spare& spare : _spares) have.emplace_back(spare.width, spare.height);
+  for (const Vector2& size : _toReserve) {
+    have.emplace_back(static_cast<int>(std::ceil(size.x * ppu)) + 1,
+                      static_cast<int>(std::ceil(size.y * ppu)) + 1);
+  }
+  for (const Vector2& size : worldSizes) {
+    const int w = static_cast<int>(std::ceil(size.x * ppu));
+    const int h = static_cast<int>(std::ceil(size.y * ppu));
+    auto covered = std::find_if(have.begin(), have.end(),
+                                [&](const auto& s) { return s.first >= w && s.second >= h; });
+    if (covered != have.end()) {
+      have.erase(covered);
+    } else {
+      _toReserve.push_back(size);
+    }
+  }
 }
 
 std::unique_ptr<RenderBackend> Renderer::DrawOffscreen(PixelSize size) {

@@ -97,13 +97,26 @@ class Renderer {
   void DestroyLayer(LayerId layer);
   // Replaces the layer's sprites; it is redrawn before the next frame that shows it.
   void SetLayerSprites(LayerId layer, std::vector<WorldSprite> sprites);
+  // Textures for cached layers made before the frame that needs them: each of
+  // `worldSizes` (world units, at the resolution of the frames drawn now) becomes a
+  // target, one made and cleared per drawn frame, which the first layer it fits takes.
+  // Making and first filling a target costs a software GL a good part of a frame; a
+  // screen that knows what the next one will cache can pay for it while little happens.
+  void ReserveLayerTargets(const std::vector<Vector2>& worldSizes);
+  int SpareLayerTargets() const { return static_cast<int>(_spares.size()); }
   // Times any layer texture was redrawn, for tests and benchmarks.
   int64_t LayerRedraws() const { return _layerRedraws; }
   // Frames handed to a backend that shows them.
   int64_t FramesDrawn() const { return _framesDrawn; }
 
-  // Composes and draws one frame (nothing when the backend draws no frames).
+  // Composes and draws one frame (nothing when the backend draws no frames, or while
+  // drawing is held: a frame that runs several steps of game time draws only its last).
   void DrawFrame();
+  void HoldDrawing(bool hold) { _drawingHeld = hold; }
+  // Draws the world this many whole factors below its sharp resolution (ComputeWorldView);
+  // screenshots stay sharp.
+  void SetResolutionDrop(int drop) { _resolutionDrop = drop; }
+  int ResolutionDrop() const { return _resolutionDrop; }
   Vector2 MeasureText(std::string_view text, float size, FontStyle style = FontStyle::Regular) {
     return _backend->MeasureText(text, size, style);
   }
@@ -174,6 +187,15 @@ class Renderer {
   std::vector<Layer> _layers;
   int64_t _layerRedraws = 0;
   int64_t _framesDrawn = 0;
+  struct Spare {
+    TextureId texture = 0;
+    int width = 0;
+    int height = 0;
+  };
+  std::vector<Spare> _spares;
+  std::vector<Vector2> _toReserve;
+  bool _drawingHeld = false;
+  int _resolutionDrop = 0;
   std::vector<Source> _sources;
   int _nextSource = 1;
 };

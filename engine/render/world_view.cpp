@@ -15,7 +15,7 @@ int EvenCeil(double v) {
 }  // namespace
 
 WorldView ComputeWorldView(int outputWidth, int outputHeight, Vector2 camera, float halfHeight,
-                           PixelGrid grid, PixelInsets safe) {
+                           PixelGrid grid, int resolutionDrop, PixelInsets safe) {
   const float tileSize = grid.cellSize > 0 ? grid.cellSize : 1;
   const int artPixelsPerTile = std::max(1, grid.pixelsPerCell);
   WorldView view;
@@ -26,13 +26,19 @@ WorldView ComputeWorldView(int outputWidth, int outputHeight, Vector2 camera, fl
   const double outPpu = view.area.height / (2.0 * halfHeight);
   const double outPixelsPerTile = outPpu * tileSize;
   int factor = std::max(1, static_cast<int>(std::ceil(outPixelsPerTile / artPixelsPerTile - 1e-6)));
+  int drop = std::max(0, resolutionDrop);
   for (;; --factor) {
     const double tpu = factor * artPixelsPerTile / static_cast<double>(tileSize);
     const double scale = outPpu / tpu;
     view.targetWidth = EvenCeil(view.area.width / scale);
     view.targetHeight = EvenCeil(view.area.height / scale);
-    if (factor == 1 ||
-        (view.targetWidth <= kMaxTargetSide && view.targetHeight <= kMaxTargetSide)) {
+    const bool fits = view.targetWidth <= kMaxTargetSide && view.targetHeight <= kMaxTargetSide;
+    // The drop counts down from the sharpest factor that fits.
+    if (fits && drop > 0 && factor > 1) {
+      --drop;
+      continue;
+    }
+    if (factor == 1 || fits) {
       view.targetPixelsPerTile = factor * artPixelsPerTile;
       view.targetPixelsPerUnit = static_cast<float>(tpu);
       view.scale = static_cast<float>(scale);

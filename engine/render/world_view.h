@@ -65,8 +65,10 @@ inline constexpr float kDefaultCameraHalfHeight = 1;
 // portable); the whole factor shrinks instead.
 inline constexpr int kMaxTargetSide = 4096;
 
-// `safe` keeps the picture clear of the output's covered edges (LayoutAreaOf).
+// `resolutionDrop` whole factors below the sharp one (never below the art's own pixels):
+// a smaller target, softer on the output, for a machine that cannot draw the sharp one
+// in time. `safe` keeps the picture clear of the output's covered edges (LayoutAreaOf).
 WorldView ComputeWorldView(int outputWidth, int outputHeight, Vector2 camera, float halfHeight,
-                           PixelGrid grid, PixelInsets safe = {});
+                           PixelGrid grid, int resolutionDrop = 0, PixelInsets safe = {});
 
 }  // namespace tb

@@ -30,6 +30,7 @@ AppStorage::AppStorage(const StorageOptions& options)
     : _dataFolder(DataFolderOrEmpty(options)),
       _assets(ResolveAssetsFolder(options.assetsDir, durable_file::ExecutableFolder(),
                                   options.appFolder)) {
+  _noFolder = _dataFolder.empty() && !options.memoryPrefs;
   if (options.memoryPrefs || _dataFolder.empty()) {
     _prefs = std::make_unique<PreferenceStore>();
   } else {
@@ -43,6 +44,10 @@ AppStorage::AppStorage(std::filesystem::path dataFolder, std::filesystem::path a
       _assets(std::move(assetsFolder)),
       _prefs(std::move(prefs)) {
   if (!_prefs) _prefs = std::make_unique<PreferenceStore>();
+}
+
+bool AppStorage::ProgressKept() const {
+  return !_noFolder && !_fileSavesFailing && !_prefs->SavesFailing();
 }
 
 std::filesystem::path AppStorage::DataFile(std::string_view name) const {

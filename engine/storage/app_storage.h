@@ -37,6 +37,12 @@ class AppStorage {
   const Resources& Assets() const { return _assets; }
   PreferenceStore& Prefs() { return *_prefs; }
 
+  // False while what the player does cannot be kept: no data folder could be made, the
+  // preference store cannot reach its file, or the last data file save failed.
+  bool ProgressKept() const;
+  // Data file saves report here, so a failed one counts until one succeeds.
+  void NoteFileSave(bool saved) { _fileSavesFailing = !saved; }
+
   // The storage of the running app, installed once at start-up (tests install their
   // own). Current() with none installed is a programming error and throws.
   static AppStorage& Current();
@@ -47,6 +53,8 @@ class AppStorage {
   std::filesystem::path _dataFolder;
   Resources _assets;
   std::unique_ptr<PreferenceStore> _prefs;
+  bool _noFolder = false;  // one was wanted and none could be made
+  bool _fileSavesFailing = false;
 };
 
 }  // namespace tb

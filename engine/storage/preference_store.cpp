@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -56,6 +57,9 @@ int Exec(sqlite3* db, const char* sql) {
   return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
+// Set on a store's writer thread, which leaves its log lines for the frame thread.
+thread_local bool tOnWriter = false;
+
 }  // namespace
 
 PreferenceStore::PreferenceStore() = default;
@@ -65,8 +69,230 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : _file(std::move(f
 }
 
 PreferenceStore::~PreferenceStore() {
-  Flush();
+  if (_writer.joinable()) {
+    Flush();
+    {
+      std::lock_guard<std::mutex> lock(_mutex);
+      _stop = true;
+    }
+    _wake.notify_one();
+    _writer.join();
+    FinishAfterWriter();
+  } else {
+    Flush();
+  }
   CloseDb();
+}
+
+void PreferenceStore::WriteInBackground(MergeRule lateOpenMerge,
+                                        std::chrono::milliseconds retryOpen) {
+#ifndef __EMSCRIPTEN__
+  if (_writer.joinable() || _file.empty()) return;
+  _merge = std::move(lateOpenMerge);
+  _retryOpen = retryOpen;
+  Flush();
+  // The writer starts from what the file holds now: everything in memory, less what is
+  // still queued (handed over as its first batch).
+  _mirror = _values;
+  _carryFailed = _failedGeneration;
+  _writerSaved = _savedGeneration;
+  _carry = std::move(_pending);
+  _carryDeleteAll = _pendingDeleteAll;
+  _pending.clear();
+  _pendingDeleteAll = false;
+  _carryGeneration = _generation;
+  _handedGeneration = _generation;
+  try {
+    _writer = std::thread([this] {
+      tOnWriter = true;
+      WriterLoop();
+    });
+  } catch (const std::system_error& e) {
+    // No thread to be had: commits stay in Flush.
+    _pending = std::move(_carry);
+    _pendingDeleteAll = _carryDeleteAll;
+    Log::Info(std::string("preference store: no writer thread (") + e.what() + ")");
+  }
+#else
+  (void)lateOpenMerge;
+  (void)retryOpen;
+#endif
+}
+
+void PreferenceStore::Sync() {
+  for (int round = 0; round < 2; ++round) {
+    Flush();
+    if (!_writer.joinable()) return;
+    {
+      std::unique_lock<std::mutex> lock(_mutex);
+      _idle.wait(lock, [this] { return _batches.empty() && !_writerBusy; });
+    }
+    TakeWriterNews();
+    // A late open's rows were merged just now: their answer goes out too.
+    if (!_mergeToSend && _generation == _handedGeneration) return;
+  }
+}
+
+void PreferenceStore::Note(bool error, std::string text) {
+  if (tOnWriter) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _notes.emplace_back(error, std::move(text));
+    _news = true;
+    return;
+  }
+  if (error) {
+    Log::Error(text);
+  } else {
+    Log::Info(text);
+  }
+}
+
+void PreferenceStore::UpdateFlags() {
+  _persistent = _db != nullptr && !_readOnly;
+  _readOnlyFlag = _readOnly;
+  if (!_persistent && !_file.empty()) _failing = true;
+}
+
+void PreferenceStore::TakeWriterNews() {
+  _news = false;
+  std::vector<std::pair<bool, std::string>> notes;
+  std::optional<ValueMap> rows;
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    notes.swap(_notes);
+    rows.swap(_lateRows);
+  }
+  for (auto& [error, text] : notes) Note(error, std::move(text));
+  _savedGeneration = _writerSaved.load();
+  if (!rows) return;
+  // The file opened late: what it holds joins memory, except where this run wrote the
+  // key, which the merge rule settles (this run's value when there is none).
+  for (auto& [key, onDisk] : *rows) {
+    auto it = _values.find(key);
+    if (!_touched.contains(key)) {
+      _values.insert_or_assign(key, onDisk);
+    } else if (it != _values.end() && _merge) {
+      Value keep = _merge(key, onDisk, it->second);
+      if (keep != it->second) Set(key, std::move(keep));
+    }
+  }
+  _mergeToSend = true;
+}
+
+void PreferenceStore::WriterLoop() {
+  std::unique_lock<std::mutex> lock(_mutex);
+  auto nextOpen = std::chrono::steady_clock::now() + _retryOpen;
+  for (;;) {
+    auto ready = [this] { return _stop || !_batches.empty(); };
+    if (_openFailed && _db == nullptr) {
+      _wake.wait_until(lock, nextOpen, ready);
+    } else {
+      _wake.wait(lock, ready);
+    }
+    std::deque<Batch> batches;
+    batches.swap(_batches);
+    const bool stopping = _stop;
+    _writerBusy = true;
+    lock.unlock();
+
+    for (Batch& batch : batches) {
+      if (batch.deleteAll) {
+        _carry.clear();
+        _carryDeleteAll = true;
+        _mirror.clear();
+      }
+      for (auto& [key, value] : batch.entries) {
+        if (value) {
+          _mirror.insert_or_assign(key, *value);
+        } else {
+          _mirror.erase(key);
+        }
+        _carry.insert_or_assign(key, std::move(value));
+      }
+      if (batch.merged) _awaitingMerge = false;
+      _carryGeneration = batch.generation;
+    }
+    if (_openFailed && _db == nullptr && std::chrono::steady_clock::now() >= nextOpen) {
+      TryLateOpen();
+      nextOpen = std::chrono::steady_clock::now() + _retryOpen;
+    }
+    if (_db != nullptr && !_awaitingMerge) {
+      // A failed commit waits for something new, or the end, before it is tried again.
+      if (stopping) _carryFailed.reset();
+      if (!_carryDeleteAll && _carry.empty()) {
+        _writerSaved = _carryGeneration;
+      } else if (CommitQueue(_carryDeleteAll, _carry, _mirror, _carryFailed, _carryGeneration)) {
+        _writerSaved = _carryGeneration;
+      }
+      _news = true;
+    }
+
+    lock.lock();
+    _writerBusy = false;
+    _idle.notify_all();
+    if (stopping && _batches.empty()) return;
+  }
+}
+
+void PreferenceStore::TryLateOpen() {
+  std::string error;
+  ValueMap rows;
+  OpenResult result = TryOpen(error, rows);
+  if (result == OpenResult::Corrupt) {
+    Note(true, "preference store: " + _file.string() + " is damaged (" + error + ")");
+    CloseDb();
+    result = MoveCorruptAside() ? TryOpen(error, rows) : OpenResult::Failed;
+  }
+  if (result != OpenResult::Ok) {
+    CloseDb();
+    return;  // still held: tried again in a while
+  }
+  _openFailed = false;
+  UpdateFlags();
+  if (_persistent) _failing = false;
+  Note(false,
+       "preference store: " + _file.string() + " opened at last; this run's changes go to it");
+  // A store wiped this run keeps nothing of the file; otherwise the frame thread merges
+  // the file's rows before anything of this run is written over them.
+  if (_carryDeleteAll) return;
+  ValueMap mirror = rows;
+  for (const auto& [key, value] : _carry) {
+    if (value) {
+      mirror.insert_or_assign(key, *value);
+    } else {
+      mirror.erase(key);
+    }
+  }
+  _mirror = std::move(mirror);
+  _awaitingMerge = true;
+  std::lock_guard<std::mutex> lock(_mutex);
+  _lateRows = std::move(rows);
+  _news = true;
+}
+
+void PreferenceStore::FinishAfterWriter() {
+  // The writer is gone: its side of the store is this thread's now.
+  TakeWriterNews();
+  _writer = std::thread();
+  if (_pendingDeleteAll) {
+    _carry.clear();
+    _carryDeleteAll = true;
+    _mirror.clear();
+  }
+  for (auto& [key, value] : _pending) {
+    if (value) {
+      _mirror.insert_or_assign(key, *value);
+    } else {
+      _mirror.erase(key);
+    }
+    _carry.insert_or_assign(key, std::move(value));
+  }
+  _pending.clear();
+  _pendingDeleteAll = false;
+  if (_db != nullptr && (_carryDeleteAll || !_carry.empty())) {
+    _carryFailed.reset();
+    CommitQueue(_carryDeleteAll, _carry, _mirror, _carryFailed, _generation);
+  }
 }
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
@@ -106,6 +332,7 @@ void PreferenceStore::Set(std::string_view key, Value value) {
     it->second = value;
   }
   _pending.insert_or_assign(std::string(key), std::optional<Value>(std::move(value)));
+  _touched.emplace(key);
   ++_generation;
 }
 
@@ -114,6 +341,7 @@ void PreferenceStore::DeleteKey(std::string_view key) {
   if (it == _values.end()) return;
   _values.erase(it);
   _pending.insert_or_assign(std::string(key), std::optional<Value>());
+  _touched.emplace(key);
   ++_generation;
 }
 
@@ -167,6 +395,22 @@ bool PreferenceStore::Load(const nlohmann::ordered_json& values) {
 }
 
 bool PreferenceStore::Flush() {
+  if (_writer.joinable()) {
+    if (_news.load()) TakeWriterNews();
+    if (_generation != _handedGeneration || _mergeToSend) {
+      Batch batch{_pendingDeleteAll, std::move(_pending), _generation, _mergeToSend};
+      _pending.clear();
+      _pendingDeleteAll = false;
+      _mergeToSend = false;
+      _handedGeneration = _generation;
+      {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _batches.push_back(std::move(batch));
+      }
+      _wake.notify_one();
+    }
+    return !_failing.load();
+  }
   if (_generation == _savedGeneration) return true;
   if (_file.empty()) {
     // Memory only: there is nowhere to write, so the queue is simply done.
@@ -176,46 +420,56 @@ bool PreferenceStore::Flush() {
     return true;
   }
   if (_db == nullptr) return false;  // the failed open was logged
-  if (_failedGeneration == _generation) return false;
+  if (!CommitQueue(_pendingDeleteAll, _pending, _values, _failedGeneration, _generation)) {
+    return false;
+  }
+  _savedGeneration = _generation;
+  return true;
+}
 
+bool PreferenceStore::CommitQueue(bool& deleteAll, PendingMap& pending, const ValueMap& all,
+                                  std::optional<uint64_t>& failedAt, uint64_t generation) {
+  if (failedAt == generation) return false;
   std::string error;
-  int rc = Commit(error);
+  int rc = Commit(deleteAll, pending, error);
   if (IsCorruption(rc)) {
-    Log::Error("preference store: " + _file.string() + " is damaged (" + error + ")");
+    Note(true, "preference store: " + _file.string() + " is damaged (" + error + ")");
     CloseDb();
     ValueMap fresh;
     if (MoveCorruptAside() && TryOpen(error, fresh) == OpenResult::Ok) {
-      // The fresh file gets everything memory holds, not only the latest changes.
-      _pendingDeleteAll = true;
-      _pending.clear();
-      for (const auto& [key, value] : _values) _pending.emplace(key, value);
-      rc = Commit(error);
+      // The fresh file gets the whole store, not only the latest changes.
+      deleteAll = true;
+      pending.clear();
+      for (const auto& [key, value] : all) pending.emplace(key, value);
+      rc = Commit(deleteAll, pending, error);
     } else {
       CloseDb();
-      Log::Error("preference store: no usable file, going on in memory: " + error);
+      UpdateFlags();
+      Note(true, "preference store: no usable file, going on in memory: " + error);
       return false;
     }
   }
   if (Primary(rc) == SQLITE_OK) {
     DataWrites::Note();
-    _pending.clear();
-    _pendingDeleteAll = false;
-    _savedGeneration = _generation;
-    if (_failedGeneration) {
-      Log::Info("preference store: saving to " + _file.string() + " works again");
-      _failedGeneration.reset();
+    pending.clear();
+    deleteAll = false;
+    if (failedAt) {
+      Note(false, "preference store: saving to " + _file.string() + " works again");
+      failedAt.reset();
     }
+    _failing = false;
     return true;
   }
-  if (!_failedGeneration) {
-    Log::Error("preference store: cannot save to " + _file.string() + ": " + error +
-               "; the changes stay in memory for this run");
+  if (!failedAt) {
+    Note(true, "preference store: cannot save to " + _file.string() + ": " + error +
+                   "; the changes stay in memory for this run");
   }
-  _failedGeneration = _generation;
+  failedAt = generation;
+  _failing = true;
   return false;
 }
 
-int PreferenceStore::Commit(std::string& error) {
+int PreferenceStore::Commit(bool deleteAll, const PendingMap& pending, std::string& error) {
   if (_readOnly) {
     error = "it was opened read-only";
     return SQLITE_READONLY;
@@ -227,7 +481,7 @@ int PreferenceStore::Commit(std::string& error) {
   };
   int rc = Exec(_db, "BEGIN IMMEDIATE");
   if (rc != SQLITE_OK) return fail(rc);
-  if (_pendingDeleteAll) {
+  if (deleteAll) {
     rc = Exec(_db, "DELETE FROM prefs");
     if (rc != SQLITE_OK) return fail(rc);
   }
@@ -235,7 +489,7 @@ int PreferenceStore::Commit(std::string& error) {
   Statement remove(_db, "DELETE FROM prefs WHERE key = ?1");
   if (upsert.PrepareResult() != SQLITE_OK) return fail(upsert.PrepareResult());
   if (remove.PrepareResult() != SQLITE_OK) return fail(remove.PrepareResult());
-  for (const auto& [key, value] : _pending) {
+  for (const auto& [key, value] : pending) {
     sqlite3_stmt* stmt = value ? upsert.get() : remove.get();
     sqlite3_reset(stmt);
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -271,10 +525,13 @@ void PreferenceStore::OpenFile() {
   }
   if (result != OpenResult::Ok) {
     CloseDb();
+    _openFailed = true;
+    UpdateFlags();
     Log::Error("preference store: cannot open " + _file.string() + ": " + error +
                "; going on in memory, the file is left as it is");
     return;
   }
+  UpdateFlags();
   _values = std::move(loaded);
   if (_readOnly) {
     Log::Info("preference store: " + _file.string() +
@@ -343,8 +600,8 @@ PreferenceStore::OpenResult PreferenceStore::TryOpen(std::string& error, ValueMa
         case SQLITE_INTEGER: {
           sqlite3_int64 number = sqlite3_column_int64(select.get(), 1);
           if (number < INT32_MIN || number > INT32_MAX) {
-            Log::Error("preference store: \"" + key + "\" = " + std::to_string(number) +
-                       " does not fit an int; kept at the nearest end");
+            Note(true, "preference store: \"" + key + "\" = " + std::to_string(number) +
+                           " does not fit an int; kept at the nearest end");
             number = number < 0 ? INT32_MIN : INT32_MAX;
           }
           loaded.emplace(std::move(key), Value(static_cast<int>(number)));
@@ -358,7 +615,7 @@ PreferenceStore::OpenResult PreferenceStore::TryOpen(std::string& error, ValueMa
           break;
         }
         default:
-          Log::Error("preference store: skipped \"" + key + "\", neither an int nor a string");
+          Note(true, "preference store: skipped \"" + key + "\", neither an int nor a string");
           break;
       }
     }
@@ -371,7 +628,7 @@ bool PreferenceStore::MoveCorruptAside() {
   std::string error;
   auto aside = MoveAside(_file, ".corrupt", &error);
   if (!aside) {
-    Log::Error("preference store: " + error);
+    Note(true, "preference store: " + error);
     return false;
   }
   // A journal beside a damaged file belongs to it; left here it would be replayed into
@@ -384,12 +641,12 @@ bool PreferenceStore::MoveCorruptAside() {
     std::error_code ec;
     std::filesystem::rename(journal, asideJournal, ec);
     if (ec) {
-      Log::Error("preference store: cannot move " + journal.string() + " aside: " + ec.message());
+      Note(true, "preference store: cannot move " + journal.string() + " aside: " + ec.message());
       return false;
     }
   }
-  Log::Error("preference store: moved the damaged file to " + aside->string() +
-             " and started a fresh one");
+  Note(true, "preference store: moved the damaged file to " + aside->string() +
+                 " and started a fresh one");
   return true;
 }
 

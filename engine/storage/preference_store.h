@@ -1,13 +1,23 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -30,9 +40,19 @@ namespace tb {
 // - a failed commit (full disk, lock, read-only) is rolled back by SQLite, logged once,
 //   and the queued writes stay in memory; the commit is tried again when more writes
 //   come, and at destruction.
+//
+// WriteInBackground() moves the commits to a writer thread of the store's own: Flush()
+// then hands the queue over and returns at once, batches are committed in the order they
+// were handed over, and destruction waits for the last one. A file that could not be
+// opened at start (another program held its lock) is tried again every couple of seconds
+// there; once it opens, what it holds joins memory (MergeRule settles keys this run also
+// wrote) and this run's changes are written to it.
 class PreferenceStore {
  public:
   using Value = std::variant<int, std::string>;
+  // For a key both the late-opened file and this run hold: the value to keep.
+  using MergeRule =
+      std::function<Value(std::string_view key, const Value& onDisk, const Value& thisRun)>;
 
   // A store that lives in memory only (tests, or when no data folder exists).
   PreferenceStore();
@@ -50,9 +70,20 @@ class PreferenceStore {
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
-  // Commits the queued writes. True when nothing was left to write.
+  // Commits the queued writes (hands them to the writer thread when there is one). True
+  // when nothing was left to write, or, with a writer, when none of its commits fails.
   bool Flush();
   bool HasPendingWrites() const { return _generation != _savedGeneration; }
+
+  // Starts the writer thread (a platform without threads keeps committing in Flush).
+  void WriteInBackground(MergeRule lateOpenMerge = nullptr,
+                         std::chrono::milliseconds retryOpen = std::chrono::seconds(2));
+  // Flushes, then waits until the writer has tried every change handed to it.
+  void Sync();
+  // True while changes meant for the file cannot reach it: its open failed, it is
+  // read-only, or the last commit failed. A store that lives in memory by design says
+  // false.
+  bool SavesFailing() const { return _failing.load(); }
 
   // Every key and value, keys in byte order, integers as numbers and strings as strings.
   nlohmann::ordered_json Dump() const;
@@ -61,23 +92,43 @@ class PreferenceStore {
   bool Load(const nlohmann::ordered_json& values);
 
   // Whether writes can reach a file at all (false for memory-only and failed opens).
-  bool IsPersistent() const { return _db != nullptr && !_readOnly; }
-  bool IsReadOnly() const { return _readOnly; }
+  bool IsPersistent() const { return _persistent.load(); }
+  bool IsReadOnly() const { return _readOnlyFlag.load(); }
   const std::filesystem::path& File() const { return _file; }
 
  private:
   enum class OpenResult { Ok, Corrupt, Failed };
+  using ValueMap = std::map<std::string, Value, std::less<>>;
+  using PendingMap = std::map<std::string, std::optional<Value>, std::less<>>;
+  struct Batch {
+    bool deleteAll = false;
+    PendingMap entries;
+    uint64_t generation = 0;
+    bool merged = false;  // answers the rows of a late open
+  };
 
   void Set(std::string_view key, Value value);
   void OpenFile();
-  using ValueMap = std::map<std::string, Value, std::less<>>;
+  // Commits `deleteAll` + `pending` (emptied on success), with `all` as the whole store
+  // for a fresh file after damage. The calling thread's side of the store.
+  bool CommitQueue(bool& deleteAll, PendingMap& pending, const ValueMap& all,
+                   std::optional<uint64_t>& failedAt, uint64_t generation);
+  void WriterLoop();
+  void TryLateOpen();
+  // On the frame thread: logs what the writer said and merges a late open's rows.
+  void TakeWriterNews();
+  // The writer thread may not log (the log is the frame thread's): it leaves lines here.
+  void Note(bool error, std::string text);
+  void UpdateFlags();
 
   // Opens the file and reads every row into `loaded`.
   OpenResult TryOpen(std::string& error, ValueMap& loaded);
   bool MoveCorruptAside();
   void CloseDb();
   // One attempt at committing the queue; the SQLite result code.
-  int Commit(std::string& error);
+  int Commit(bool deleteAll, const PendingMap& pending, std::string& error);
+  // After the writer has stopped: what it left undone, committed here.
+  void FinishAfterWriter();
 
   std::filesystem::path _file;
   sqlite3* _db = nullptr;
@@ -92,6 +143,37 @@ class PreferenceStore {
   uint64_t _savedGeneration = 0;
   // The generation whose commit last failed: not retried until something changes.
   std::optional<uint64_t> _failedGeneration;
+
+  std::atomic<bool> _persistent{false};
+  std::atomic<bool> _readOnlyFlag{false};
+  std::atomic<bool> _failing{false};
+  bool _openFailed = false;  // the start's open failed for a reason other than damage
+  // Keys this run wrote: what a late open must not undo.
+  std::set<std::string, std::less<>> _touched;
+  MergeRule _merge;
+
+  // The writer thread and what it shares with the frame thread (under _mutex).
+  std::thread _writer;
+  std::mutex _mutex;
+  std::condition_variable _wake;
+  std::condition_variable _idle;
+  std::deque<Batch> _batches;
+  bool _writerBusy = false;
+  bool _stop = false;
+  std::vector<std::pair<bool, std::string>> _notes;
+  std::optional<ValueMap> _lateRows;
+  std::atomic<bool> _news{false};
+  std::atomic<uint64_t> _writerSaved{0};
+  std::chrono::milliseconds _retryOpen{2000};
+  uint64_t _handedGeneration = 0;
+  bool _mergeToSend = false;
+  // The writer's own side: what it has yet to commit, and the whole store as it knows it.
+  bool _carryDeleteAll = false;
+  PendingMap _carry;
+  ValueMap _mirror;
+  std::optional<uint64_t> _carryFailed;
+  uint64_t _carryGeneration = 0;
+  bool _awaitingMerge = false;
 };
 
 }  // namespace tb

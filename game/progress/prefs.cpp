@@ -113,4 +113,16 @@ void Prefs::DeleteShowUpdatePopupTime() {
   _store->DeleteKey(PrefKeys::SHOW_UPDATEPOPUP_TIME.name);
 }
 
+PreferenceStore::Value Prefs::KeepProgress(std::string_view key,
+                                           const PreferenceStore::Value& onDisk,
+                                           const PreferenceStore::Value& thisRun) {
+  const bool progress = key == PrefKeys::HighScore.name || key == PrefKeys::HighScorePlayer.name ||
+                        key == PrefKeys::HiScore.name ||
+                        key.starts_with(PrefKeys::UnlockLevel.name);
+  const int* disk = std::get_if<int>(&onDisk);
+  const int* run = std::get_if<int>(&thisRun);
+  if (progress && disk && run && *disk > *run) return onDisk;
+  return thisRun;
+}
+
 }  // namespace tb

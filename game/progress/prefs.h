@@ -99,6 +99,13 @@ class Prefs {
   // Wipes every key: progress, unlocks, high scores, settings, the carried tank.
   void DeleteAll() { _store->DeleteAll(); }
 
+  // For a store that opened late (its file was locked at start) and a key both the file
+  // and this run hold: unlocks and bests keep the larger, so a run that started blind to
+  // the file never takes progress back; anything else keeps this run's value.
+  static PreferenceStore::Value KeepProgress(std::string_view key,
+                                             const PreferenceStore::Value& onDisk,
+                                             const PreferenceStore::Value& thisRun);
+
   // `value` of `key` kept to [lo, hi] as the class comment says; logs when it was not.
   static int KeepInRange(const PrefKey& key, int value, int lo, int hi);
 

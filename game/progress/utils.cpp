@@ -57,12 +57,14 @@ bool Utils::SaveText(std::string_view nameFile, const std::string& json, std::st
   auto path = DataPath(nameFile);
   if (!path) return false;
   std::string error;
-  if (!WriteFileAtomic(*path, AES::IsPlain(pass) ? json : AES::Encrypt(json, pass), &error)) {
+  const bool saved =
+      WriteFileAtomic(*path, AES::IsPlain(pass) ? json : AES::Encrypt(json, pass), &error);
+  AppStorage::Current().NoteFileSave(saved);
+  if (!saved) {
     Log::Error("data file: cannot save " + path->string() + ": " + error +
                "; the file keeps its earlier content");
-    return false;
   }
-  return true;
+  return saved;
 }
 
 std::optional<std::string> Utils::GetJsonResouse(std::string_view nameFile, std::string_view pass) {

@@ -131,6 +131,8 @@ TEST_F(RunContract, EveryOptionAndEveryRefusal) {
       {{"--record="}, 2, "--record needs a file"},
       {{"--screenshot="}, 2, "--screenshot needs a file"},
       {{"--state-out="}, 2, "--state-out needs a file"},
+      {{"--frame-times="}, 2, "--frame-times needs a file"},
+      {{"--headless", "--frame-times", "f.txt"}, 2, "--frame-times times a window's frames"},
       {{"--window", "800"}, 2, "--window takes WxH, for example 1280x720"},
       {{"--window", "100x50"}, 2, "--window takes WxH between 160x90 and 16384x16384"},
       {{"--window", "16385x900"}, 2, "--window takes WxH between"},
@@ -230,6 +232,30 @@ TEST_F(RunContract, EveryOptionAndEveryRefusal) {
          EXPECT_EQ(PngSize(dir / "window.png"), std::make_pair(800, 600));
        }},
       {{"--fullscreen", "--frames", "2", "--assets", kAssets, "--data-dir", Path("data")}, 0, ""},
+      // The frame-time report: a line a drawn frame, and the figures in a summary line.
+      {{"--window", "640x360", "--frames", "40", "--assets", kAssets, "--data-dir", Path("data"),
+        "--frame-times", Path("frames.txt")},
+       0,
+       "summary: ",
+       [&](const Outcome& o) {
+         const nlohmann::json summary = Summary(o.out);
+         EXPECT_EQ(summary["frames"], 40);
+         const int drawn = summary["drawn_frames"];
+         EXPECT_GT(drawn, 5);  // the first frame draws nothing, busy machines step several
+         for (const char* figure : {"interval_ms", "work_ms"}) {
+           const nlohmann::json f = summary[figure];
+           EXPECT_GT(f["p50"].get<double>(), 0) << figure;
+           EXPECT_LE(f["p50"].get<double>(), f["p99"].get<double>()) << figure;
+           EXPECT_LE(f["p99"].get<double>(), f["max"].get<double>()) << figure;
+         }
+         const std::string lines = ReadText(dir / "frames.txt");
+         EXPECT_EQ(lines.rfind("frame interval_ms work_ms steps\n", 0), 0u);
+         EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), drawn + 1);
+       }},
+      {{"--window", "640x360", "--frames", "1", "--assets", kAssets, "--data-dir", Path("data"),
+        "--frame-times", Path("no/such/folder/f.txt")},
+       1,
+       "cannot write " + Path("no/such/folder/f.txt")},
   };
   for (const Row& row : rows) {
     std::string line;

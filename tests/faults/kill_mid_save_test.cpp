@@ -98,37 +98,48 @@ class KillMidSaveTest : public ::testing::Test {
 };
 
 TEST_F(KillMidSaveTest, PreferencesKeepOneWholeCommit) {
-  for (int after : kKillAfter) {
-    SCOPED_TRACE("killed after " + std::to_string(after) + " us");
-    TempFolder dir;
-    const auto file = dir / "preferences.sqlite";
-    // Version n: three keys written in one frame's commit, the string growing so that
-    // commits need new pages.
-    auto version = [](PreferenceStore& store, int n) {
-      store.SetInt("State", n);
-      store.SetInt("HighScore", n * 100);
-      store.SetString("moregame", std::string(static_cast<size_t>(n % 40) * 400, 'm'));
-      return store.Flush();
-    };
-    {
-      PreferenceStore first(file);
-      ASSERT_TRUE(version(first, 0));
-    }
-    std::unique_ptr<PreferenceStore> store;  // opened in the child
-    const int finished = KillDuringSaves(std::chrono::microseconds(after), [&](int n) {
-      if (!store) store = std::make_unique<PreferenceStore>(file);
-      version(*store, n);
-      return true;
-    });
+  // On the frame thread, or on the store's writer thread, where a finished Flush only
+  // means handed over: the file may lag behind it, but holds one whole commit.
+  for (bool background : {false, true})
+    for (int after : kKillAfter) {
+      SCOPED_TRACE(std::string(background ? "writer thread, " : "") + "killed after " +
+                   std::to_string(after) + " us");
+      TempFolder dir;
+      const auto file = dir / "preferences.sqlite";
+      // Version n: three keys written in one frame's commit, the string growing so that
+      // commits need new pages.
+      auto version = [](PreferenceStore& store, int n) {
+        store.SetInt("State", n);
+        store.SetInt("HighScore", n * 100);
+        store.SetString("moregame", std::string(static_cast<size_t>(n % 40) * 400, 'm'));
+        return store.Flush();
+      };
+      {
+        PreferenceStore first(file);
+        ASSERT_TRUE(version(first, 0));
+      }
+      std::unique_ptr<PreferenceStore> store;  // opened in the child
+      const int finished = KillDuringSaves(std::chrono::microseconds(after), [&](int n) {
+        if (!store) {
+          store = std::make_unique<PreferenceStore>(file);
+          if (background) store->WriteInBackground();
+        }
+        version(*store, n);
+        return true;
+      });
 
-    PreferenceStore reader(file);
-    EXPECT_TRUE(reader.IsPersistent());
-    const int n = reader.GetInt("State");
-    EXPECT_TRUE(n == finished || n == finished + 1) << n << " after " << finished << " saves";
-    EXPECT_EQ(reader.GetInt("HighScore"), n * 100);
-    EXPECT_EQ(reader.GetString("moregame").size(), static_cast<size_t>(n % 40) * 400);
-    ExpectNothingMovedAside(dir.Path());
-  }
+      PreferenceStore reader(file);
+      EXPECT_TRUE(reader.IsPersistent());
+      const int n = reader.GetInt("State");
+      if (background) {
+        EXPECT_LE(n, finished + 1) << n << " after " << finished << " saves";
+      } else {
+        EXPECT_TRUE(n == finished || n == finished + 1) << n << " after " << finished << " saves";
+      }
+      EXPECT_EQ(reader.GetInt("HighScore"), n * 100);
+      EXPECT_EQ(reader.GetString("moregame").size(), static_cast<size_t>(n % 40) * 400);
+      ExpectNothingMovedAside(dir.Path());
+    }
 }
 
 TEST_F(KillMidSaveTest, ThePlayersMapIsTheOldOrTheNewMap) {

@@ -174,3 +174,32 @@ TEST_F(PrefsTest, TheStickStartsInThePlayersPickElseInTheBuildsMode) {
 
 }  // namespace
 }  // namespace tb
+
+namespace tb {
+namespace {
+
+TEST(PrefsMerge, AFileOpenedLateNeverHasItsProgressTakenBack) {
+  using V = PreferenceStore::Value;
+  struct Case {
+    const char* key;
+    V onDisk, thisRun, kept;
+  };
+  const Case cases[] = {
+      {"HighScore", V(16400), V(500), V(16400)},
+      {"HighScore", V(100), V(500), V(500)},
+      {"HiScore", V(9), V(3), V(9)},
+      {"HighScorePlayer", V(9), V(3), V(9)},
+      {"UnlockLevel7", V(1), V(0), V(1)},
+      {"State", V(30), V(1), V(1)},       // the level picked this run
+      {"OnSound", V(1), V(0), V(0)},      // a setting changed this run
+      {"CurrentLift", V(5), V(2), V(2)},  // the tank this run carries
+      {"HighScore", V(std::string("x")), V(3), V(3)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(Prefs::KeepProgress(c.key, c.onDisk, c.thisRun), c.kept);
+  }
+}
+
+}  // namespace
+}  // namespace tb

@@ -501,3 +501,93 @@ TEST(SoftwareQuads, FullWidthQuadsCoverEveryColumnAtEveryWidth) {
 
 }  // namespace
 }  // namespace tb
+
+namespace tb {
+namespace {
+
+// The window's world target is kept when a smaller one would do (a lower resolution, the
+// battle's view after the menu's): what the larger frame left past the smaller view's
+// edge must not show, so the frame matches one drawn on a target of its own size.
+TEST(SdlWorldTarget, AKeptLargerTargetDrawsWhatAFreshOneDraws) {
+  auto build = [](Renderer& r) {
+    UseArtView(r);
+    r.SetPictures({SolidPicture("brick", 8, 8, kRed)});
+    r.AddWorldSource([](Renderer& self) {
+      // Bricks over the whole view and past it.
+      for (int row = -45; row < 45; ++row)
+        for (int col = -80; col < 80; ++col) {
+          WorldSprite b = self.MakeSprite(*self.FindPicture("brick"));
+          b.position = {0.06f + 0.12f * col, 0.06f + 0.12f * row};
+          b.tint = (row + col) % 2 ? Color{1, 1, 1, 1} : Color{0.2f, 0.2f, 1, 1};
+          self.Draw(b, 0);
+        }
+    });
+  };
+  Renderer kept(SdlRenderBackend::Software({1280, 720}));
+  build(kept);
+  kept.DrawFrame();  // the sharp target, larger than the output
+  kept.SetResolutionDrop(1);
+  kept.DrawFrame();
+  Renderer fresh(SdlRenderBackend::Software({1280, 720}));
+  build(fresh);
+  fresh.SetResolutionDrop(1);
+  fresh.DrawFrame();
+  Image a, b;
+  ASSERT_TRUE(kept.Backend().ReadPixels(a));
+  ASSERT_TRUE(fresh.Backend().ReadPixels(b));
+  ASSERT_EQ(a.pixels.size(), b.pixels.size());
+  int differ = 0;
+  for (size_t i = 0; i < a.pixels.size(); ++i) differ += a.pixels[i] != b.pixels[i];
+  EXPECT_LE(differ, 4 * (1280 + 720)) << "no more than the outermost pixels";
+}
+
+}  // namespace
+}  // namespace tb
+
+namespace tb {
+namespace {
+
+// Targets reserved for the next screen's layers are made one a frame, taken by the first
+// layers they fit (which then draw as well as on a target of their own size), and asking
+// again on every visit makes nothing more.
+TEST_F(SoftwareRender, ReservedLayerTargetsAreMadeAheadAndTakenByTheLayersTheyFit) {
+  renderer.SetPictures({SolidPicture("brick", 8, 8, kRed)});
+  Draw();
+  renderer.ReserveLayerTargets({{1.0f, 1.0f}, {0.5f, 0.5f}});
+  EXPECT_EQ(renderer.SpareLayerTargets(), 0);
+  Draw();
+  EXPECT_EQ(renderer.SpareLayerTargets(), 1);
+  Draw();
+  EXPECT_EQ(renderer.SpareLayerTargets(), 2);
+  renderer.ReserveLayerTargets({{1.0f, 1.0f}, {0.5f, 0.5f}});
+  Draw();
+  EXPECT_EQ(renderer.SpareLayerTargets(), 2) << "covered already";
+
+  // A layer of 4 × 4 tiles (0.48 units) takes the smaller target; one larger than both
+  // gets a target of its own.
+  const auto small = renderer.CreateLayer(0);
+  const auto large = renderer.CreateLayer(1);
+  std::vector<WorldSprite> bricks;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c)
+      bricks.push_back(Sprite("brick", {0.06f + 0.12f * c, 0.06f + 0.12f * r}));
+  renderer.SetLayerSprites(small, bricks);
+  std::vector<WorldSprite> wide;
+  for (int c = 0; c < 12; ++c) wide.push_back(Sprite("brick", {-1.5f + 0.12f * c, -1.0f}));
+  renderer.SetLayerSprites(large, wide);
+  const Image image = Draw();
+  EXPECT_EQ(renderer.SpareLayerTargets(), 1);
+  auto [x, y] = At({0.42f, 0.42f});
+  EXPECT_EQ(image.At(x, y), kRed);
+  auto [ox, oy] = At({0.54f, 0.54f});  // past the layer, inside its larger target
+  EXPECT_EQ(image.At(ox, oy), 0xFF000000u);
+  auto [wx, wy] = At({-0.18f, -1.0f});
+  EXPECT_EQ(image.At(wx, wy), kRed);
+  // Those layers' own textures count: a visit later asks for nothing new.
+  renderer.ReserveLayerTargets({{0.5f, 0.5f}, {1.0f, 1.0f}});
+  Draw();
+  EXPECT_EQ(renderer.SpareLayerTargets(), 1);
+}
+
+}  // namespace
+}  // namespace tb

@@ -102,7 +102,7 @@ TEST(WorldView, SafeInsetsKeepTheLayoutAndTheWorldClearOfCoveredEdges) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     EXPECT_EQ(LayoutAreaOf(c.w, c.h, c.safe), c.area);
     const WorldView v =
-        ComputeWorldView(c.w, c.h, {0, 0}, kCameraHalfHeight, kArtPixelGrid, c.safe);
+        ComputeWorldView(c.w, c.h, {0, 0}, kCameraHalfHeight, kArtPixelGrid, 0, c.safe);
     EXPECT_EQ(v.area, c.area);
     const Vector2 centre = v.WorldToOutput({0, 0});
     EXPECT_NEAR(centre.x, c.area.x + c.area.width / 2.0, 1e-3);

@@ -4,6 +4,10 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <optional>
+#include <thread>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/log/log.h"
@@ -227,6 +231,99 @@ TEST_F(PreferenceStoreTest, FailedCommitsKeepTheOldFileAndRetryOnNewWrites) {
     EXPECT_EQ(disk["State"], 2);
     EXPECT_EQ(disk["moregame"].get<std::string>().size(), 20000u);
   }
+}
+
+// With a writer thread, a frame's Flush only hands the changes over: a commit stuck on
+// someone's lock never holds the frame, the batches land in the order they were made,
+// and destruction waits for the last.
+TEST_F(PreferenceStoreTest, AWriterThreadCommitsInOrderAndTheEndWaitsForIt) {
+  {
+    PreferenceStore store(File());
+    store.WriteInBackground();
+    store.SetInt("State", 4);
+    store.SetString("moregame", "list");
+    EXPECT_TRUE(store.Flush());
+    store.DeleteAll();
+    store.SetInt("UnlockLevel1", 1);
+    EXPECT_TRUE(store.Flush());
+    store.SetInt("OnSound", 1);
+    store.DeleteKey("UnlockLevel1");
+    EXPECT_TRUE(store.Flush());
+    store.Sync();
+    EXPECT_FALSE(store.HasPendingWrites());
+    EXPECT_EQ(OnDisk(), (nlohmann::ordered_json{{"OnSound", 1}}));
+    {
+      ExclusiveLock lock(File());
+      store.SetInt("HighScore", 300);
+      EXPECT_TRUE(store.Flush()) << "handed over: the lock is the writer's to wait for";
+      store.Sync();
+      EXPECT_TRUE(store.SavesFailing());
+      EXPECT_TRUE(Log::Contains(LogLevel::Error, "cannot save"));
+    }
+    store.SetInt("HiScore", 7);
+    store.Sync();
+    EXPECT_FALSE(store.SavesFailing());
+    EXPECT_TRUE(Log::Contains(LogLevel::Info, "works again"));
+    store.SetInt("State", 9);  // not flushed: the end does it
+  }
+  EXPECT_EQ(OnDisk(), (nlohmann::ordered_json{
+                          {"HiScore", 7}, {"HighScore", 300}, {"OnSound", 1}, {"State", 9}}));
+}
+
+// A file locked by another program at start: the run plays on in memory, says saves are
+// failing, and opens the file once the lock goes; the file's progress then joins memory,
+// keys this run also wrote are settled by the merge rule, and this run's changes land.
+TEST_F(PreferenceStoreTest, AFileLockedAtStartIsOpenedLaterAndNothingIsLost) {
+  {
+    PreferenceStore seed(File());
+    seed.SetInt("UnlockLevel1", 1);
+    seed.SetInt("UnlockLevel5", 1);
+    seed.SetInt("HighScore", 16400);
+    seed.SetInt("OnSound", 1);
+  }
+  auto keepHigher = [](std::string_view key, const PreferenceStore::Value& onDisk,
+                       const PreferenceStore::Value& thisRun) {
+    if (key == "HighScore" && std::get<int>(onDisk) > std::get<int>(thisRun)) return onDisk;
+    return thisRun;
+  };
+  {
+    std::optional<ExclusiveLock> lock(File());
+    PreferenceStore store(File());
+    store.WriteInBackground(keepHigher, std::chrono::milliseconds(20));
+    EXPECT_TRUE(store.SavesFailing());
+    EXPECT_EQ(store.GetInt("UnlockLevel5"), 0);
+    store.SetInt("UnlockLevel2", 1);  // won level 1 again
+    store.SetInt("HighScore", 500);
+    store.SetInt("OnSound", 0);  // a setting changed this run stays changed
+    store.Flush();
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    store.Sync();
+    EXPECT_TRUE(store.SavesFailing()) << "still locked";
+    lock.reset();
+    for (int i = 0; i < 200 && store.SavesFailing(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      store.Sync();
+    }
+    EXPECT_FALSE(store.SavesFailing());
+    EXPECT_TRUE(Log::Contains(LogLevel::Info, "opened at last"));
+    EXPECT_EQ(store.GetInt("UnlockLevel5"), 1);
+    EXPECT_EQ(store.GetInt("HighScore"), 16400);
+    EXPECT_EQ(store.GetInt("OnSound"), 0);
+    EXPECT_EQ(OnDisk(), (nlohmann::ordered_json{{"HighScore", 16400},
+                                                {"OnSound", 0},
+                                                {"UnlockLevel1", 1},
+                                                {"UnlockLevel2", 1},
+                                                {"UnlockLevel5", 1}}));
+  }
+  // Held for the whole run: what the run did is lost, what the file held is not.
+  const std::string before = ReadText(File());
+  {
+    ExclusiveLock lock(File());
+    PreferenceStore store(File());
+    store.WriteInBackground(keepHigher, std::chrono::milliseconds(20));
+    store.SetInt("UnlockLevel9", 1);
+  }
+  EXPECT_EQ(ReadText(File()), before);
 }
 
 TEST_F(PreferenceStoreTest, AReadOnlyFolderOpensReadOnly) {

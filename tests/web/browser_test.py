@@ -718,6 +718,53 @@ def test_phone_buttons(base):
             page.close()
 
 
+def game_speed(page, seconds=5):
+    """Game seconds per wall second over some seconds, and frames drawn a second."""
+    return page.js("""return new Promise(function (done) {
+        function s() { return JSON.parse(UTF8ToString(Module._tb_web_state())); }
+        var a = s(), t0 = performance.now();
+        setTimeout(function () {
+          var b = s(), wall = (performance.now() - t0) / 1000;
+          done([(b.frames - a.frames) / 60 / wall, (b.drawn_frames - a.drawn_frames) / wall,
+                b.resolution_drop]);
+        }, %d); })""" % (seconds * 1000))
+
+
+def test_wall_clock_speed(base):
+    """The game steps by the wall clock: a canvas too big to draw 60 times a second runs
+    several 1/60 s steps a drawn frame (up to four), so a battle keeps real time."""
+    for label, (w, h, dpr, mobile) in (("1920x1080", (1920, 1080, 1.0, False)),
+                                       ("phone 2532x1170", (844, 390, 3.0, True))):
+        page = Page(base, w, h, dpr, mobile=mobile)
+        try:
+            page.open("?level=1&seed=3")
+            page.wait("JSON.parse(UTF8ToString(Module._tb_web_state())).GameState === 0", 90,
+                      f"the curtain to open at {label}")
+            speed, fps, drop = game_speed(page)
+            figures[f"game seconds per wall second, {label}"] = round(speed, 3)
+            figures[f"frames drawn a second, {label}"] = round(fps, 1)
+            figures[f"world resolution drop, {label}"] = drop
+            check(abs(speed - 1) <= 0.05,
+                  f"at {label} ({fps:.0f} frames drawn a second) the game keeps 1.0 game "
+                  f"second per wall second within 5 % ({speed:.3f})")
+            if mobile:
+                # A phone too slow for any resolution to help: every animation frame takes
+                # 30 ms more, whatever is drawn.
+                page.js("""window.tbBurn = function () {
+                             var end = performance.now() + 30;
+                             while (performance.now() < end) {}
+                             requestAnimationFrame(tbBurn); };
+                           requestAnimationFrame(tbBurn);""")
+                speed, fps, drop = game_speed(page)
+                figures["game seconds per wall second, 30 ms frames"] = round(speed, 3)
+                figures["frames drawn a second, 30 ms frames"] = round(fps, 1)
+                check(fps < 40 and abs(speed - 1) <= 0.05,
+                      f"with 30 ms frames ({fps:.0f} drawn a second) the game still keeps 1.0 "
+                      f"game second per wall second within 5 % ({speed:.3f})")
+        finally:
+            page.close()
+
+
 def test_upright_pauses(base):
     """A phone turned upright in a battle shows the turn card, offers full screen there,
     and the battle's clock stops; turning back leaves it paused for the player."""
@@ -970,6 +1017,7 @@ def main():
         test_phone_buttons(base)
         test_upright_pauses(base)
         test_installable_offline(args.page)
+        test_wall_clock_speed(base)
         test_bot_wins_level(base, args.native, work)
         test_editor(base)
         test_shared_link(base, args.native, work)

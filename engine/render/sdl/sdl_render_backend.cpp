@@ -138,12 +138,16 @@ void SdlRenderBackend::DrawToTarget(TextureId target, const tb::DrawPass& pass) 
 }
 
 bool SdlRenderBackend::EnsureWorldTarget(int width, int height) {
-  if (_worldTarget && _worldWidth == width && _worldHeight == height) return true;
+  // Kept when the view asks for a smaller one (the battle's view after the menu's, a lower
+  // resolution): making and first filling a target this size costs a software GL a frame.
+  if (_worldTarget && _worldWidth >= width && _worldHeight >= height) return true;
+  width = std::max(width, _worldWidth);
+  height = std::max(height, _worldHeight);
   if (_worldTarget) SDL_DestroyTexture(_worldTarget);
   _worldTarget = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                    width, height);
-  _worldWidth = width;
-  _worldHeight = height;
+  _worldWidth = _worldTarget ? width : 0;
+  _worldHeight = _worldTarget ? height : 0;
   if (!_worldTarget) {
     Log::Error(std::string("render: cannot create the world target: ") + SDL_GetError());
     return false;
@@ -180,9 +184,11 @@ void SdlRenderBackend::DrawFrame(const FrameDraw& frame) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, Channel(clear.r), Channel(clear.g), Channel(clear.b),
                            Channel(clear.a));
-    const SDL_Rect wide{clamp(x0 - pad, view.targetWidth), clamp(y0 - pad, view.targetHeight),
-                        clamp(x1 + pad, view.targetWidth) - clamp(x0 - pad, view.targetWidth),
-                        clamp(y1 + pad, view.targetHeight) - clamp(y0 - pad, view.targetHeight)};
+    // The target may be larger than the view's: what lies past the view's edge is
+    // cleared too, as the filter reads it there.
+    const SDL_Rect wide{clamp(x0 - pad, _worldWidth), clamp(y0 - pad, _worldHeight),
+                        clamp(x1 + pad, _worldWidth) - clamp(x0 - pad, _worldWidth),
+                        clamp(y1 + pad, _worldHeight) - clamp(y0 - pad, _worldHeight)};
     SDL_RenderFillRect(_renderer, &wide);
     Submit(*frame.world);
     SDL_SetRenderTarget(_renderer, nullptr);

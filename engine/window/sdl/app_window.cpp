@@ -121,21 +121,24 @@ void AppWindow::SetIcon(int width, int height, const uint32_t* pixels) {
 
 void AppWindow::PaceFrame() {
   if (!_paced) return;
-  if (_skipPace) {
-    _skipPace = false;
-    return;
-  }
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   auto now = [frequency] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
   const double start = now();
   const double wait = _pacer.Wait(start);
-  if (wait <= 0) return;
-  const double until = start + wait;
-  // Sleep the bulk (the system's sleep is coarse), then spin the last millisecond or so.
-  const int sleepMs = static_cast<int>(wait * 1000) - 1;
-  if (sleepMs > 0) SDL_Delay(static_cast<Uint32>(sleepMs));
-  while (now() < until) {
+  if (wait > 0) {
+    const double until = start + wait;
+    // Sleep the bulk in short naps (the system's sleep is coarse), looking for a request
+    // to close between them so closing the window is not held a frame; then spin the
+    // last millisecond or so.
+    while (until - now() > 0.003) {
+      SDL_Delay(2);
+      SDL_PumpEvents();
+      if (SDL_HasEvent(SDL_QUIT)) break;
+    }
+    while (now() < until && !SDL_HasEvent(SDL_QUIT)) {
+    }
   }
+  _pacer.Started(now());
 }
 
 }  // namespace tb

@@ -77,12 +77,10 @@ class AppWindow {
 
   // Call after the frame is presented: waits until the next frame is due.
   void PaceFrame();
-  // The frame just run showed nothing (a run's first frame only loads the opening scene):
-  // the next one starts at once rather than a frame later, and pacing counts from the
-  // first frame that is shown. Game time is unaffected; every frame is still 1/60 s.
-  void SkipNextPace() { _skipPace = true; }
 
-  // Runs `frame` once a frame, paced at 60 a second, until it returns false; then `done`.
+  // Runs `frame` once a frame until it returns false; then `done`. The desktop paces the
+  // calls at 60 a second; the browser calls at its display's rate, and `frame` decides
+  // how much game time each call runs.
   // On the desktop this returns after `done`. In a browser it returns at once and the
   // page's animation frames call back, so both must hold what they use.
   void RunFrames(std::function<bool()> frame, std::function<void()> done);
@@ -98,7 +96,6 @@ class AppWindow {
   bool _vsync = true;
   bool _paced = true;
   bool _quit = false;
-  bool _skipPace = false;
   bool _gamepadsTried = false;
   struct Listener {
     int id;

@@ -23,9 +23,6 @@ EM_JS(void, TbFrameDone, (), {
 struct Frames {
   std::function<bool()> frame;
   std::function<void()> done;
-  double period = 1.0 / 60.0;
-  double next = 0;
-  bool started = false;
   bool shown = false;
 };
 
@@ -47,14 +44,9 @@ EM_BOOL OnVisibility(int /*type*/, const EmscriptenVisibilityChangeEvent* event,
 
 void Tick() {
   Frames& f = *gFrames;
-  const double now = emscripten_get_now() / 1000.0;
-  // The animation frame follows the display: one faster than 60 Hz calls back more often
-  // than a frame is due, and those calls are skipped. A quarter of a frame's slack keeps
-  // a 60 Hz display's jitter from dropping frames.
-  if (f.started && now < f.next - f.period / 4) return;
-  if (!f.started || now - f.next > 2 * f.period) f.next = now;
-  f.started = true;
-  f.next += f.period;
+  // Every animation frame goes to the run, which steps the game by the wall clock: none
+  // on a display faster than the game's rate when no step is due yet, several on a slow
+  // one.
   const bool more = f.frame();
   if (!f.shown) {
     f.shown = true;
