@@ -1020,25 +1020,28 @@ Defences DefencesOf(int grade) {
 }
 
 // The grade of every level. The plan is a win rate for a new player (the bot's novice
-// setting) of 88 % on the first level, falling 12 points across each stage and each stage
-// opening 5 points easier than the last one closed, down to about 20 % in the last stage.
-// Every level's board was played at every grade over 20 seeds, a falling curve fitted to the
-// wins by grade, and the grade nearest the plan taken wherever the full bot still wins at
-// least half its battles (four in five on levels 1-20); the choice was then checked over 40
-// seeds. The first stage keeps the deep surround and the cover whatever the figures say.
-// A change to a family's layout changes how hard its grades play: measure again after one
-// (map_generator --grade G writes every level at one grade).
+// setting) of about 88 % over the first stage, falling 7 points a stage to about 25 % in the
+// last, each stage falling 20 points from its first level to its last and opening easier
+// than the one before it closed. Every level's board was played at every grade by both
+// bots over seeds 1-32, each level's wins by grade smoothed (a fitted falling curve and the
+// neighbouring grades), and the grade nearest the plan taken wherever the full bot is
+// expected to win at least 52 % of its battles (85 % on levels 1-20). Levels 51-55 (twenty
+// basic tanks each) stay above the plan at the hardest grade, so levels 56-60 fall from
+// them gently. Level 1 keeps grade 1, its look from the start. The figures are checked
+// on seeds never used to choose them; a change to a family's layout changes how hard its
+// grades play: measure again after one (map_generator --grade G writes every level at one
+// grade).
 constexpr int kGrades[kLevels] = {
-    1,  0,  2,  0,  1,  2,  1,  0,  3,  3,   // 1-10
-    4,  0,  3,  0,  4,  3,  3,  0,  8,  11,  // 11-20
-    0,  8,  6,  7,  11, 9,  10, 8,  5,  5,   // 21-30
-    7,  4,  5,  3,  13, 5,  4,  7,  11, 8,   // 31-40
-    5,  11, 11, 5,  12, 0,  7,  11, 8,  13,  // 41-50
-    15, 15, 14, 15, 13, 9,  7,  8,  12, 13,  // 51-60
-    4,  8,  11, 12, 11, 13, 13, 14, 11, 12,  // 61-70
-    12, 12, 8,  9,  13, 13, 9,  11, 13, 13,  // 71-80
-    9,  13, 12, 11, 11, 11, 8,  13, 13, 13,  // 81-90
-    11, 9,  13, 15, 14, 15, 15, 13, 15,      // 91-99
+    1,  0,  3,  0,  0,  2,  2,  11, 6,  5,   // 1-10
+    0,  0,  1,  0,  4,  3,  4,  0,  8,  11,  // 11-20
+    0,  4,  2,  6,  8,  10, 9,  8,  6,  6,   // 21-30
+    1,  0,  2,  1,  14, 4,  6,  6,  15, 9,   // 31-40
+    0,  13, 15, 9,  11, 5,  7,  13, 10, 15,  // 41-50
+    15, 15, 15, 15, 14, 6,  7,  7,  10, 15,  // 51-60
+    2,  7,  13, 10, 10, 15, 12, 13, 15, 15,  // 61-70
+    9,  13, 9,  10, 15, 11, 10, 13, 15, 11,  // 71-80
+    7,  15, 13, 11, 13, 13, 7,  15, 15, 14,  // 81-90
+    7,  14, 10, 12, 10, 15, 15, 15, 12,      // 91-99
 };
 
 // A square of the plan that the defences may fill: inside the board and not kept clear.
@@ -1274,7 +1277,7 @@ constexpr double kWallFloor = 0.13;
 
 void KeepWalls(Plan& p, int level) {
   Random rng(0x666c6f72ull * 131u + static_cast<uint64_t>(level));
-  const int yard = static_cast<int>(std::ceil(kWallFloor * 11 * kMapSize));
+  const int yard = static_cast<int>(std::ceil(kWallFloor * 22 * kMapSize));
   const int board = static_cast<int>(std::ceil(kWallFloor * kMapTiles));
   for (int round = 0; round < 40; ++round) {
     const bool yardShort = p.WallTiles(14, 24) < yard, boardShort = p.WallTiles(0, N - 1) < board;
