@@ -1027,17 +1027,19 @@ Defences DefencesOf(int grade) {
 // neighbouring grades), and the grade nearest the plan taken wherever the full bot is
 // expected to win at least 52 % of its battles (85 % on levels 1-20). Levels 51-55 (twenty
 // basic tanks each) stay above the plan at the hardest grade, so levels 56-60 fall from
-// them gently. Level 1 keeps grade 1, its look from the start. The figures are checked
-// on seeds never used to choose them; a change to a family's layout changes how hard its
-// grades play: measure again after one (map_generator --grade G writes every level at one
-// grade).
+// them gently. Level 1 keeps grade 1, its look from the start. Levels 20 and 51 were set
+// afterwards, when seeds 2001-2100 showed the third and the sixth stage opening no easier
+// than the one before closed (level 21 is hard at any grade, level 50 at its hardest wins
+// 79 %). The figures are checked on seeds never used to choose them; a change to a family's layout
+// changes how hard its grades play: measure again after one (map_generator --grade G writes every
+// level at one grade).
 constexpr int kGrades[kLevels] = {
     1,  0,  3,  0,  0,  2,  2,  11, 6,  5,   // 1-10
-    0,  0,  1,  0,  4,  3,  4,  0,  8,  11,  // 11-20
+    0,  0,  1,  0,  4,  3,  4,  0,  8,  13,  // 11-20
     0,  4,  2,  6,  8,  10, 9,  8,  6,  6,   // 21-30
     1,  0,  2,  1,  14, 4,  6,  6,  15, 9,   // 31-40
     0,  13, 15, 9,  11, 5,  7,  13, 10, 15,  // 41-50
-    15, 15, 15, 15, 14, 6,  7,  7,  10, 15,  // 51-60
+    13, 15, 15, 15, 14, 6,  7,  7,  10, 15,  // 51-60
     2,  7,  13, 10, 10, 15, 12, 13, 15, 15,  // 61-70
     9,  13, 9,  10, 15, 11, 10, 13, 15, 11,  // 71-80
     7,  15, 13, 11, 13, 13, 7,  15, 15, 14,  // 81-90
