@@ -386,7 +386,7 @@ void WriteReport(Results& r, const Options& o, std::ostream& md, std::ostream& c
          << "; levels 1–20 won less than 70 %:" << (below7.empty() ? " none" : below7);
       const std::vector<double> mean = MovingAverage(r, bot);
       double step = 0;
-      int stepAt = r.from;
+      int stepAt = std::min(r.from + 1, r.to);
       for (size_t k = 1; k < mean.size(); ++k)
         if (std::abs(mean[k] - mean[k - 1]) > step)
           step = std::abs(mean[k] - mean[k - 1]), stepAt = r.from + static_cast<int>(k);
