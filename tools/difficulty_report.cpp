@@ -1,14 +1,16 @@
 // Measures how hard the campaign is: both bots play every level, and the tool writes a table
 // and a plot of win rate against level.
 //
-//   difficulty_report [--soak PATH] [--assets DIR] [--seeds N] [--jobs J] [--from A]
-//                     [--to B] [--bots full,novice] [--no-fresh] [--no-campaign] [--out DIR]
+//   difficulty_report [--soak PATH] [--assets DIR] [--seeds N] [--first-seed S] [--jobs J]
+//                     [--from A] [--to B] [--bots full,novice] [--no-fresh] [--no-campaign]
+//                     [--out DIR]
 //
 // Fresh: every level on its own from a fresh start (three lives, tank level 1), one battle
-// per seed 1..N and bot, so levels compare fairly. Campaign: levels A..B in one run per seed
-// and bot, carrying lives, tank level and gun on from a won level as in play (after a loss
-// the run goes on with the next level from the menu, as bot_soak does). Each battle is a
-// bot_soak process; J of them run at once (levels are independent).
+// per seed S..S+N-1 (S defaults to 1) and bot, so levels compare fairly. Choose grades on
+// one range of seeds and publish what another, disjoint range measures. Campaign: levels A..B in
+// one run per seed and bot, carrying lives, tank level and gun on from a won level as in play
+// (after a loss the run goes on with the next level from the menu, as bot_soak does). Each battle
+// is a bot_soak process; J of them run at once (levels are independent).
 //
 // Writes OUT/difficulty.md (the table and the figures per stage), OUT/difficulty.csv and
 // OUT/difficulty.png. OUT defaults to /tmp/difficulty-report; J to the number of cores.
@@ -51,7 +53,7 @@ struct Battle {
 struct Job {
   int bot = 0;
   int mode = 0;
-  int seed = 1;
+  int seed = 0;  // counted from the first seed
   int from = 1;
   int to = 1;
 };
@@ -61,6 +63,7 @@ struct Options {
   std::string assets = "assets";
   std::string out = "/tmp/difficulty-report";
   int seeds = 10;
+  int firstSeed = 1;
   int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   int from = 1;
   int to = 99;
@@ -77,9 +80,9 @@ std::string Quote(const std::string& s) {
 // Runs one bot_soak and reads its battle lines: "level N: won after F frames" and so on.
 std::map<int, Battle> RunJob(const Options& o, const Job& job) {
   std::string command = Quote(o.soak) + " --from " + std::to_string(job.from) + " --to " +
-                        std::to_string(job.to) + " --seed " + std::to_string(job.seed) +
-                        " --assets " + Quote(o.assets) + (job.bot == 1 ? " --novice" : "") +
-                        " 2>/dev/null";
+                        std::to_string(job.to) + " --seed " +
+                        std::to_string(o.firstSeed + job.seed) + " --assets " + Quote(o.assets) +
+                        (job.bot == 1 ? " --novice" : "") + " 2>/dev/null";
   std::map<int, Battle> battles;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return battles;
@@ -110,12 +113,13 @@ std::map<int, Battle> RunJob(const Options& o, const Job& job) {
 
 // Per bot, mode, level and seed.
 struct Results {
-  int from = 1, to = 99, seeds = 10;
+  int from = 1, to = 99, seeds = 10, firstSeed = 1;
   std::vector<Battle> battles;
-  Battle& At(int bot, int mode, int level, int seed) {
+  // Seeds are counted from the first: 0 is firstSeed.
+  Battle& At(int bot, int mode, int level, int seedIndex) {
     const int levels = to - from + 1;
     return battles[static_cast<size_t>(((bot * kModes + mode) * levels + (level - from)) * seeds +
-                                       (seed - 1))];
+                                       seedIndex)];
   }
 };
 
@@ -127,7 +131,7 @@ struct LevelFigures {
 LevelFigures Figures(Results& r, int bot, int mode, int level) {
   LevelFigures f;
   std::vector<long long> winFrames;
-  for (int s = 1; s <= r.seeds; ++s) {
+  for (int s = 0; s < r.seeds; ++s) {
     const Battle& b = r.At(bot, mode, level, s);
     switch (b.outcome) {
       case Outcome::Won:
@@ -153,6 +157,34 @@ LevelFigures Figures(Results& r, int bot, int mode, int level) {
     f.medianWin = mid / 60.0;
   }
   return f;
+}
+
+// A win rate and its 95 % interval (Wilson's, which stays inside 0 to 1 near the ends).
+struct Interval {
+  double rate = 0, low = 0, high = 0;
+};
+
+Interval Wilson(int wins, int battles) {
+  if (battles <= 0) return {};
+  constexpr double z = 1.959964;
+  const double n = battles, p = wins / n, z2 = z * z;
+  const double centre = (p + z2 / (2 * n)) / (1 + z2 / n);
+  const double half = z * std::sqrt(p * (1 - p) / n + z2 / (4 * n * n)) / (1 + z2 / n);
+  return {p, std::max(0.0, centre - half), std::min(1.0, centre + half)};
+}
+
+// The win rate of each level averaged with its neighbours' (two at the ends of the range).
+std::vector<double> MovingAverage(Results& r, int bot) {
+  std::vector<double> rate, mean;
+  for (int level = r.from; level <= r.to; ++level)
+    rate.push_back(Figures(r, bot, 0, level).wins / static_cast<double>(r.seeds));
+  for (size_t i = 0; i < rate.size(); ++i) {
+    const size_t a = i == 0 ? 0 : i - 1, b = std::min(rate.size() - 1, i + 1);
+    double sum = 0;
+    for (size_t k = a; k <= b; ++k) sum += rate[k];
+    mean.push_back(sum / static_cast<double>(b - a + 1));
+  }
+  return mean;
 }
 
 // --- the plot -------------------------------------------------------------------------------
@@ -264,7 +296,8 @@ std::string Losses(const LevelFigures& f) {
 
 void WriteReport(Results& r, const Options& o, std::ostream& md, std::ostream& csv) {
   md << "# Difficulty report\n\n"
-     << "Levels " << r.from << "–" << r.to << ", seeds 1–" << r.seeds
+     << "Levels " << r.from << "–" << r.to << ", seeds " << r.firstSeed << "–"
+     << r.firstSeed + r.seeds - 1
      << ". Fresh: each level alone from a fresh start. Campaign: one run per seed with "
         "carry-over. Losses: c castle fell, l out of lives, ? undecided.\n\n";
   md << "| level | stage";
@@ -299,7 +332,8 @@ void WriteReport(Results& r, const Options& o, std::ostream& md, std::ostream& c
     csv << "\n";
   }
 
-  md << "\n## By stage (mean wins of " << r.seeds << " per level)\n\n| stage | levels";
+  md << "\n## By stage (win rate over the stage's battles, with its 95 % interval)\n\n"
+     << "| stage | levels";
   for (int mode = 0; mode < kModes; ++mode)
     for (int bot = 0; bot < kBots; ++bot)
       if (o.bots[bot] && o.modes[mode]) md << " | " << kBotNames[bot] << " " << kModeNames[mode];
@@ -318,8 +352,10 @@ void WriteReport(Results& r, const Options& o, std::ostream& md, std::ostream& c
         if (!o.bots[bot] || !o.modes[mode]) continue;
         int wins = 0;
         for (int level = lo; level <= hi; ++level) wins += Figures(r, bot, mode, level).wins;
-        char mean[32];
-        std::snprintf(mean, sizeof mean, " | %.1f", wins / static_cast<double>(hi - lo + 1));
+        const Interval i = Wilson(wins, (hi - lo + 1) * r.seeds);
+        char mean[64];
+        std::snprintf(mean, sizeof mean, " | %.1f %% (%.1f–%.1f)", 100 * i.rate, 100 * i.low,
+                      100 * i.high);
         md << mean;
       }
     md << " |\n";
@@ -347,12 +383,32 @@ void WriteReport(Results& r, const Options& o, std::ostream& md, std::ostream& c
          << " (level " << worstLevel << "); biggest fall from one level to the next "
          << biggestDrop * 100 / r.seeds << " points (to level " << dropAt << ")"
          << "; levels won less than 30 %:" << (below3.empty() ? " none" : below3)
-         << "; levels 1–20 won less than 70 %:" << (below7.empty() ? " none" : below7) << "\n";
+         << "; levels 1–20 won less than 70 %:" << (below7.empty() ? " none" : below7);
+      const std::vector<double> mean = MovingAverage(r, bot);
+      double step = 0;
+      int stepAt = std::min(r.from + 1, r.to);
+      for (size_t k = 1; k < mean.size(); ++k)
+        if (std::abs(mean[k] - mean[k - 1]) > step)
+          step = std::abs(mean[k] - mean[k - 1]), stepAt = r.from + static_cast<int>(k);
+      char steps[96];
+      std::snprintf(steps, sizeof steps,
+                    "; biggest step of the 3-level moving average %.1f points (%d to %d)",
+                    100 * step, stepAt - 1, stepAt);
+      md << steps;
+      // A stage should open easier than the one before it closed.
+      std::string harder;
+      for (int first = 11; first <= r.to; first += 10) {
+        if (first - 1 < r.from) continue;
+        if (Figures(r, bot, 0, first).wins <= Figures(r, bot, 0, first - 1).wins)
+          harder += " " + std::to_string(first);
+      }
+      md << "; stages opening no easier than the last closed, at level:"
+         << (harder.empty() ? " none" : harder) << "\n";
     }
     if (o.modes[1]) {
       md << "- " << kBotNames[bot] << " bot, campaign: wins per seed";
       int sum = 0;
-      for (int s = 1; s <= r.seeds; ++s) {
+      for (int s = 0; s < r.seeds; ++s) {
         int wins = 0;
         for (int level = r.from; level <= r.to; ++level)
           wins += r.At(bot, 1, level, s).outcome == Outcome::Won;
@@ -398,6 +454,8 @@ int main(int argc, char** argv) {
       o.out = text();
     } else if (arg == "--seeds") {
       o.seeds = Number(value, "--seeds"), ++i;
+    } else if (arg == "--first-seed") {
+      o.firstSeed = Number(value, "--first-seed"), ++i;
     } else if (arg == "--jobs") {
       o.jobs = Number(value, "--jobs"), ++i;
     } else if (arg == "--from") {
@@ -416,7 +474,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (o.from < 1 || o.to > 99 || o.from > o.to || o.seeds < 1 || o.jobs < 1) {
+  if (o.from < 1 || o.to > 99 || o.from > o.to || o.seeds < 1 || o.firstSeed < 1 || o.jobs < 1) {
     std::fprintf(stderr, "difficulty_report: levels run from 1 to 99; seeds and jobs from 1\n");
     return 2;
   }
@@ -426,16 +484,17 @@ int main(int argc, char** argv) {
   // The long campaign runs first, so they do not finish last on their own.
   std::vector<Job> jobs;
   for (int bot = 0; bot < kBots; ++bot)
-    for (int s = 1; s <= o.seeds && o.modes[1] && o.bots[bot]; ++s)
+    for (int s = 0; s < o.seeds && o.modes[1] && o.bots[bot]; ++s)
       jobs.push_back({bot, 1, s, o.from, o.to});
   for (int level = o.to; level >= o.from && o.modes[0]; --level)
     for (int bot = 0; bot < kBots; ++bot)
-      for (int s = 1; s <= o.seeds && o.bots[bot]; ++s) jobs.push_back({bot, 0, s, level, level});
+      for (int s = 0; s < o.seeds && o.bots[bot]; ++s) jobs.push_back({bot, 0, s, level, level});
 
   Results results;
   results.from = o.from;
   results.to = o.to;
   results.seeds = o.seeds;
+  results.firstSeed = o.firstSeed;
   results.battles.resize(static_cast<size_t>(kBots * kModes * (o.to - o.from + 1) * o.seeds));
   std::atomic<size_t> next{0};
   std::atomic<size_t> done{0};

@@ -58,8 +58,9 @@ bool InSpawn(int r, int c) {
 bool InCastle(int r, int c) {
   return r >= 26 && c >= 13 && c <= 14;
 }
+// Player one's start left of the castle, player two's its mirror on the right.
 bool InStart(int r, int c) {
-  return r >= 25 && r <= 26 && c >= 9 && c <= 11;
+  return r >= 25 && r <= 26 && ((c >= 9 && c <= 11) || (c >= 16 && c <= 18));
 }
 bool InRing(int r, int c) {
   return (r == 25 && c >= 12 && c <= 15) || (r >= 26 && (c == 12 || c == 15));
@@ -73,7 +74,7 @@ struct Pos {
   int r, c;
 };
 constexpr Pos kSpawns[3] = {{1, 1}, {1, 13}, {1, 25}};
-constexpr Pos kPlayerStart = {25, 10};
+constexpr Pos kPlayerStarts[2] = {{25, 10}, {25, 16}};
 constexpr int P = N - 1;  // tank positions per side
 // Tile row where the castle's yard begins; a shot from a gate must meet a wall before it.
 constexpr int kCastleYardTop = 44;
@@ -137,6 +138,14 @@ class Plan {
     int n = 0;
     for (const auto& row : _cells)
       for (const Cell& x : row) n += x.kind == kind;
+    return n;
+  }
+  // Tiles of brick, stone or water in square rows r0 to r1.
+  int WallTiles(int r0, int r1) const {
+    int n = 0;
+    for (int r = r0; r <= r1; ++r)
+      for (const Cell& x : _cells[r])
+        n += x.kind == Sq::Brick ? __builtin_popcount(x.quarters) : x.kind == Sq::Empty ? 0 : 4;
     return n;
   }
   int Trees() const {
@@ -959,12 +968,16 @@ void Fortress(Plan& p, Random& rng, double d, int milestone) {
 }
 
 // --- the castle's defences -------------------------------------------------------------------
-// How hard a board is to hold is its grade: at 0 the castle sits deep in brick behind stone
-// bastions with cover in the field to fight from; at the hardest it has only its own ring,
-// in an open yard that many ways lead into, across a thinned field. What a grade takes away
-// hurts a player who reacts late and waits for a clear shot far more than one who reads the
-// enemies' next steps: enemies arrive at the castle from several sides at once and have long
-// open lines onto the player.
+// How hard a board is to hold is its grade. At 0 the castle sits deep in brick behind stone
+// bastions with cover in the field to fight from. Up to grade 7 those defences thin out; from
+// grade 8 the board gains works that turn on the defender instead: a chute walled in brick,
+// then stone, that leads the middle of the field straight down onto the castle's roof (a
+// player must hold its mouth, since stone lets no shot in from the side); moats on the flanks
+// that keep the player from the corners while the enemies above fire across the water;
+// channels down both flanks that bring the side gates' tanks to the bottom rows and onto the
+// castle's sides; and at the top a chute two tanks wide. Nothing is swept away: the castle
+// keeps its own brick ring, the family its field but for at most a quarter thinned, and
+// every board its walls (KeepWalls).
 
 constexpr int kHardestGrade = 15;
 
@@ -974,54 +987,63 @@ struct Defences {
   Sq bastion;          // on the bottom rows beside the castle; Empty when none
   Sq baffle;           // across the middle gate's lane
   int cover;           // short walls scattered before the castle
-  int sweepTop;        // the yard is swept of brick from this square row down; N when kept
-  int sweepLeft;       // ... from this square column to its mirror
-  bool sweepAll;       // stone and water are swept too
-  double thinning;     // share of the field's walls taken away
+  Sq chute;            // the walls of the chute onto the castle's roof; Empty when none
+  bool wideChute;      // two tanks wide instead of one: every tank in it fires on the castle
+  bool sealedChute;    // the chute's walls reach the castle's roof: no shot across its mouth
+  bool funnel;         // diagonal walls lead the middle of the field into the chute
+  bool moats;          // water across both flanks of the yard
+  Sq channels;         // walls of the channels down the flanks; Empty when none
+  double thinning;     // share of the field's walls taken away (at most a quarter)
 };
 
 Defences DefencesOf(int grade) {
+  constexpr Sq E = Sq::Empty, B = Sq::Brick, S = Sq::Stone;
   static const Defences table[kHardestGrade + 1] = {
-      {true, 4, Sq::Stone, Sq::Stone, 6, N, 0, false, 0.0},    // 0
-      {false, 4, Sq::Stone, Sq::Stone, 6, N, 0, false, 0.0},   // 1
-      {false, 4, Sq::Stone, Sq::Stone, 5, N, 0, false, 0.0},   // 2
-      {false, 3, Sq::Stone, Sq::Stone, 4, N, 0, false, 0.0},   // 3
-      {false, 3, Sq::Brick, Sq::Stone, 3, N, 0, false, 0.0},   // 4
-      {false, 2, Sq::Brick, Sq::Stone, 2, N, 0, false, 0.0},   // 5
-      {false, 2, Sq::Brick, Sq::Brick, 1, N, 0, false, 0.0},   // 6
-      {false, 1, Sq::Brick, Sq::Brick, 0, N, 0, false, 0.0},   // 7
-      {false, 1, Sq::Empty, Sq::Brick, 0, 19, 5, false, 0.0},  // 8
-      {false, 0, Sq::Empty, Sq::Brick, 0, 19, 5, false, 0.0},  // 9
-      {false, 0, Sq::Empty, Sq::Brick, 0, 17, 3, false, 0.0},  // 10
-      {false, 0, Sq::Empty, Sq::Brick, 0, 15, 2, true, 0.0},   // 11
-      {false, 0, Sq::Empty, Sq::Brick, 0, 15, 2, true, 0.25},  // 12
-      {false, 0, Sq::Empty, Sq::Brick, 0, 13, 1, true, 0.45},  // 13
-      {false, 0, Sq::Empty, Sq::Brick, 0, 13, 1, true, 0.6},   // 14
-      {false, 0, Sq::Empty, Sq::Brick, 0, 11, 0, true, 0.75},  // 15
+      {true, 4, S, S, 6, E, false, false, false, false, E, 0.0},   // 0
+      {false, 4, S, S, 6, E, false, false, false, false, E, 0.0},  // 1
+      {false, 4, S, S, 5, E, false, false, false, false, E, 0.0},  // 2
+      {false, 3, S, S, 4, E, false, false, false, false, E, 0.0},  // 3
+      {false, 3, B, S, 3, E, false, false, false, false, E, 0.0},  // 4
+      {false, 2, B, S, 2, E, false, false, false, false, E, 0.0},  // 5
+      {false, 2, B, B, 1, E, false, false, false, false, E, 0.0},  // 6
+      {false, 1, B, B, 0, E, false, false, false, false, E, 0.0},  // 7
+      {false, 0, E, B, 0, S, false, false, false, true, E, 0.0},   // 8
+      {false, 1, E, B, 0, B, false, false, false, false, E, 0.0},  // 9
+      {false, 0, E, B, 0, S, false, false, false, false, E, 0.0},  // 10
+      {false, 0, E, B, 0, S, false, false, false, false, B, 0.0},  // 11
+      {false, 0, E, B, 0, S, false, false, false, true, S, 0.1},   // 12
+      {false, 0, E, B, 0, S, false, false, false, false, S, 0.1},  // 13
+      {false, 0, E, B, 0, S, true, true, false, false, S, 0.25},   // 14
+      {false, 0, E, B, 0, S, true, true, true, false, S, 0.25},    // 15
   };
   return table[std::clamp(grade, 0, kHardestGrade)];
 }
 
 // The grade of every level. The plan is a win rate for a new player (the bot's novice
-// setting) of 88 % on the first level, falling 12 points across each stage and each stage
-// opening 5 points easier than the last one closed, down to about 20 % in the last stage.
-// Every level's board was played at every grade over 20 seeds, a falling curve fitted to the
-// wins by grade, and the grade nearest the plan taken wherever the full bot still wins at
-// least half its battles (four in five on levels 1-20); the choice was then checked over 40
-// seeds. The first stage keeps the deep surround and the cover whatever the figures say.
-// A change to a family's layout changes how hard its grades play: measure again after one
-// (map_generator --grade G writes every level at one grade).
+// setting) of about 88 % over the first stage, falling 7 points a stage to about 25 % in the
+// last, each stage falling 20 points from its first level to its last and opening easier
+// than the one before it closed. Every level's board was played at every grade by both
+// bots over seeds 1-32, each level's wins by grade smoothed (a fitted falling curve and the
+// neighbouring grades), and the grade nearest the plan taken wherever the full bot is
+// expected to win at least 52 % of its battles (85 % on levels 1-20). Levels 51-55 (twenty
+// basic tanks each) stay above the plan at the hardest grade, so levels 56-60 fall from
+// them gently. Level 1 keeps grade 1, its look from the start. Levels 20 and 51 were set
+// afterwards, when seeds 2001-2100 showed the third and the sixth stage opening no easier
+// than the one before closed (level 21 is hard at any grade, level 50 at its hardest wins
+// 79 %). The figures are checked on seeds never used to choose them; a change to a family's layout
+// changes how hard its grades play: measure again after one (map_generator --grade G writes every
+// level at one grade).
 constexpr int kGrades[kLevels] = {
-    1,  0,  2,  0,  1,  2,  1,  0,  3,  3,   // 1-10
-    4,  0,  3,  0,  4,  3,  3,  0,  8,  11,  // 11-20
-    0,  8,  6,  7,  11, 9,  10, 8,  5,  5,   // 21-30
-    7,  4,  5,  3,  13, 5,  4,  7,  11, 8,   // 31-40
-    5,  11, 11, 5,  12, 0,  7,  11, 8,  13,  // 41-50
-    15, 15, 14, 15, 13, 9,  7,  8,  12, 13,  // 51-60
-    4,  8,  11, 12, 11, 13, 13, 14, 11, 12,  // 61-70
-    12, 12, 8,  9,  13, 13, 9,  11, 13, 13,  // 71-80
-    9,  13, 12, 11, 11, 11, 8,  13, 13, 13,  // 81-90
-    11, 9,  13, 15, 14, 15, 15, 13, 15,      // 91-99
+    1,  0,  3,  0,  0,  2,  2,  11, 6,  5,   // 1-10
+    0,  0,  1,  0,  4,  3,  4,  0,  8,  13,  // 11-20
+    0,  4,  2,  6,  8,  10, 9,  8,  6,  6,   // 21-30
+    1,  0,  2,  1,  14, 4,  6,  6,  15, 9,   // 31-40
+    0,  13, 15, 9,  11, 5,  7,  13, 10, 15,  // 41-50
+    13, 15, 15, 15, 14, 6,  7,  7,  10, 15,  // 51-60
+    2,  7,  13, 10, 10, 15, 12, 13, 15, 15,  // 61-70
+    9,  13, 9,  10, 15, 11, 10, 13, 15, 11,  // 71-80
+    7,  15, 13, 11, 13, 13, 7,  15, 15, 14,  // 81-90
+    7,  14, 10, 12, 10, 15, 15, 15, 12,      // 91-99
 };
 
 // A square of the plan that the defences may fill: inside the board and not kept clear.
@@ -1045,12 +1067,6 @@ bool GateLaneCovered(const Plan& p) {
 }
 
 void CastleWorks(Plan& p, const Defences& d) {
-  for (int r = d.sweepTop; r <= 24; ++r)
-    for (int c = d.sweepLeft; c < N - d.sweepLeft; ++c) {
-      const Sq k = p.Kind(r, c);
-      if (Reserved(r, c) || k == Sq::Empty || (k != Sq::Brick && !d.sweepAll)) continue;
-      p.Clear(r, c);
-    }
   // The player's start (squares 25-26, columns 9-11) stays open above, so the tank can
   // drive out of it straight up; the start itself covers the castle's left. A half ring
   // keeps the halves nearer the castle.
@@ -1072,12 +1088,15 @@ void CastleWorks(Plan& p, const Defences& d) {
   // Nothing fired straight down from the middle gate reaches the castle unopposed.
   if (!GateLaneCovered(p)) {
     int row = -1;
-    for (int r : {20, 18, 16, 14, 12, 10, 8})
+    // Above the chute when there is one: nothing slows the way down it.
+    static constexpr int kRows[] = {20, 18, 16, 14, 12, 10, 8};
+    for (int r : d.chute != Sq::Empty ? std::vector<int>{12, 10, 8, 6}
+                                      : std::vector<int>(std::begin(kRows), std::end(kRows)))
       if (p.Empty(r, 13) && p.Empty(r, 14) && p.Empty(r + 1, 13) && p.Empty(r + 1, 14)) {
         row = r;
         break;
       }
-    if (row < 0) row = 20;
+    if (row < 0) row = d.chute != Sq::Empty ? 12 : 20;
     Defend(p, row, 13, d.baffle);
     Defend(p, row, 14, d.baffle);
   }
@@ -1187,8 +1206,91 @@ int Connect(Plan& p, Pos from, Goal goal) {
   return changed;
 }
 
-int Finish(Plan& p, const Defences& d) {
+// Broken brick on a share of the open squares in rows `r0` to 23 (mirrored on a mirrored
+// map), off the middle lanes.
+void Rubble(Plan& p, Random& rng, double share, int r0) {
+  const int cMax = p.symmetric ? N / 2 - 1 : N - 1;
+  for (int r = r0; r <= 23; ++r)
+    for (int c = 0; c <= cMax; ++c) {
+      const uint8_t quarters = static_cast<uint8_t>(rng.Range(1, 15));
+      if (!Chance(rng, share) || (c >= 12 && c <= 15)) continue;
+      for (int cc : {c, N - 1 - c}) {
+        if (cc != c && !p.symmetric) continue;
+        if (!p.Empty(r, cc) || Reserved(r, cc) || p.At(r, cc).tree) continue;
+        p.Brick(r, cc, cc == c ? quarters : MirrorQuarters(quarters));
+      }
+    }
+}
+
+// The works of the late grades in the yard (see DefencesOf), from a stream of their own so
+// the family's board is the same at every grade. They go in before the castle's own
+// defences, which then cover whatever they leave open.
+void YardWorks(Plan& p, int level, const Defences& d) {
+  Random rng(0x79617264ull * 131u + static_cast<uint64_t>(level));
+  if (d.chute != Sq::Empty) {
+    // Walls down both sides of the middle lane, open at the top to the field and at the
+    // bottom onto the castle's roof; the floor between them is cleared of what would stop a
+    // tank. Beside its mouth the player can fire across the lane.
+    const int left = d.wideChute ? 11 : 12;
+    for (int r = 15; r <= (d.sealedChute ? 24 : 23); ++r) {
+      Defend(p, r, left, d.chute);
+      Defend(p, r, N - 1 - left, d.chute);
+      for (int c = left + 1; c < N - 1 - left; ++c) p.Clear(r, c);
+    }
+  }
+  if (d.funnel && d.chute != Sq::Empty) {
+    // Stone slopes down to the chute's top, with a way past their upper ends so the
+    // players can get out into the field.
+    const int left = d.wideChute ? 11 : 12;
+    for (int k = 1; k <= 5; ++k) {
+      const int r = 14 - 5 + k, c = left - 5 + k;
+      Defend(p, r, c, Sq::Stone);
+      Defend(p, r, N - 1 - c, Sq::Stone);
+    }
+  }
+  if (d.channels != Sq::Empty) {
+    // Walls down the flanks from the side gates' rows to the bottom, so enemies from the side
+    // gates come down the board's edges and turn along the bottom rows onto the castle's
+    // sides.
+    for (int r = 6; r <= 24; ++r)
+      for (int c : {4, N - 5}) {
+        Defend(p, r, c, d.channels);
+        for (int cc : {c < N / 2 ? c - 2 : c + 1, c < N / 2 ? c - 1 : c + 2})
+          if (p.Kind(r, cc) == Sq::Stone || p.Kind(r, cc) == Sq::Water) p.Clear(r, cc);
+      }
+  }
+  if (d.moats) {
+    // Water across the flanks (inside the channels when there are some): the player cannot
+    // drive up a flank, the enemies above fire across the water. The columns above the
+    // starts stay open, so each player can still drive straight out.
+    const uint8_t look = static_cast<uint8_t>(rng.Range(0, 1));
+    for (int c = d.channels != Sq::Empty ? 5 : 0; c <= 8; ++c) {
+      Defend(p, 20, c, Sq::Water);
+      Defend(p, 20, N - 1 - c, Sq::Water);
+      p.At(20, c).look = p.At(20, N - 1 - c).look = look;
+    }
+  }
+}
+
+// Every board keeps walls to fight among: rubble goes into the yard (and the field, for the
+// whole board's share) until at least this share of the tiles before the castle (square
+// rows 14-24) and of the whole board hold one.
+constexpr double kWallFloor = 0.13;
+
+void KeepWalls(Plan& p, int level) {
+  Random rng(0x666c6f72ull * 131u + static_cast<uint64_t>(level));
+  const int yard = static_cast<int>(std::ceil(kWallFloor * 22 * kMapSize));
+  const int board = static_cast<int>(std::ceil(kWallFloor * kMapTiles));
+  for (int round = 0; round < 40; ++round) {
+    const bool yardShort = p.WallTiles(14, 24) < yard, boardShort = p.WallTiles(0, N - 1) < board;
+    if (!yardShort && !boardShort) return;
+    Rubble(p, rng, 0.04, yardShort ? 14 : 3);
+  }
+}
+
+int Finish(Plan& p, const Defences& d, int level) {
   if (p.symmetric) p.MirrorLeftToRight();
+  YardWorks(p, level, d);
   CastleWorks(p, d);
   for (int r = 0; r < N; ++r)
     for (int c = 0; c < N; ++c) {
@@ -1199,8 +1301,11 @@ int Finish(Plan& p, const Defences& d) {
     }
   int changed = 0;
   for (Pos s : kSpawns) changed += Connect(p, s, [](Pos at) { return AtCastle(at); });
-  for (Pos s : kSpawns)
-    changed += Connect(p, kPlayerStart, [s](Pos at) { return at.r == s.r && at.c == s.c; });
+  for (Pos start : kPlayerStarts)
+    for (Pos s : kSpawns)
+      changed += Connect(p, start, [s](Pos at) { return at.r == s.r && at.c == s.c; });
+  // Brick stops no route: the rubble may go in last.
+  KeepWalls(p, level);
   return changed;
 }
 
@@ -1324,7 +1429,7 @@ Plan Generate(int level, int grade, Family& family, int& repairs) {
   const Defences defences = DefencesOf(grade);
   Thin(p, level, defences.thinning);
   FieldCover(p, rng, defences);
-  repairs = Finish(p, defences);
+  repairs = Finish(p, defences, level);
   return p;
 }
 

@@ -5,7 +5,7 @@
 //
 // Flat colours per code group: brick rust (quarters checkered so partial walls show),
 // stone grey, the two water looks blue and teal, trees green over whatever is beneath,
-// the castle gold, the hidden ring framed in grey, spawn areas and the player's start
+// the castle gold, the hidden ring framed in grey, spawn areas and the players' starts
 // outlined. A code the game does not know is drawn magenta.
 
 #define SDL_MAIN_HANDLED
@@ -85,7 +85,8 @@ void DrawBoard(SDL_Surface* s, int x0, int y0, int scale, const TitleMap& map) {
           Frame(s, x0 + c * scale, y0 + r * scale, 2 * scale, 2 * scale, {120, 120, 128});
   for (int c : {2, 26, 50})
     Frame(s, x0 + c * scale, y0 + 2 * scale, 4 * scale, 4 * scale, {200, 60, 200});
-  Frame(s, x0 + 19 * scale, y0 + 50 * scale, 5 * scale, 4 * scale, {240, 230, 80});
+  for (int c : {19, 32})  // the two players' starts
+    Frame(s, x0 + c * scale, y0 + 50 * scale, 5 * scale, 4 * scale, {240, 230, 80});
 }
 
 int Run(int argc, char** argv) {

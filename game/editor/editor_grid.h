@@ -13,12 +13,13 @@ struct TileArea {
   int firstRow, lastRow, firstColumn, lastColumn;
 };
 
-// What every battle puts on the board whatever the map says: the castle, the player's
-// start and the three spawn areas. Editor cells over them are fixed: never painted,
+// What every battle puts on the board whatever the map says: the castle, the two players'
+// starts and the three spawn areas. Editor cells over them are fixed: never painted,
 // always saved as bare ground, so every painted map can be played.
-inline constexpr std::array<TileArea, 5> kReservedTiles = {{
+inline constexpr std::array<TileArea, 6> kReservedTiles = {{
     {52, 55, 26, 29},  // castle
-    {50, 53, 19, 23},  // player's start
+    {50, 53, 19, 23},  // player one's start
+    {50, 53, 32, 36},  // player two's start
     {2, 5, 2, 5},      // spawn, left
     {2, 5, 26, 29},    // spawn, middle
     {2, 5, 50, 53},    // spawn, right

@@ -1,6 +1,7 @@
 // Checks every shipped level map against the board content rules: the format the builder
-// reads, the areas the scene keeps for the castle, the player and the enemy spawns, and that
-// tanks can actually get where a battle needs them.
+// reads, the areas the scene keeps for the castle, both players and the enemy spawns, that
+// tanks can actually get where a battle needs them, and that every board has walls to fight
+// among.
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,9 @@ struct Area {
 };
 
 constexpr Area kCastle = {52, 55, 26, 29};
-constexpr Area kStart = {50, 53, 19, 23};
+// Player one's start and its mirror, player two's; each tank's centre is the corner named.
+constexpr Area kStarts[2] = {{50, 53, 19, 23}, {50, 53, 32, 36}};
+constexpr int kStartCorners[2][2] = {{52, 22}, {52, 34}};
 constexpr Area kSpawnAreas[3] = {{2, 5, 2, 5}, {2, 5, 26, 29}, {2, 5, 50, 53}};
 constexpr int kRingAnchors[8][2] = {{50, 24}, {50, 26}, {50, 28}, {50, 30},
                                     {52, 24}, {54, 24}, {52, 30}, {54, 30}};
@@ -177,7 +180,7 @@ TEST_P(ShippedMap, HoldsOnlyKnownCodesInWholeSquares) {
 }
 
 TEST_P(ShippedMap, KeepsTheCastleStartAndSpawnAreasClear) {
-  std::vector<Area> clear = {kCastle, kStart};
+  std::vector<Area> clear = {kCastle, kStarts[0], kStarts[1]};
   clear.insert(clear.end(), std::begin(kSpawnAreas), std::end(kSpawnAreas));
   for (const Area& area : clear)
     for (int r = area.row0; r <= area.row1; ++r)
@@ -201,12 +204,31 @@ TEST_P(ShippedMap, RingsTheCastleWithStoneOverBrick) {
     }
 }
 
-TEST_P(ShippedMap, PlayerCanLeaveItsStartAndReachEverySpawn) {
+TEST_P(ShippedMap, BothPlayersCanLeaveTheirStartsAndReachEverySpawn) {
   const Walls walls = TankWalls(*terrain);
-  // The player's tank starts where tiles (51, 21) to (52, 22) meet and moves a tile a step.
-  const auto seen = Reach(walls, 52, 22, 1);
-  ASSERT_TRUE(seen[52][22]) << "the start itself is blocked";
-  for (int c : {4, 28, 52}) EXPECT_TRUE(seen[4][c]) << "cannot reach the spawn at column " << c;
+  // A player's tank moves a tile a step.
+  for (const auto& [r, c] : kStartCorners) {
+    const auto seen = Reach(walls, r, c, 1);
+    ASSERT_TRUE(seen[r][c]) << "the start at column " << c << " is blocked";
+    for (int gate : {4, 28, 52})
+      EXPECT_TRUE(seen[4][gate]) << "from the start at column " << c
+                                 << ", cannot reach the spawn at column " << gate;
+  }
+}
+
+// The share of tiles in rows [row0, row1] holding brick, stone or water.
+double WallShare(const Layer& terrain, int row0, int row1) {
+  int walls = 0;
+  for (int r = row0; r <= row1; ++r)
+    for (int c = 0; c < kMapSize; ++c)
+      walls += TerrainKind(terrain.At(r, c, kMapSize)) != TileKind::None;
+  return walls / static_cast<double>((row1 - row0 + 1) * kMapSize);
+}
+
+// An empty yard before the castle is a board with nothing to fight from or around.
+TEST_P(ShippedMap, HoldsWallsBeforeTheCastleAndAcrossTheBoard) {
+  EXPECT_GE(WallShare(*terrain, 28, 49), 0.12) << "rows 28-49";
+  EXPECT_GE(WallShare(*terrain, 0, kMapSize - 1), 0.12) << "the whole board";
 }
 
 TEST_P(ShippedMap, EnemiesFromEverySpawnCanReachTheCastle) {
@@ -251,6 +273,12 @@ TEST(MapValidator, SeesASealedSpawnAndABlockedStart) {
   const auto player = Reach(walls, 52, 22, 1);
   EXPECT_FALSE(player[52][20] || player[50][22]);
   EXPECT_TRUE(player[52][22]);
+  // Player two's start walled in is seen too.
+  for (int j = 31; j <= 37; ++j) walls[49][j] = true;
+  for (int i = 49; i <= 54; ++i) walls[i][31] = walls[i][37] = true;
+  const auto partner = Reach(walls, 52, 34, 1);
+  EXPECT_FALSE(partner[4][28]);
+  EXPECT_TRUE(partner[52][34]);
 }
 
 TEST(MapValidator, SeesAnOpenLineFromTheMiddleGateToTheCastle) {

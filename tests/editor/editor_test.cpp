@@ -75,13 +75,14 @@ TEST_F(EditorTest, GridPaletteAndReservedCells) {
       EXPECT_EQ(Cell(r, k).CompareTag("Brick"), !IsFixedEditorCell(r, k)) << r << "," << k;
     }
   }
-  // Castle, start and spawn cells are reserved; the corners are not.
-  for (auto [r, k] : {std::pair{26, 13}, {27, 14}, {25, 9}, {26, 11}, {1, 1}, {2, 14}, {1, 26}}) {
-    EXPECT_TRUE(IsFixedEditorCell(r, k)) << r << "," << k;
-  }
-  for (auto [r, k] : {std::pair{0, 0}, {27, 27}, {27, 0}, {0, 27}, {3, 3}, {27, 12}, {24, 9}}) {
-    EXPECT_FALSE(IsFixedEditorCell(r, k)) << r << "," << k;
-  }
+  // Castle, both starts and spawn cells are reserved; the corners and the cells just
+  // beside player two's start are not.
+  constexpr std::pair<int, int> kFixed[] = {{26, 13}, {27, 14}, {25, 9}, {26, 11}, {25, 16},
+                                            {26, 18}, {1, 1},   {2, 14}, {1, 26}};
+  constexpr std::pair<int, int> kFree[] = {{0, 0},   {27, 27}, {27, 0},  {0, 27}, {3, 3},
+                                           {27, 12}, {24, 9},  {24, 17}, {25, 19}};
+  for (auto [r, k] : kFixed) EXPECT_TRUE(IsFixedEditorCell(r, k)) << r << "," << k;
+  for (auto [r, k] : kFree) EXPECT_FALSE(IsFixedEditorCell(r, k)) << r << "," << k;
   ASSERT_EQ(editor->gridButtonDraw->ChildCount(), 5);
   for (int i = 0; i < 5; ++i) {
     auto* info = Entry(i).GetComponent<TitleUIInfo>();
