@@ -573,30 +573,39 @@ def test_private_mode(base):
 
 
 def test_replay(base, native, work):
-    record = os.path.join(work, "run.jsonl")
-    want_file = os.path.join(work, "native.json")
-    subprocess.run([native, "--headless", "--level", "1", "--autoplay", "--seed", "7",
-                    "--seconds", "30", "--record", record], check=True, capture_output=True)
-    subprocess.run([native, "--headless", "--replay", record, "--state-out", want_file],
-                   check=True, capture_output=True)
-    with open(want_file) as f:
-        want = json.load(f)
-    page = Page(base)
-    try:
-        page.open("?replay=run.jsonl")
-        page.wait("tbTest.finished", 60, "the replay to end")
-        got = page.js("return tbTest.finalState") or {}
-        for key in ("sim_us_per_frame",):
-            got.pop(key, None)
-            want.pop(key, None)
-        same = got == want
-        if not same:
-            for k in sorted(set(got) | set(want)):
-                if got.get(k) != want.get(k):
-                    print(f"     {k}: browser {got.get(k)} desktop {want.get(k)}")
-        check(same, "a desktop recording replays in the page to the same state")
-    finally:
-        page.close()
+    """Desktop recordings replay in the page to the same state: one player with the bot,
+    and two players (the bot beside its bot partner), whose keys and pads are recorded per
+    player."""
+    runs = (("one player", "run.jsonl", []),
+            ("two players", "run2.jsonl", ["--players", "2", "--partner", "bot"]))
+    for label, name, extra in runs:
+        record = os.path.join(work, name)
+        want_file = os.path.join(work, name + ".json")
+        subprocess.run([native, "--headless", "--level", "1", "--autoplay", "--seed", "7",
+                        "--seconds", "30", "--record", record, *extra,
+                        "--data-dir", tempfile.mkdtemp(prefix="tb-web-record-")],
+                       check=True, capture_output=True)
+        subprocess.run([native, "--headless", "--replay", record, "--state-out", want_file],
+                       check=True, capture_output=True)
+        with open(want_file) as f:
+            want = json.load(f)
+        page = Page(base)
+        try:
+            page.open(f"?replay={name}")
+            page.wait("tbTest.finished", 60, f"the {label} replay to end")
+            got = page.js("return tbTest.finalState") or {}
+            for key in ("sim_us_per_frame",):
+                got.pop(key, None)
+                want.pop(key, None)
+            same = got == want
+            if not same:
+                for k in sorted(set(got) | set(want)):
+                    if got.get(k) != want.get(k):
+                        print(f"     {k}: browser {got.get(k)} desktop {want.get(k)}")
+            check(same and (len(want.get("players", [])) == 2) == bool(extra),
+                  f"a desktop recording of {label} replays in the page to the same state")
+        finally:
+            page.close()
 
 
 def test_busy_battle_cost(base, native, work):
