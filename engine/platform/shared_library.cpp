@@ -6,7 +6,10 @@ namespace tb {
 
 std::unique_ptr<SharedLibrary> SharedLibrary::Open(const std::string& file, std::string* error) {
   dlerror();
-  void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Kept mapped after its last close: libraries it pulls in keep thread-local blocks for
+  // threads that outlive the handle, and unmapping those under them faults (the leak
+  // checker's walk over threads at exit met exactly that).
+  void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (!handle) {
     const char* why = dlerror();
     if (error) *error = "cannot load " + file + ": " + (why ? why : "unknown reason");
