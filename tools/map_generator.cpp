@@ -975,11 +975,14 @@ void Fortress(Plan& p, Random& rng, double d, int milestone) {
 // player must hold its mouth, since stone lets no shot in from the side); moats on the flanks
 // that keep the player from the corners while the enemies above fire across the water;
 // channels down both flanks that bring the side gates' tanks to the bottom rows and onto the
-// castle's sides; and at the top a chute two tanks wide. Nothing is swept away: the castle
-// keeps its own brick ring, the family its field but for at most a quarter thinned, and
-// every board its walls (KeepWalls).
+// castle's sides; then a chute two tanks wide; and at the top a long chute of brick, one
+// tank wide and then two (and then with the channels in stone), from just below the middle
+// gate to the castle's roof, down which that gate's tanks come straight at it: a player who
+// gets there first can shoot into it through its sides. Nothing is swept away: the castle
+// keeps its own brick ring, the family its field but for at most a quarter thinned, and every
+// board its walls (KeepWalls).
 
-constexpr int kHardestGrade = 15;
+constexpr int kHardestGrade = 18;
 
 struct Defences {
   bool stoneCap;       // stone across the top of the surround: no shot from above gets in
@@ -994,27 +997,31 @@ struct Defences {
   bool moats;          // water across both flanks of the yard
   Sq channels;         // walls of the channels down the flanks; Empty when none
   double thinning;     // share of the field's walls taken away (at most a quarter)
+  int chuteTop = 15;   // the chute's first row; just below the middle gate for a long chute
 };
 
 Defences DefencesOf(int grade) {
   constexpr Sq E = Sq::Empty, B = Sq::Brick, S = Sq::Stone;
   static const Defences table[kHardestGrade + 1] = {
-      {true, 4, S, S, 6, E, false, false, false, false, E, 0.0},   // 0
-      {false, 4, S, S, 6, E, false, false, false, false, E, 0.0},  // 1
-      {false, 4, S, S, 5, E, false, false, false, false, E, 0.0},  // 2
-      {false, 3, S, S, 4, E, false, false, false, false, E, 0.0},  // 3
-      {false, 3, B, S, 3, E, false, false, false, false, E, 0.0},  // 4
-      {false, 2, B, S, 2, E, false, false, false, false, E, 0.0},  // 5
-      {false, 2, B, B, 1, E, false, false, false, false, E, 0.0},  // 6
-      {false, 1, B, B, 0, E, false, false, false, false, E, 0.0},  // 7
-      {false, 0, E, B, 0, S, false, false, false, true, E, 0.0},   // 8
-      {false, 1, E, B, 0, B, false, false, false, false, E, 0.0},  // 9
-      {false, 0, E, B, 0, S, false, false, false, false, E, 0.0},  // 10
-      {false, 0, E, B, 0, S, false, false, false, false, B, 0.0},  // 11
-      {false, 0, E, B, 0, S, false, false, false, true, S, 0.1},   // 12
-      {false, 0, E, B, 0, S, false, false, false, false, S, 0.1},  // 13
-      {false, 0, E, B, 0, S, true, true, false, false, S, 0.25},   // 14
-      {false, 0, E, B, 0, S, true, true, true, false, S, 0.25},    // 15
+      {true, 4, S, S, 6, E, false, false, false, false, E, 0.0},      // 0
+      {false, 4, S, S, 6, E, false, false, false, false, E, 0.0},     // 1
+      {false, 4, S, S, 5, E, false, false, false, false, E, 0.0},     // 2
+      {false, 3, S, S, 4, E, false, false, false, false, E, 0.0},     // 3
+      {false, 3, B, S, 3, E, false, false, false, false, E, 0.0},     // 4
+      {false, 2, B, S, 2, E, false, false, false, false, E, 0.0},     // 5
+      {false, 2, B, B, 1, E, false, false, false, false, E, 0.0},     // 6
+      {false, 1, B, B, 0, E, false, false, false, false, E, 0.0},     // 7
+      {false, 0, E, B, 0, S, false, false, false, true, E, 0.0},      // 8
+      {false, 1, E, B, 0, B, false, false, false, false, E, 0.0},     // 9
+      {false, 0, E, B, 0, S, false, false, false, false, E, 0.0},     // 10
+      {false, 0, E, B, 0, S, false, false, false, false, B, 0.0},     // 11
+      {false, 0, E, B, 0, S, false, false, false, true, S, 0.1},      // 12
+      {false, 0, E, B, 0, S, false, false, false, false, S, 0.1},     // 13
+      {false, 0, E, B, 0, S, true, true, false, false, S, 0.25},      // 14
+      {false, 0, E, B, 0, S, true, true, true, false, S, 0.25},       // 15
+      {false, 0, E, B, 0, B, false, false, false, false, B, 0.0, 3},  // 16
+      {false, 0, E, B, 0, B, true, false, false, false, B, 0.0, 3},   // 17
+      {false, 0, E, B, 0, B, true, false, false, false, S, 0.0, 3},   // 18
   };
   return table[std::clamp(grade, 0, kHardestGrade)];
 }
@@ -1030,9 +1037,11 @@ Defences DefencesOf(int grade) {
 // them gently. Level 1 keeps grade 1, its look from the start. Levels 20 and 51 were set
 // afterwards, when seeds 2001-2100 showed the third and the sixth stage opening no easier
 // than the one before closed (level 21 is hard at any grade, level 50 at its hardest wins
-// 79 %). The figures are checked on seeds never used to choose them; a change to a family's layout
-// changes how hard its grades play: measure again after one (map_generator --grade G writes every
-// level at one grade).
+// 79 %). The last stage was set again on seeds 4001-4300, 5001-5100 and 6001-6100 with
+// grades 16-18 added, when it still won the novice a third of its battles: level 93's
+// trenches kept every tank off the castle below grade 16. The figures are checked on seeds
+// never used to choose them; a change to a family's layout changes how hard its grades play:
+// measure again after one (map_generator --grade G writes every level at one grade).
 constexpr int kGrades[kLevels] = {
     1,  0,  3,  0,  0,  2,  2,  11, 6,  5,   // 1-10
     0,  0,  1,  0,  4,  3,  4,  0,  8,  13,  // 11-20
@@ -1043,7 +1052,7 @@ constexpr int kGrades[kLevels] = {
     2,  7,  13, 10, 10, 15, 12, 13, 15, 15,  // 61-70
     9,  13, 9,  10, 15, 11, 10, 13, 15, 11,  // 71-80
     7,  15, 13, 11, 13, 13, 7,  15, 15, 14,  // 81-90
-    7,  14, 10, 12, 10, 15, 15, 15, 12,      // 91-99
+    6,  10, 17, 18, 16, 16, 17, 17, 15,      // 91-99
 };
 
 // A square of the plan that the defences may fill: inside the board and not kept clear.
@@ -1232,7 +1241,7 @@ void YardWorks(Plan& p, int level, const Defences& d) {
     // bottom onto the castle's roof; the floor between them is cleared of what would stop a
     // tank. Beside its mouth the player can fire across the lane.
     const int left = d.wideChute ? 11 : 12;
-    for (int r = 15; r <= (d.sealedChute ? 24 : 23); ++r) {
+    for (int r = d.chuteTop; r <= (d.sealedChute ? 24 : 23); ++r) {
       Defend(p, r, left, d.chute);
       Defend(p, r, N - 1 - left, d.chute);
       for (int c = left + 1; c < N - 1 - left; ++c) p.Clear(r, c);
