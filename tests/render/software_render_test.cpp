@@ -547,14 +547,18 @@ TEST(SdlWorldTarget, AKeptLargerTargetDrawsWhatAFreshOneDraws) {
 namespace tb {
 namespace {
 
-// Targets reserved for the next screen's layers are made one a frame, taken by the first
-// layers they fit (which then draw as well as on a target of their own size), and asking
-// again on every visit makes nothing more.
+// Targets reserved for the next screen's layers are made one a frame once the asking
+// screen's first frames are drawn, taken by the first layers they fit (which then draw as
+// well as on a target of their own size), and asking again on every visit makes nothing
+// more.
 TEST_F(SoftwareRender, ReservedLayerTargetsAreMadeAheadAndTakenByTheLayersTheyFit) {
   renderer.SetPictures({SolidPicture("brick", 8, 8, kRed)});
   Draw();
   renderer.ReserveLayerTargets({{1.0f, 1.0f}, {0.5f, 0.5f}});
-  EXPECT_EQ(renderer.SpareLayerTargets(), 0);
+  for (int frame = 0; frame < Renderer::kReserveAfter; ++frame) {
+    Draw();
+    EXPECT_EQ(renderer.SpareLayerTargets(), 0) << "the asking screen's frame " << frame;
+  }
   Draw();
   EXPECT_EQ(renderer.SpareLayerTargets(), 1);
   Draw();
