@@ -196,14 +196,6 @@ void SdlRenderBackend::WarmUp() {
 void SdlRenderBackend::DrawFrame(const FrameDraw& frame) {
   ++_frame;
   if (_frame == 4) WarmUp();
-  // The menus draw no world: the target's memory is first touched here, not by the
-  // first battle frame.
-  if (_frame == 6 && _worldTarget) {
-    SDL_SetRenderTarget(_renderer, _worldTarget);
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
-    SDL_RenderClear(_renderer);
-    SDL_SetRenderTarget(_renderer, nullptr);
-  }
   const WorldView& view = frame.view;
   // Made by the frame after the first one shown, so neither the first frame nor the first
   // battle frame after a menu waits for it.
