@@ -425,8 +425,9 @@ std::optional<int> GameRun::OpenStorage() {
   if (_options.players) {
     PlayMode::Store({.players = *_options.players, .botPartner = _options.partnerBot});
   }
-  // Commits (and their waits on the disk) never hold a frame.
+  // Commits and data file saves (and their waits on the disk) never hold a frame.
   _storage->Prefs().WriteInBackground(Prefs::KeepProgress);
+  _storage->Files().Start();
 
   NetworkSettings network =
       _storage->DataFolder().empty()
@@ -444,6 +445,8 @@ std::optional<int> GameRun::OpenDevices() {
   _engine = std::make_unique<Engine>();
   _engine->SetNetwork(_net.get());
   _engine->SetPreferences(&_storage->Prefs());
+  // What the data files' writer has to say reaches the log from the frame.
+  _engine->AddHook(Engine::Hook::EndOfFrame, [this] { _storage->Files().TakeNews(); });
   Random::Game().Seed(_setup.seed);
   Log::Info("seed " + std::to_string(_setup.seed));
 
@@ -622,7 +625,10 @@ void GameRun::EndLoop() {
 
 void GameRun::KeepForExit() {
   if (_feed) _feed->StopRecording();
-  if (_storage) _storage->Prefs().Sync();
+  if (_storage) {
+    _storage->Prefs().Sync();
+    _storage->Files().Sync();
+  }
 }
 
 int GameRun::Report() {

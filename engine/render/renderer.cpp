@@ -320,7 +320,7 @@ FrameDraw Renderer::Frame() const {
 void Renderer::DrawFrame() {
   if (_drawingHeld || !_backend->DrawsFrames()) return;
   Compose(*_backend, true);
-  if (!_toReserve.empty()) {
+  if (!_toReserve.empty() && _framesDrawn >= _reserveFrom) {
     const Vector2 size = _toReserve.back();
     _toReserve.pop_back();
     const float ppu = _view.targetPixelsPerUnit;
@@ -357,6 +357,8 @@ void Renderer::ReserveLayerTargets(const std::vector<Vector2>& worldSizes) {
     if (covered != have.end()) {
       have.erase(covered);
     } else {
+      // The screen asking is new: its first frames make its own textures.
+      if (_toReserve.empty()) _reserveFrom = _framesDrawn + kReserveAfter;
       _toReserve.push_back(size);
     }
   }

@@ -99,10 +99,12 @@ class Renderer {
   void SetLayerSprites(LayerId layer, std::vector<WorldSprite> sprites);
   // Textures for cached layers made before the frame that needs them: each of
   // `worldSizes` (world units, at the resolution of the frames drawn now) becomes a
-  // target, one made and cleared per drawn frame, which the first layer it fits takes.
-  // Making and first filling a target costs a software GL a good part of a frame; a
-  // screen that knows what the next one will cache can pay for it while little happens.
+  // target, one made and cleared per drawn frame from the kReserveAfter-th frame after
+  // asking, which the first layer it fits takes. Making and first filling a target costs
+  // a software GL a good part of a frame; a screen that knows what the next one will cache
+  // can pay for it while little happens, which is not in its own first frames.
   void ReserveLayerTargets(const std::vector<Vector2>& worldSizes);
+  static constexpr int kReserveAfter = 4;
   int SpareLayerTargets() const { return static_cast<int>(_spares.size()); }
   // Times any layer texture was redrawn, for tests and benchmarks.
   int64_t LayerRedraws() const { return _layerRedraws; }
@@ -194,6 +196,7 @@ class Renderer {
   };
   std::vector<Spare> _spares;
   std::vector<Vector2> _toReserve;
+  int64_t _reserveFrom = 0;  // the first drawn frame that may make one
   bool _drawingHeld = false;
   int _resolutionDrop = 0;
   std::vector<Source> _sources;

@@ -47,7 +47,7 @@ AppStorage::AppStorage(std::filesystem::path dataFolder, std::filesystem::path a
 }
 
 bool AppStorage::ProgressKept() const {
-  return !_noFolder && !_fileSavesFailing && !_prefs->SavesFailing();
+  return !_noFolder && !_files.Failing() && !_prefs->SavesFailing();
 }
 
 std::filesystem::path AppStorage::DataFile(std::string_view name) const {

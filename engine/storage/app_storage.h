@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/storage/file_writer.h"
 #include "engine/storage/preference_store.h"
 #include "engine/storage/resources.h"
 
@@ -36,12 +37,14 @@ class AppStorage {
   std::filesystem::path DataFile(std::string_view name) const;
   const Resources& Assets() const { return _assets; }
   PreferenceStore& Prefs() { return *_prefs; }
+  // Data file saves go through it, off the frame once it is started.
+  FileWriter& Files() { return _files; }
+  const FileWriter& Files() const { return _files; }
 
   // False while what the player does cannot be kept: no data folder could be made, the
-  // preference store cannot reach its file, or the last data file save failed.
+  // preference store cannot reach its file, or the last data file save done failed (it
+  // counts until one succeeds).
   bool ProgressKept() const;
-  // Data file saves report here, so a failed one counts until one succeeds.
-  void NoteFileSave(bool saved) { _fileSavesFailing = !saved; }
 
   // The storage of the running app, installed once at start-up (tests install their
   // own). Current() with none installed is a programming error and throws.
@@ -53,8 +56,9 @@ class AppStorage {
   std::filesystem::path _dataFolder;
   Resources _assets;
   std::unique_ptr<PreferenceStore> _prefs;
+  // Destroyed first: the saves still queued are done before anything else goes.
+  FileWriter _files;
   bool _noFolder = false;  // one was wanted and none could be made
-  bool _fileSavesFailing = false;
 };
 
 }  // namespace tb

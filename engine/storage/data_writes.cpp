@@ -1,8 +1,11 @@
 #include "engine/storage/data_writes.h"
 
+#include <atomic>
+
 namespace tb {
 namespace {
-uint64_t gWrites = 0;
+// Moved by the data files' writer thread too.
+std::atomic<uint64_t> gWrites{0};
 }  // namespace
 
 void DataWrites::Note() {
@@ -10,7 +13,7 @@ void DataWrites::Note() {
 }
 
 uint64_t DataWrites::Count() {
-  return gWrites;
+  return gWrites.load();
 }
 
 }  // namespace tb

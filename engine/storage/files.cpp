@@ -3,6 +3,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/storage/app_storage.h"
 #include "engine/storage/data_writes.h"
 #include "engine/storage/durable_file.h"
 #include "engine/storage/storage_fault.h"
@@ -14,6 +15,13 @@ namespace {
 bool Fail(std::string* error, std::string text) {
   if (error) *error = std::move(text);
   return false;
+}
+
+// What a save still queued on the running app's writer will leave at `path`.
+std::optional<std::optional<std::string>> PendingSave(const fs::path& path) {
+  const AppStorage* storage = AppStorage::CurrentOrNull();
+  if (!storage) return std::nullopt;
+  return storage->Files().Pending(path);
 }
 
 }  // namespace
@@ -28,6 +36,10 @@ fs::path TempPathFor(const fs::path& path) {
 }
 
 std::optional<std::string> ReadWholeFile(const fs::path& path, std::string* error) {
+  if (auto pending = PendingSave(path)) {
+    if (!*pending) Fail(error, "cannot read " + path.string() + ": no such file");
+    return *pending;
+  }
   std::error_code ec;
   auto status = fs::status(path, ec);
   if (ec || !fs::exists(status)) {
@@ -94,6 +106,7 @@ bool WriteFileAtomic(const fs::path& path, std::string_view data, std::string* e
 }
 
 bool FileExists(const fs::path& path) {
+  if (auto pending = PendingSave(path)) return pending->has_value();
   std::error_code ec;
   return fs::is_regular_file(path, ec);
 }

@@ -14,6 +14,8 @@ namespace tb {
 // huge one is damage or mischief, not data.
 inline constexpr std::uintmax_t kMaxReadBytes = 64u << 20;
 
+// ReadWholeFile and FileExists answer for a save still queued on the app's FileWriter
+// with what it will leave.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
                                          std::string* error = nullptr);
 

@@ -1,21 +1,24 @@
 #include "engine/storage/storage_fault.h"
 
+#include <atomic>
+
 namespace tb {
 namespace {
 
-StorageFault& Fault() {
-  static StorageFault fault = StorageFault::None;
+// Read by the data files' writer thread too.
+std::atomic<StorageFault>& Fault() {
+  static std::atomic<StorageFault> fault{StorageFault::None};
   return fault;
 }
 
 }  // namespace
 
 StorageFault StorageFaults::Current() {
-  return Fault();
+  return Fault().load();
 }
 
 void StorageFaults::Set(StorageFault fault) {
-  Fault() = fault;
+  Fault().store(fault);
 }
 
 }  // namespace tb

@@ -30,21 +30,15 @@ std::optional<std::filesystem::path> PathOf(std::string_view file) {
 std::optional<std::string> ReadDataFile(std::string_view file) {
   const auto path = PathOf(file);
   if (!path) return std::nullopt;
-  std::error_code error;
-  if (!std::filesystem::exists(*path, error)) return std::nullopt;
+  if (!FileExists(*path)) return std::nullopt;
   return ReadWholeFile(*path);
 }
 
 bool WriteDataFile(std::string_view file, const std::string& text) {
   const auto path = PathOf(file);
   if (!path) return false;
-  std::string error;
-  if (!WriteFileAtomic(*path, text, &error)) {
-    Log::Error("my maps: cannot save " + path->string() + ": " + error +
-               "; the file keeps its earlier content");
-    return false;
-  }
-  return true;
+  FileWriter& files = AppStorage::Current().Files();
+  return files.Result(files.Write(*path, text, "my maps")) != FileWriter::Outcome::Failed;
 }
 
 bool WriteSlotFile(std::string_view file, const NamedMap& map) {
@@ -121,8 +115,7 @@ bool MapLibrary::Rename(int slot, std::string_view name) {
 std::optional<int> MapLibrary::FirstFree() {
   for (int slot = 1; slot <= kSlots; ++slot) {
     const auto path = PathOf(SlotFile(slot));
-    std::error_code error;
-    if (path && !std::filesystem::exists(*path, error)) return slot;
+    if (path && !FileExists(*path)) return slot;
   }
   return std::nullopt;
 }

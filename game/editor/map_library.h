@@ -48,8 +48,9 @@ class MapLibrary {
     bool unlisted = false;
   };
   static std::optional<Played> ReadPlayed();
-  // Saves `map` into `slot` (when 1..kSlots) and as the map Play builds. False when either
-  // write failed; a failed write leaves that file as it was.
+  // Saves `map` into `slot` (when 1..kSlots) and as the map Play builds. False when a
+  // write failed at once (writes done in the background tell their outcome through the
+  // app's FileWriter); a failed write leaves that file as it was.
   static bool SavePlayed(int slot, const NamedMap& map);
 
   // A dropped or pasted map file's text, through the same checks as a map code: a map the

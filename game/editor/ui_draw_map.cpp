@@ -10,6 +10,7 @@
 #include "engine/input/input_state.h"
 #include "engine/log/log.h"
 #include "engine/platform/text_inbox.h"
+#include "engine/storage/app_storage.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/listen_while_alive.h"
@@ -183,6 +184,7 @@ std::string UIDrawMap::PictureOf(const TitleMap& map, int row, int column) const
 void UIDrawMap::ShowMap(const TitleMap& map) {
   _base = CanonicalMap(map);
   _unkept = false;
+  _saving.reset();
   GameObject* board = boardMid.Get();
   if (!board) return;
   int r = 0;
@@ -198,6 +200,18 @@ void UIDrawMap::ShowMap(const TitleMap& map) {
     }
     ++r;
   }
+}
+
+void UIDrawMap::WatchSave() {
+  if (!_saving) return;
+  const FileWriter::Outcome outcome =
+      AppStorage::Current().Files().Result(_saving->first, _saving->second);
+  if (outcome == FileWriter::Outcome::Pending) return;
+  _saving.reset();
+  if (outcome == FileWriter::Outcome::Saved) return;
+  // The painting is no longer kept anywhere: leaving asks first, and SAVE tries again.
+  _unkept = true;
+  SetNotice(kSaveFailed);
 }
 
 bool UIDrawMap::IsDirty() const {
@@ -279,14 +293,18 @@ bool UIDrawMap::OnClickSave() {
   }
   const std::string name = _name.empty() ? MapLibrary::DefaultName(slot) : _name;
   const TitleMap map = PaintedMap();
+  FileWriter& files = AppStorage::Current().Files();
+  const FileWriter::Ticket before = files.LastTicket();
   if (!MapLibrary::SavePlayed(slot, NamedMap{map, name})) {
-    SetNotice("YOUR MAP COULD NOT BE SAVED");
+    SetNotice(kSaveFailed);
     return false;
   }
   _slot = slot;
   SetName(name);
   ShowMap(map);
+  // Said at once: the disk's answer comes in a frame or two, and only a failure changes it.
   SetNotice("SAVED AS " + name);
+  _saving = std::pair{before, files.LastTicket()};
   if (MapListPanel* list = mapList.Get()) list->ShowSlots();
   return true;
 }
@@ -526,6 +544,7 @@ void UIDrawMap::Update() {
     return;
   }
   HoldBattleControls();
+  WatchSave();
   // Back closes the question (as NO) and the share panel; the list closes itself.
   if (Input::State().BackPressed()) {
     if (ConfirmPanel* ask = question.Get(); ask && ask->Owner().ActiveSelf()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -127,6 +128,7 @@ class UIDrawMap : public TimedBehaviour {
   // What the notice line says now.
   std::string Notice() const;
   void SetNotice(std::string_view text);
+  static constexpr std::string_view kSaveFailed = "YOUR MAP COULD NOT BE SAVED";
 
   // Whether an editor panel is up. Meanwhile the battle's steering and fire controls stay
   // hidden and the player's tank takes no keys; Play brings them.
@@ -140,6 +142,8 @@ class UIDrawMap : public TimedBehaviour {
   void OnDisable() override;
   void OnDestroy() override;
   void Update() override;
+  // Tells a failure of the last SAVE's writes once the writer has done them.
+  void WatchSave();
 
  private:
   std::string PaletteImage(int position) const;
@@ -172,7 +176,9 @@ class UIDrawMap : public TimedBehaviour {
   // The pointer of the stroke under way and where it was last frame.
   std::optional<std::pair<int, Vector2>> _stroke;
   bool _opened = false;
-  bool _unkept = false;  // the painting's slot was deleted under it
+  bool _unkept = false;  // the painting's slot was deleted under it, or its save failed
+  // The last SAVE's writes, watched until they are done: a late failure is told.
+  std::optional<std::pair<uint64_t, uint64_t>> _saving;
   int _slot = 0;
   std::string _name;
   TitleMap _base;

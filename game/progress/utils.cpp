@@ -56,15 +56,10 @@ std::optional<std::filesystem::path> Utils::DataPath(std::string_view nameFile) 
 bool Utils::SaveText(std::string_view nameFile, const std::string& json, std::string_view pass) {
   auto path = DataPath(nameFile);
   if (!path) return false;
-  std::string error;
-  const bool saved =
-      WriteFileAtomic(*path, AES::IsPlain(pass) ? json : AES::Encrypt(json, pass), &error);
-  AppStorage::Current().NoteFileSave(saved);
-  if (!saved) {
-    Log::Error("data file: cannot save " + path->string() + ": " + error +
-               "; the file keeps its earlier content");
-  }
-  return saved;
+  FileWriter& files = AppStorage::Current().Files();
+  const auto ticket =
+      files.Write(*path, AES::IsPlain(pass) ? json : AES::Encrypt(json, pass), "data file");
+  return files.Result(ticket) != FileWriter::Outcome::Failed;
 }
 
 std::optional<std::string> Utils::GetJsonResouse(std::string_view nameFile, std::string_view pass) {
@@ -76,10 +71,9 @@ std::optional<std::string> Utils::GetJsonResouse(std::string_view nameFile, std:
     return std::nullopt;
   }
   if (auto path = DataPath(nameFile)) {
-    if (!WriteFileAtomic(*path, *text, &error)) {
-      Log::Error("data file: cannot write the starting copy to " + path->string() + ": " + error +
-                 "; going on with it in memory");
-    }
+    AppStorage::Current().Files().Write(*path, *text, "data file",
+                                        "cannot write the starting copy to",
+                                        "going on with it in memory");
   }
   if (AES::IsPlain(pass)) return text;
   try {
@@ -93,12 +87,8 @@ std::optional<std::string> Utils::GetJsonResouse(std::string_view nameFile, std:
 bool Utils::DeletFile(std::string_view nameFile) {
   auto path = DataPath(nameFile);
   if (!path) return false;
-  std::string error;
-  if (!DeleteFile(*path, &error)) {
-    Log::Error("data file: " + error);
-    return false;
-  }
-  return true;
+  FileWriter& files = AppStorage::Current().Files();
+  return files.Result(files.Delete(*path, "data file")) != FileWriter::Outcome::Failed;
 }
 
 bool Utils::LoadRecord(std::string_view nameFile, std::string_view pass, bool fromResource,

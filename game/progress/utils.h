@@ -16,15 +16,18 @@ namespace tb::extension {
 // passes the plain-storage password, with a starting copy shipped as the resource
 // "Data/" + the file name without ".json".
 //
-// None of these throws. Writes are atomic: a failed save is logged and leaves the old
-// file whole. A data file that cannot be read back as the record (damaged, not Base64,
-// not whole cipher blocks, not the record's JSON) is logged, kept beside itself with a
+// None of these throws. Writes are atomic and go through the app's FileWriter, off the
+// frame thread once it is started: a failed save is logged (then, in the background) and
+// leaves the old file whole; what a queued save will leave is what a read sees. A data file that
+// cannot be read back as the record (damaged, not Base64, not whole cipher blocks, not the record's
+// JSON) is logged, kept beside itself with a
 // ".broken" suffix, and replaced by the starting copy, which is then used.
 //
 // T needs to_json / from_json for nlohmann::ordered_json.
 class Utils {
  public:
-  // Writes obj as compact JSON, keys in field order. isOpenFile has no effect.
+  // Writes obj as compact JSON, keys in field order. isOpenFile has no effect. False when
+  // the save failed; true once it is handed to the writer thread.
   template <typename T>
   static bool SaveData(std::string_view nameFile, const T& obj, bool isOpenFile,
                        std::string_view pass) {

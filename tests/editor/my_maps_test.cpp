@@ -9,7 +9,9 @@
 #include "art/art_names.h"
 #include "engine/platform/text_inbox.h"
 #include "engine/random/random.h"
+#include "engine/storage/app_storage.h"
 #include "engine/storage/files.h"
+#include "engine/storage/storage_fault.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
@@ -171,6 +173,32 @@ TEST_F(MyMapsTest, NewAsksBeforeLeavingChangesAndNeverOverwritesTheSavedMap) {
   OpenEditor();
   Tap(&editor->btnNew->Owner());
   EXPECT_FALSE(Shown(&Question().Owner()));
+}
+
+TEST_F(MyMapsTest, ASaveThatFailsOnTheWriterThreadIsToldAndLeavesThePaintingUnkept) {
+  FileWriter& files = AppStorage::Current().Files();
+  ASSERT_TRUE(files.Start());
+  OpenEditor();
+  Paint(2, 2, art::kEditorBrick);
+  {
+    ScopedStorageFault full(StorageFault::DiskFull);
+    Tap(&editor->btnSave->Owner());
+    files.Sync();
+    Frames(1);
+  }
+  EXPECT_EQ(editor->Notice(), UIDrawMap::kSaveFailed);
+  EXPECT_TRUE(editor->IsDirty()) << "leaving asks first: the painting is kept nowhere";
+  EXPECT_FALSE(AppStorage::Current().ProgressKept());
+  EXPECT_FALSE(std::filesystem::exists(DataFile(MapLibrary::SlotFile(1))));
+
+  // SAVE again, with room on the disk: said saved, and it stays so once written.
+  Tap(&editor->btnSave->Owner());
+  files.Sync();
+  Frames(1);
+  EXPECT_EQ(editor->Notice(), "SAVED AS MAP 1");
+  EXPECT_FALSE(editor->IsDirty());
+  EXPECT_TRUE(SlotHolds(1));
+  EXPECT_TRUE(AppStorage::Current().ProgressKept());
 }
 
 TEST_F(MyMapsTest, TheListOpensRenamesCopiesAndDeletesAfterAsking) {

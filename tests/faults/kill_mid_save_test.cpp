@@ -143,35 +143,51 @@ TEST_F(KillMidSaveTest, PreferencesKeepOneWholeCommit) {
 }
 
 TEST_F(KillMidSaveTest, ThePlayersMapIsTheOldOrTheNewMap) {
-  for (int after : kKillAfter) {
-    SCOPED_TRACE("killed after " + std::to_string(after) + " us");
-    TempFolder dir;
-    auto storage = Storage(dir / "data");
-    const auto file = storage->DataFile("MapCreate.json");
-    // Version n: a map with n brick tiles, in the map format the editor saves.
-    auto version = [&](int n) {
-      TitleMap map;
-      map.width = kMapSize;
-      map.height = kMapSize;
-      Layer terrain;
-      terrain.name = "Terrain";
-      terrain.data.assign(kMapTiles, 0);
-      for (int k = 0; k < n && k < 40 * kMapSize; ++k) terrain.data[static_cast<size_t>(k)] = 9;
-      map.layers.push_back(terrain);
-      return WriteFileAtomic(file, WriteTitleMap(map));
-    };
-    ASSERT_TRUE(version(0));
-    const int finished = KillDuringSaves(std::chrono::microseconds(after), version);
+  // Saved in the call, or on the data files' writer thread, where a save returns once it
+  // is queued: the file may lag behind, but holds one whole map.
+  for (bool background : {false, true})
+    for (int after : kKillAfter) {
+      SCOPED_TRACE(std::string(background ? "writer thread, " : "") + "killed after " +
+                   std::to_string(after) + " us");
+      TempFolder dir;
+      auto storage = Storage(dir / "data");
+      const auto file = storage->DataFile("MapCreate.json");
+      // Version n: a map with n brick tiles, in the map format the editor saves.
+      auto text = [&](int n) {
+        TitleMap map;
+        map.width = kMapSize;
+        map.height = kMapSize;
+        Layer terrain;
+        terrain.name = "Terrain";
+        terrain.data.assign(kMapTiles, 0);
+        for (int k = 0; k < n && k < 40 * kMapSize; ++k) terrain.data[static_cast<size_t>(k)] = 9;
+        map.layers.push_back(terrain);
+        return WriteTitleMap(map);
+      };
+      ASSERT_TRUE(WriteFileAtomic(file, text(0)));
+      const int finished = KillDuringSaves(std::chrono::microseconds(after), [&](int n) {
+        if (!background) return WriteFileAtomic(file, text(n));
+        // The thread is started in the child, which a fork leaves with only its caller.
+        if (n == 1) storage->Files().Start();
+        storage->Files().Write(file, text(n), "my maps");
+        // About as fast as a player can press SAVE, and still far faster than the disk.
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        return true;
+      });
 
-    const MapLoad load = LoadBoardMap(ReadWholeFile(file), "MapCreate.json");
-    ASSERT_TRUE(load) << load.error;
-    int bricks = 0;
-    for (const Layer& layer : load.map->layers) {
-      for (int code : layer.data) bricks += code == 9;
+      const MapLoad load = LoadBoardMap(ReadWholeFile(file), "MapCreate.json");
+      ASSERT_TRUE(load) << load.error;
+      int bricks = 0;
+      for (const Layer& layer : load.map->layers) {
+        for (int code : layer.data) bricks += code == 9;
+      }
+      if (background) {
+        EXPECT_LE(bricks, finished + 1) << bricks << " after " << finished << " saves";
+      } else {
+        EXPECT_TRUE(bricks == finished || bricks == finished + 1)
+            << bricks << " after " << finished << " saves";
+      }
     }
-    EXPECT_TRUE(bricks == finished || bricks == finished + 1)
-        << bricks << " after " << finished << " saves";
-  }
 }
 
 TEST_F(KillMidSaveTest, TheLevelCatalogueIsTheOldOrTheNewCatalogue) {

@@ -547,14 +547,40 @@ TEST(SdlWorldTarget, AKeptLargerTargetDrawsWhatAFreshOneDraws) {
 namespace tb {
 namespace {
 
-// Targets reserved for the next screen's layers are made one a frame, taken by the first
-// layers they fit (which then draw as well as on a target of their own size), and asking
-// again on every visit makes nothing more.
+// Targets reserved for the next screen's layers are made one a frame once the asking
+// screen's first frames are drawn, taken by the first layers they fit (which then draw as
+// well as on a target of their own size), and asking again on every visit makes nothing
+// more.
+// A window's first frames also draw, out of sight, what later screens need the GL to have
+// seen once: nothing of it may show, in any of them.
+TEST(SdlWorldTarget, TheFirstFramesShowOnlyTheScene) {
+  Renderer r(SdlRenderBackend::Software({320, 180}));
+  UseArtView(r);
+  r.SetPictures({SolidPicture("brick", 8, 8, kRed)});
+  r.AddWorldSource([](Renderer& self) {
+    WorldSprite b = self.MakeSprite(*self.FindPicture("brick"));
+    b.position = {0.06f, 0.06f};
+    self.Draw(b, 0);
+  });
+  r.DrawFrame();
+  Image first;
+  ASSERT_TRUE(r.Backend().ReadPixels(first));
+  for (int frame = 2; frame <= 8; ++frame) {
+    r.DrawFrame();
+    Image image;
+    ASSERT_TRUE(r.Backend().ReadPixels(image));
+    EXPECT_TRUE(image.pixels == first.pixels) << "frame " << frame;
+  }
+}
+
 TEST_F(SoftwareRender, ReservedLayerTargetsAreMadeAheadAndTakenByTheLayersTheyFit) {
   renderer.SetPictures({SolidPicture("brick", 8, 8, kRed)});
   Draw();
   renderer.ReserveLayerTargets({{1.0f, 1.0f}, {0.5f, 0.5f}});
-  EXPECT_EQ(renderer.SpareLayerTargets(), 0);
+  for (int frame = 0; frame < Renderer::kReserveAfter; ++frame) {
+    Draw();
+    EXPECT_EQ(renderer.SpareLayerTargets(), 0) << "the asking screen's frame " << frame;
+  }
   Draw();
   EXPECT_EQ(renderer.SpareLayerTargets(), 1);
   Draw();

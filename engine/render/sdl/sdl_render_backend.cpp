@@ -157,8 +157,45 @@ bool SdlRenderBackend::EnsureWorldTarget(int width, int height) {
   return true;
 }
 
+void SdlRenderBackend::WarmUp() {
+  // A software GL builds a shader for each mix of target, blending and filtering the
+  // first time a draw asks for it, a millisecond or more each; a new screen's first
+  // frame asked for several (the main menu's took 11 ms instead of 4). One pixel of each
+  // mix here, under the frame's clear, pays for them while the title screen idles.
+  SDL_Texture* source =
+      SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 4, 4);
+  SDL_Texture* target =
+      SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 4, 4);
+  if (source && target) {
+    const uint32_t pixels[16] = {};
+    SDL_UpdateTexture(source, nullptr, pixels, 16);
+    for (SDL_Texture* into : {static_cast<SDL_Texture*>(nullptr), target}) {
+      SDL_SetRenderTarget(_renderer, into);
+      for (SDL_BlendMode blend : {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND}) {
+        const SDL_FRect dest{0, 0, 1, 1};
+        SDL_SetRenderDrawBlendMode(_renderer, blend);
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 128);
+        SDL_RenderFillRectF(_renderer, &dest);
+        SDL_SetTextureBlendMode(source, blend);
+        SDL_SetTextureColorMod(source, 200, 100, 50);
+        SDL_SetTextureAlphaMod(source, 128);
+        for (SDL_ScaleMode mode : {SDL_ScaleModeNearest, SDL_ScaleModeLinear}) {
+          SDL_SetTextureScaleMode(source, mode);
+          SDL_RenderCopyF(_renderer, source, nullptr, &dest);
+          SDL_RenderCopyExF(_renderer, source, nullptr, &dest, 90, nullptr, SDL_FLIP_HORIZONTAL);
+          SDL_RenderFlush(_renderer);
+        }
+      }
+    }
+    SDL_SetRenderTarget(_renderer, nullptr);
+  }
+  if (source) SDL_DestroyTexture(source);
+  if (target) SDL_DestroyTexture(target);
+}
+
 void SdlRenderBackend::DrawFrame(const FrameDraw& frame) {
   ++_frame;
+  if (_frame == 4) WarmUp();
   const WorldView& view = frame.view;
   // Made by the frame after the first one shown, so neither the first frame nor the first
   // battle frame after a menu waits for it.

@@ -59,6 +59,8 @@ class SdlRenderBackend final : public RenderBackend {
   bool Bounds(const DrawPass& pass, int& x0, int& y0, int& x1, int& y1);
   // The world's render target at this size; false, logged, when it cannot be made.
   bool EnsureWorldTarget(int width, int height);
+  // Draws, out of sight, one pixel of each kind of draw the screens use.
+  void WarmUp();
   void Submit(const DrawPass& pass);
   void SubmitQuad(const DrawQuad& quad);
   void SubmitText(const DrawText& text);
