@@ -75,65 +75,62 @@ TEST(CanvasFollowDevice, CameraSizeMovesAwayFromMaxCamSizeWhenAsked) {
   EXPECT_NEAR(camera.OrthographicSize(), 5 + 7.0f / 9, 1e-4);
 }
 
-TEST(CanvasFollowDevice, AResizedFrameRoutesItsTapsThroughTheNewFit) {
+// A fitted 1280 x 720 canvas with a 100-unit button in its lower-right corner, its centre
+// `inset` units in from both edges, counting its clicks; one frame run.
+struct CornerButton {
+  explicit CornerButton(float inset) {
+    Screen::SetSize(1280, 720);
+    f.canvas->Owner().AddComponent<CanvasFollowDevice>();
+    RectLayout corner;
+    corner.anchorMin = corner.anchorMax = {1, 0};
+    corner.anchoredPosition = {-inset, inset};
+    corner.sizeDelta = {100, 100};
+    rect = &CreateUiObject("Fire", f.canvas->Owner(), corner);
+    rect->Owner().AddComponent<UiImage>();
+    rect->Owner().AddComponent<Button>().onClick.AddListener([this] { ++clicks; });
+    f.engine.Frame();
+  }
+  void Tap(Vector2 at) {
+    feed.Push({InputEvent::Kind::Pointer, Key::Up, false, {0, PointerPhase::Down, at}});
+    feed.Push({InputEvent::Kind::Pointer, Key::Up, false, {0, PointerPhase::Up, at}});
+    f.engine.Frame();
+  }
   Fixture f;
-  Screen::SetSize(1280, 720);
-  f.canvas->Owner().AddComponent<CanvasFollowDevice>();
-  RectLayout corner;
-  corner.anchorMin = corner.anchorMax = {1, 0};
-  corner.anchoredPosition = {-100, 100};
-  corner.sizeDelta = {100, 100};
-  RectTransform& rect = CreateUiObject("Fire", f.canvas->Owner(), corner);
-  rect.Owner().AddComponent<UiImage>();
+  InputFeed feed{f.engine.GetInput()};
+  RectTransform* rect = nullptr;
   int clicks = 0;
-  rect.Owner().AddComponent<Button>().onClick.AddListener([&] { ++clicks; });
-  InputFeed feed(f.engine.GetInput());
-  f.engine.Frame();
+};
+
+TEST(CanvasFollowDevice, AResizedFrameRoutesItsTapsThroughTheNewFit) {
+  CornerButton b(100);
 
   // The window becomes 1000 x 1000 and is laid out in its 5:4 band, 800 pixels high from
   // y = 100: the match is 0.25 and a canvas unit spans s pixels, s blending the width's and
   // the height's ratios to the reference 1280 x 720.
-  feed.Resize(1000, 1000);
+  b.feed.Resize(1000, 1000);
   const float s = std::exp(0.75f * std::log(1000.0f / 1280) + 0.25f * std::log(800.0f / 720));
-  Vector2 centre{1000 - 100 * s, 100 + 800 - 100 * s};
-  feed.Push({InputEvent::Kind::Pointer, Key::Up, false, {0, PointerPhase::Down, centre}});
-  feed.Push({InputEvent::Kind::Pointer, Key::Up, false, {0, PointerPhase::Up, centre}});
-  f.engine.Frame();
-  EXPECT_EQ(clicks, 1);
+  b.Tap({1000 - 100 * s, 100 + 800 - 100 * s});
+  EXPECT_EQ(b.clicks, 1);
 }
 
 // A phone's covered edges move the layout at once: a button in the bottom-right corner
 // moves clear of a home bar and a rounded corner, and taps follow it there.
 TEST(CanvasFollowDevice, CoveredEdgesMoveTheLayoutAndItsTaps) {
-  Fixture f;
-  Screen::SetSize(1280, 720);
-  f.canvas->Owner().AddComponent<CanvasFollowDevice>();
-  RectLayout corner;
-  corner.anchorMin = corner.anchorMax = {1, 0};
-  corner.anchoredPosition = {-50, 50};
-  corner.sizeDelta = {100, 100};
-  RectTransform& rect = CreateUiObject("Fire", f.canvas->Owner(), corner);
-  rect.Owner().AddComponent<UiImage>();
-  int clicks = 0;
-  rect.Owner().AddComponent<Button>().onClick.AddListener([&] { ++clicks; });
-  InputFeed feed(f.engine.GetInput());
-  f.engine.Frame();
-  const Vector2 before = f.canvas->CanvasToScreen(rect.CanvasRect().Center());
+  CornerButton b(50);
+  const Canvas& canvas = *b.f.canvas;
+  const Vector2 before = canvas.CanvasToScreen(b.rect->CanvasRect().Center());
 
   Screen::SetSafeInsets({0, 0, 60, 40});
-  const Vector2 after = f.canvas->CanvasToScreen(rect.CanvasRect().Center());
+  const Vector2 after = canvas.CanvasToScreen(b.rect->CanvasRect().Center());
   // The button keeps to the corner, which is now the covered edges' inner corner.
-  const Vector2 rightBottom = f.canvas->CanvasToScreen({rect.CanvasRect().Max().x, 0});
+  const Vector2 rightBottom = canvas.CanvasToScreen({b.rect->CanvasRect().Max().x, 0});
   EXPECT_NEAR(rightBottom.x, 1280 - 60, 1e-2);
   EXPECT_NEAR(rightBottom.y, 720 - 40, 1e-2);
   EXPECT_LT(after.x, before.x);
   // Where the button was is now covered; where it is takes the tap.
-  for (const Vector2 at : {Vector2{1275, 715}, after}) {
-    feed.Push({InputEvent::Kind::Pointer, Key::Up, false, {0, PointerPhase::Down, at}});
-    feed.Push({InputEvent::Kind::Pointer, Key::Up, false, {0, PointerPhase::Up, at}});
-    f.engine.Frame();
-  }
-  EXPECT_EQ(clicks, 1);
+  b.Tap({1275, 715});
+  b.Tap(after);
+  EXPECT_EQ(b.clicks, 1);
 }
 
 TEST(ChangeFont, SetsTheFontOnActiveTextsBelow) {
