@@ -59,15 +59,12 @@ void CollectButtons(tb::GameObject& object, const std::string& path, nlohmann::j
   tb::RectTransform* rect = object.GetComponent<tb::RectTransform>();
   tb::Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
   if (button && button->Interactable() && canvas) {
-    const tb::UiRect r = rect->CanvasRect();
-    // Canvas y runs up, the screen's down: the top-left corner is min.x, max.y.
-    const tb::Vector2 topLeft = canvas->CanvasToScreen({r.min.x, r.Max().y});
-    const tb::Vector2 bottomRight = canvas->CanvasToScreen({r.Max().x, r.min.y});
-    const tb::Vector2 centre = canvas->CanvasToScreen(r.Center());
+    const tb::UiRect r = canvas->CanvasToScreen(rect->CanvasRect());
+    const tb::Vector2 centre = r.Center();
     out.push_back({{"path", here},
                    {"x", centre.x},
                    {"y", centre.y},
-                   {"rect", {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y}}});
+                   {"rect", {r.min.x, r.min.y, r.Max().x, r.Max().y}}});
   }
   for (tb::GameObject& child : object.Children()) CollectButtons(child, here, out);
 }

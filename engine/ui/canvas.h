@@ -29,6 +29,9 @@ class Canvas final : public Component {
   CanvasSpace Space() const;
   Vector2 ScreenToCanvas(Vector2 screenPoint) const { return Space().ScreenToCanvas(screenPoint); }
   Vector2 CanvasToScreen(Vector2 canvasPoint) const { return Space().CanvasToScreen(canvasPoint); }
+  UiRect CanvasToScreen(const UiRect& canvasRect) const {
+    return Space().CanvasToScreen(canvasRect);
+  }
 
   // Every object of this canvas under a screen point that takes pointer hits, front first.
   std::vector<GameObject*> Raycast(Vector2 screenPoint) const;

@@ -24,4 +24,9 @@ Vector2 CanvasSpace::CanvasToScreen(Vector2 canvasPoint) const {
   return {screenOrigin.x + p.x, screenOrigin.y + screenSize.y - p.y};
 }
 
+UiRect CanvasSpace::CanvasToScreen(const UiRect& canvasRect) const {
+  return {CanvasToScreen(Vector2{canvasRect.min.x, canvasRect.Max().y}),
+          canvasRect.size * scaleFactor};
+}
+
 }  // namespace tb

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/math/vector2.h"
+#include "engine/ui/ui_rect.h"
 
 namespace tb {
 
@@ -24,6 +25,9 @@ struct CanvasSpace {
   Vector2 CanvasSize() const { return screenSize / scaleFactor; }
   Vector2 ScreenToCanvas(Vector2 screenPoint) const;
   Vector2 CanvasToScreen(Vector2 canvasPoint) const;
+  // A canvas rectangle in screen pixels; as the screen's y runs down, `min` is its
+  // top-left corner there.
+  UiRect CanvasToScreen(const UiRect& canvasRect) const;
 };
 
 }  // namespace tb

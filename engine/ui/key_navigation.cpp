@@ -23,11 +23,7 @@ bool ScreenRectOf(const Button& button, UiRect* out) {
   RectTransform* rect = button.Owner().GetComponent<RectTransform>();
   Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
   if (!canvas) return false;
-  const UiRect r = rect->CanvasRect();
-  // Canvas y runs up, the screen's down.
-  const Vector2 topLeft = canvas->CanvasToScreen({r.min.x, r.Max().y});
-  const Vector2 bottomRight = canvas->CanvasToScreen({r.Max().x, r.min.y});
-  *out = {topLeft, bottomRight - topLeft};
+  *out = canvas->CanvasToScreen(rect->CanvasRect());
   return out->size.x > 0 && out->size.y > 0;
 }
 

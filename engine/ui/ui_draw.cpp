@@ -31,10 +31,9 @@ struct Pass {
 
 // Canvas rectangle → output pixels (origin top-left).
 UiRect ToOutput(const Pass& pass, const UiRect& r) {
-  Vector2 topLeft = pass.space.CanvasToScreen({r.min.x, r.Max().y});
-  Vector2 size = r.size * pass.space.scaleFactor;
-  return {{topLeft.x * pass.outputScale.x, topLeft.y * pass.outputScale.y},
-          {size.x * pass.outputScale.x, size.y * pass.outputScale.y}};
+  const UiRect screen = pass.space.CanvasToScreen(r);
+  return {{screen.min.x * pass.outputScale.x, screen.min.y * pass.outputScale.y},
+          {screen.size.x * pass.outputScale.x, screen.size.y * pass.outputScale.y}};
 }
 
 void WarnMissing(const std::string& picture) {
