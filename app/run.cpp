@@ -590,25 +590,34 @@ bool GameRun::Step() {
   if (_limit) steps = static_cast<int>(std::min<int64_t>(steps, *_limit - _ran));
   const int64_t drawnBefore = _renderer->FramesDrawn();
   bool more = true;
-  auto step = [&](bool draw) {
-    _renderer->HoldDrawing(!draw);
+  bool loaded = false;
+  auto step = [&](Renderer::Drawing drawing) {
+    const int64_t loadsBefore = _engine->SceneLoads();
+    _renderer->SetDrawing(drawing);
     _engine->Frame();
-    _renderer->HoldDrawing(false);
+    _renderer->SetDrawing(Renderer::Drawing::Show);
+    loaded = _engine->SceneLoads() != loadsBefore;
     if (!UIDrawMap::IsEditing()) MapLibrary::KeepDroppedMaps();
     if (++_ran == 1) StartupMark("first-frame-run");
     more = !RunControl::QuitStatus() && (!_hooks.frame || _hooks.frame(_ran));
   };
-  for (int i = 0; i < steps && more; ++i) step(i + 1 == steps);
-  // A step that loads a scene draws nothing (the new scene has not started); the next one
-  // runs at once, so the player never waits two frame periods for the new screen. Game
-  // time runs a step ahead of the wall clock for it, which nothing can see.
-  if (_window && steps > 0 && more && _renderer->FramesDrawn() == drawnBefore &&
-      (!_limit || _ran < *_limit)) {
-    step(true);
+  for (int i = 0; i < steps && more; ++i) {
+    step(i + 1 == steps ? Renderer::Drawing::Show : Renderer::Drawing::Hold);
+  }
+  // A step that loads a scene shows the one it leaves (or nothing, the first time). The
+  // new scene's first picture costs several ordinary ones (its Starts, its board's layers,
+  // its text), so the next step runs at once and composes it in the time left of this
+  // frame, without showing it, and the next frame shows it for little more than an
+  // ordinary one. When this frame showed nothing, it is shown at once instead. Game time
+  // runs a step ahead of the wall clock for it, which nothing can see.
+  if (_window && loaded && more && (!_limit || _ran < *_limit)) {
+    const bool shown = _renderer->FramesDrawn() > drawnBefore;
+    step(shown ? Renderer::Drawing::Prepare : Renderer::Drawing::Show);
     ++steps;
   }
   if (_window) {
-    _renderer->SetResolutionDrop(_frames.End(steps, _renderer->FramesDrawn() > drawnBefore));
+    const bool shown = _renderer->FramesDrawn() > drawnBefore;
+    _renderer->SetResolutionDrop(_frames.End(steps, shown, _renderer->LastShown()));
   }
   if (_window && !_firstShown && _renderer->FramesDrawn() > 0) {
     _firstShown = true;

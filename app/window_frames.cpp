@@ -13,21 +13,21 @@ int WindowFrames::Begin() {
   return _steps.Due(Seconds(_frameStart));
 }
 
-int WindowFrames::End(int steps, bool drew) {
+int WindowFrames::End(int steps, bool drew, Clock::time_point shown) {
   if (_firstStart) _stepsAfterFirst += steps;
   if (!drew) return _governor.Drop();
-  // The interval runs from the end of one drawn frame to the end of the next, as the
-  // picture reaches the screen: a frame that works longer shows later.
-  const Clock::time_point end = Clock::now();
-  const double work = std::chrono::duration<double>(end - _frameStart).count();
+  // The interval runs from one picture handed to the screen to the next: a frame that
+  // works longer before it shows later. The work runs to the end of the frame, what it
+  // did after showing included.
+  const double work = std::chrono::duration<double>(Clock::now() - _frameStart).count();
   double interval = -1;
   if (_firstStart) {
-    interval = std::chrono::duration<double>(end - _lastEnd).count();
+    interval = std::chrono::duration<double>(shown - _lastShown).count();
   } else {
     _firstStart = _frameStart;
   }
   _lastStart = _frameStart;
-  _lastEnd = end;
+  _lastShown = shown;
   _times.Add(interval, work, steps);
   return interval >= 0 ? _governor.Add(interval) : _governor.Drop();
 }

@@ -661,18 +661,23 @@ void EngineCore::RunHooks(Hook when) {
   if (--_runningHooks == 0) std::erase_if(_hooks, [](const HookEntry& h) { return !h.fn; });
 }
 
-bool EngineCore::CleanUpAndLoad() {
+bool EngineCore::CleanUpForLoad() {
   ProcessDestroyed();
   if (_pendingLoad < 0) return false;
   if (_pendingLoadDelay > 0) {
     --_pendingLoadDelay;
     return false;
   }
-  int index = _pendingLoad;
+  return true;
+}
+
+void EngineCore::LoadDueScene() {
+  const int index = _pendingLoad;
+  if (index < 0) return;
   _pendingLoad = -1;
+  ++_sceneLoads;
   DoSceneLoad(index);
   ProcessDestroyed();
-  return true;
 }
 
 }  // namespace tb

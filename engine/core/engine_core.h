@@ -84,6 +84,8 @@ class EngineCore {
   bool LoadSceneAsync(std::string_view name);
   bool LoadSceneAsync(int index);
   Scene& ActiveScene() const { return *_activeScene; }
+  // Scene loads done so far.
+  int64_t SceneLoads() const { return _sceneLoads; }
   Scene& SurvivingScene() const { return *_surviving; }
   Scene& TemplateStore() const { return *_templates; }
   // Called after a scene's objects are destroyed by a load (with the scene's name).
@@ -149,8 +151,11 @@ class EngineCore {
   void RunStarts();
   // Update, or FixedUpdate, of every started behaviour.
   void RunUpdates(bool fixed);
-  // Deferred destruction, then a scene load that is due; true when a scene was loaded.
-  bool CleanUpAndLoad();
+  // Deferred destruction; true when a scene load is due now (LoadDueScene does it).
+  bool CleanUpForLoad();
+  void LoadDueScene();
+  // Whether a scene of the list is loaded: a run starts on an empty one of its own.
+  bool ListSceneLoaded() const { return _loaded != nullptr; }
 
  private:
   friend class GameObject;
@@ -202,6 +207,7 @@ class EngineCore {
   std::vector<SceneEntry> _sceneList;
   int _pendingLoad = -1;
   int _pendingLoadDelay = 0;  // frames still to wait
+  int64_t _sceneLoads = 0;
   std::vector<GameObject*> _destroyQueue;
   std::vector<Component*> _componentDestroyQueue;
   std::vector<Behaviour*> _updateList;

@@ -49,6 +49,7 @@ class Engine final : public EngineCore {
 
  private:
   void PhysicsStep();
+  void Draw();
 
   // In the order they are made; destroyed the other way round, after the objects.
   Clock _clock;

@@ -46,16 +46,23 @@ void Engine::Frame() {
 
   // Deferred destruction and a scene load that is due; then what the frame (its
   // destruction and load included) wrote to the store is committed in one transaction.
+  // A frame that loads a scene draws the one it leaves, whole, before the load: drawn
+  // after it, the new scene would show what its Starts are about to fill in (the title
+  // card's placeholder number, an empty board), and drawing nothing would leave the
+  // screen a frame behind.
   BeginPhase();
-  const bool loaded = CleanUpAndLoad();
+  const bool loading = CleanUpForLoad();
+  if (loading) {
+    if (ListSceneLoaded()) Draw();
+    LoadDueScene();
+  }
   _sequences.Collect();
   if (_preferences) _preferences->Flush();
   RunHooks(Hook::EndOfFrame);
+  if (!loading) Draw();
+}
 
-  // Drawing, except in a frame that loaded a scene: drawn now, the new scene would show
-  // what its Starts are about to fill in (the title card's placeholder number, an empty
-  // board) for a frame.
-  if (loaded) return;
+void Engine::Draw() {
   if (SceneRenderer* drawing = Find<SceneRenderer>()) drawing->Draw();
   RunHooks(Hook::Draw);
 }

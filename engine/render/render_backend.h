@@ -47,6 +47,9 @@ class RenderBackend {
   // Clears the target to transparent, then draws the pass into it.
   virtual void DrawToTarget(TextureId target, const DrawPass& pass) = 0;
   virtual void DrawFrame(const FrameDraw& frame) = 0;
+  // Makes what drawing the frame needs (text, targets, work queued for the graphics
+  // device) without showing it, so that drawing it next is cheap.
+  virtual void PrepareFrame(const FrameDraw& /*frame*/) {}
 
   // Size in pixels of one line of text at the given font size.
   virtual Vector2 MeasureText(std::string_view text, float size, FontStyle style) = 0;

@@ -318,8 +318,12 @@ FrameDraw Renderer::Frame() const {
 }
 
 void Renderer::DrawFrame() {
-  if (_drawingHeld || !_backend->DrawsFrames()) return;
+  if (_drawing == Drawing::Hold || !_backend->DrawsFrames()) return;
   Compose(*_backend, true);
+  if (_drawing == Drawing::Prepare) {
+    _backend->PrepareFrame(Frame());
+    return;
+  }
   if (!_toReserve.empty() && _framesDrawn >= _reserveFrom) {
     const Vector2 size = _toReserve.back();
     _toReserve.pop_back();
@@ -332,6 +336,7 @@ void Renderer::DrawFrame() {
     _spares.push_back(spare);
   }
   _backend->DrawFrame(Frame());
+  _lastShown = std::chrono::steady_clock::now();
   ++_framesDrawn;
 }
 

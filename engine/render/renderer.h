@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -111,10 +112,17 @@ class Renderer {
   // Frames handed to a backend that shows them.
   int64_t FramesDrawn() const { return _framesDrawn; }
 
-  // Composes and draws one frame (nothing when the backend draws no frames, or while
-  // drawing is held: a frame that runs several steps of game time draws only its last).
+  // Composes and draws one frame, or less (Drawing, below); nothing when the backend
+  // draws no frames.
   void DrawFrame();
-  void HoldDrawing(bool hold) { _drawingHeld = hold; }
+  // What DrawFrame does: show the frame; compose it and have the backend make all it
+  // needs without showing it (a new screen's first frame is costly, and can be paid for
+  // in the time left of the frame before, which still shows the old one); or nothing (a
+  // frame that runs several steps of game time draws only its last).
+  enum class Drawing { Show, Prepare, Hold };
+  void SetDrawing(Drawing drawing) { _drawing = drawing; }
+  // When the last frame shown was handed over to be shown.
+  std::chrono::steady_clock::time_point LastShown() const { return _lastShown; }
   // Draws the world this many whole factors below its sharp resolution (ComputeWorldView);
   // screenshots stay sharp.
   void SetResolutionDrop(int drop) { _resolutionDrop = drop; }
@@ -197,7 +205,8 @@ class Renderer {
   std::vector<Spare> _spares;
   std::vector<Vector2> _toReserve;
   int64_t _reserveFrom = 0;  // the first drawn frame that may make one
-  bool _drawingHeld = false;
+  Drawing _drawing = Drawing::Show;
+  std::chrono::steady_clock::time_point _lastShown;
   int _resolutionDrop = 0;
   std::vector<Source> _sources;
   int _nextSource = 1;

@@ -44,21 +44,28 @@ TEST_F(SceneTest, LoadRunsEveryAwakeBeforeAnyStartAndTakesEffectAtFrameEnd) {
   EXPECT_EQ(log, (Lines{"a.Awake", "b.Awake", "a.Start", "b.Start"}));
 }
 
-// The frame that swaps scenes is not drawn: the new scene is first seen after its Starts
-// have run, never with what its builder left for Start to fill in.
-TEST_F(SceneTest, ANewSceneIsFirstDrawnAfterItsStarts) {
+// The new scene is first seen after its Starts have run, never with what its builder left
+// for Start to fill in; the frame that swaps scenes shows the one it leaves, so the screen
+// keeps its pace (the run's own empty first scene is not shown).
+TEST_F(SceneTest, ANewSceneIsFirstDrawnAfterItsStartsAndTheOldOneUntilTheSwap) {
   engine.RegisterScene("Home", [] {});
   engine.RegisterScene("GameScene", [this] {
     auto& c = engine.CreateObject("a").AddComponent<Configured>();
     c.log = &log;
     c.label = "a";
   });
-  engine.AddHook(Engine::Hook::Draw, [this] { log.push_back("draw"); });
+  engine.AddHook(Engine::Hook::Draw,
+                 [this] { log.push_back("draw " + engine.ActiveScene().Name()); });
   engine.Frame();
   ASSERT_TRUE(engine.LoadScene("GameScene"));
   engine.Frame();
   engine.Frame();
-  EXPECT_EQ(log, (Lines{"draw", "a.Awake", "a.Start", "draw"}));
+  ASSERT_TRUE(engine.LoadScene("Home"));
+  engine.Frame();
+  engine.Frame();
+  EXPECT_EQ(log, (Lines{"draw Untitled", "a.Awake", "a.Start", "draw GameScene", "draw GameScene",
+                        "draw Home"}));
+  EXPECT_EQ(engine.SceneLoads(), 2);
 }
 
 TEST_F(SceneTest, LoadDestroysTheOldSceneButNotSurvivors) {

@@ -178,6 +178,22 @@ TEST_F(SceneRender, StaticLayersAreRedrawnOnlyWhenOneOfTheirBlocksChanges) {
   EXPECT_EQ(At(image, Tile(29, 10)), kRed);
 }
 
+// A new screen's first frame is composed ahead, in the time left of the frame before:
+// nothing of it shows, and the frame that shows it draws no layer again.
+TEST_F(SceneRender, APreparedFrameShowsNothingAndSparesTheNextOneItsLayers) {
+  for (int c = 0; c < 56; ++c) Sprite("brick", Tile(30, c), 0, true);
+  renderer.SetDrawing(Renderer::Drawing::Prepare);
+  const Image before = Frame();
+  renderer.SetDrawing(Renderer::Drawing::Show);
+  EXPECT_EQ(renderer.FramesDrawn(), 0);
+  EXPECT_EQ(renderer.LayerRedraws(), 1);
+  EXPECT_NE(At(before, Tile(30, 7)), kRed);
+  const Image shown = Frame();
+  EXPECT_EQ(renderer.FramesDrawn(), 1);
+  EXPECT_EQ(renderer.LayerRedraws(), 1);
+  EXPECT_EQ(At(shown, Tile(30, 7)), kRed);
+}
+
 TEST_F(SceneRender, WorldTextShowsAboveTheBoard) {
   if (SdlFonts::FindFontFile(FontStyle::Bold).empty()) GTEST_SKIP() << "no font installed";
   GameObject& label = engine.CreateObject("label");

@@ -28,6 +28,13 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface)
     : _renderer(renderer), _surface(surface) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer, &info) == 0 && info.name) _rendererName = info.name;
+#ifndef __EMSCRIPTEN__
+  // A page's frame reaches the screen when it returns, whatever is queued: waiting there
+  // would only make it longer.
+  if (_rendererName.rfind("opengl", 0) == 0) {
+    _glFinish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+  }
+#endif
 }
 
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window, bool vsync) {
@@ -245,11 +252,24 @@ void SdlRenderBackend::DrawFrame(const FrameDraw& frame) {
   TrimTextCache();
 }
 
+void SdlRenderBackend::PrepareFrame(const FrameDraw& frame) {
+  // Finding the world's bounds makes its text.
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (frame.world && Bounds(*frame.world, x0, y0, x1, y1)) {
+    EnsureWorldTarget(frame.view.targetWidth, frame.view.targetHeight);
+  }
+  if (frame.overlay) {
+    for (const DrawText& text : frame.overlay->Texts()) Text(text);
+  }
+  // The layers drawn into their targets wait in SDL's queue, and a GL's own queue after
+  // it: the next frame would wait for them. Done now, while this frame idles.
+  SDL_RenderFlush(_renderer);
+  if (_glFinish) _glFinish();
+}
+
 bool SdlRenderBackend::Bounds(const DrawPass& pass, int& x0, int& y0, int& x1, int& y1) {
   auto textSize = [this](const DrawText& t, int& width, int& height) {
-    if (t.text.empty()) return false;
-    const int size = std::max(1, static_cast<int>(std::lround(t.size)));
-    CachedText* cached = Text(t.text, size, t.style);
+    CachedText* cached = Text(t);
     if (!cached) return false;
     width = cached->width;
     height = cached->height;
@@ -320,10 +340,14 @@ SdlRenderBackend::CachedText* SdlRenderBackend::Text(const std::string& text, in
   return &_texts.emplace(std::move(key), cached).first->second;
 }
 
+SdlRenderBackend::CachedText* SdlRenderBackend::Text(const DrawText& t) {
+  if (t.text.empty()) return nullptr;
+  return Text(t.text, std::max(1, static_cast<int>(std::lround(t.size))), t.style);
+}
+
 void SdlRenderBackend::SubmitText(const DrawText& t) {
-  if (t.text.empty() || t.color.a <= 0) return;
-  const int size = std::max(1, static_cast<int>(std::lround(t.size)));
-  CachedText* cached = Text(t.text, size, t.style);
+  if (t.color.a <= 0) return;
+  CachedText* cached = Text(t);
   if (!cached) return;
   SDL_SetTextureColorMod(cached->texture, Channel(t.color.r), Channel(t.color.g),
                          Channel(t.color.b));

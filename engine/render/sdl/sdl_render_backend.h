@@ -33,6 +33,7 @@ class SdlRenderBackend final : public RenderBackend {
   void DestroyTexture(TextureId id) override;
   void DrawToTarget(TextureId target, const DrawPass& pass) override;
   void DrawFrame(const FrameDraw& frame) override;
+  void PrepareFrame(const FrameDraw& frame) override;
   Vector2 MeasureText(std::string_view text, float size, FontStyle style) override;
   // Software backend only.
   bool ReadPixels(Image& out) override;
@@ -65,11 +66,14 @@ class SdlRenderBackend final : public RenderBackend {
   void SubmitQuad(const DrawQuad& quad);
   void SubmitText(const DrawText& text);
   CachedText* Text(const std::string& text, int size, FontStyle style);
+  // The cached text a draw asks for; null for empty text or when it cannot be made.
+  CachedText* Text(const DrawText& text);
   void TrimTextCache();
 
   SDL_Renderer* _renderer = nullptr;
   SDL_Surface* _surface = nullptr;  // owned; software backend only
   std::string _rendererName;
+  void (*_glFinish)() = nullptr;   // the renderer's GL, when it draws with one
   std::vector<Texture> _textures;  // by id
   SDL_Texture* _worldTarget = nullptr;
   int _worldWidth = 0;
