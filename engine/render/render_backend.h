@@ -50,6 +50,9 @@ class RenderBackend {
   // Makes what drawing the frame needs (text, targets, work queued for the graphics
   // device) without showing it, so that drawing it next is cheap.
   virtual void PrepareFrame(const FrameDraw& /*frame*/) {}
+  // Work for frames to come, run once a frame drawn is on its way to the screen, in the
+  // time it has left.
+  virtual void AfterFrame() {}
 
   // Size in pixels of one line of text at the given font size.
   virtual Vector2 MeasureText(std::string_view text, float size, FontStyle style) = 0;

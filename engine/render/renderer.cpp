@@ -337,6 +337,7 @@ void Renderer::DrawFrame() {
   }
   _backend->DrawFrame(Frame());
   _lastShown = std::chrono::steady_clock::now();
+  _backend->AfterFrame();
   ++_framesDrawn;
 }
 

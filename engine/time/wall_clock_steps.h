@@ -18,17 +18,21 @@ class WallClockSteps {
 
   // Steps due at `now` (monotonic seconds). The first call, and the first after Restart,
   // gives one. A frame a little early still takes its step: a display's jitter around the
-  // step rate must not alternate frames of none and two.
+  // step rate must not alternate frames of none and two. So does one that comes most of a
+  // period after the last while the game is not ahead of the clock: after a late frame
+  // took two steps (one a little early), the frame that catches up with the display's
+  // pace comes sooner than a period, and a frame of none would show nothing new for two.
   int Due(double now) {
     if (!_started) {
       _started = true;
       _last = now;
       return 1;
     }
-    _owed += std::max(0.0, now - _last);
+    const double gap = std::max(0.0, now - _last);
+    _owed += gap;
     _last = now;
-    const int steps =
-        std::clamp(static_cast<int>(std::floor(_owed / _period + kEarly)), 0, _maxSteps);
+    int steps = std::clamp(static_cast<int>(std::floor(_owed / _period + kEarly)), 0, _maxSteps);
+    if (steps == 0 && gap >= (1 - kEarly) * _period && _owed >= 0) steps = 1;
     _owed -= steps * _period;
     if (steps == _maxSteps && _owed > 0) {
       _dropped += _owed;

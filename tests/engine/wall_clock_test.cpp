@@ -76,6 +76,25 @@ TEST(WallClockSteps, AStallCostsAtMostTheCapAndARestartStepsOnce) {
   EXPECT_EQ(steps.Due(150.0), 0);
 }
 
+// Seen in a window: a frame 29.2 ms after the first took two steps, the next came 15.4 ms
+// later as frames caught up with their pace, and it stepped nothing: nothing new was shown
+// for two periods. The game may run up to a period ahead of the clock instead, never more.
+TEST(WallClockSteps, TheFrameThatCatchesUpAfterALateOneStillSteps) {
+  WallClockSteps steps(60, 4);
+  double now = 10.0;
+  EXPECT_EQ(steps.Due(now), 1);
+  EXPECT_EQ(steps.Due(now += 0.0292), 2);
+  EXPECT_EQ(steps.Due(now += 0.0154), 1);
+  double game = 3.0 / 60;
+  const double start = now - 0.0446;
+  for (int i = 0; i < 600; ++i) {
+    const int due = steps.Due(now += 1.0 / 60 + ((i % 2) ? 0.002 : -0.002));
+    EXPECT_EQ(due, 1) << "frame " << i;
+    game += due / 60.0;
+  }
+  EXPECT_NEAR(game, now - start, 1.0 / 60);
+}
+
 TEST(FrameTimes, NearestRankFiguresAndOneLineAFrameOnDisk) {
   testing::TempFolder dir;
   const auto path = dir.Path() / "frames.txt";

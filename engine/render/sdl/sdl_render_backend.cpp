@@ -21,6 +21,8 @@ Uint8 Channel(float v) {
 // Text textures not drawn for this many frames are dropped.
 constexpr uint64_t kTextKeepFrames = 120;
 constexpr size_t kTextCacheLimit = 1024;
+// The title screen's frame that meets each kind of draw once (WarmUp).
+constexpr uint64_t kWarmUpFrame = 4;
 
 }  // namespace
 
@@ -29,10 +31,13 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface)
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer, &info) == 0 && info.name) _rendererName = info.name;
 #ifndef __EMSCRIPTEN__
-  // A page's frame reaches the screen when it returns, whatever is queued: waiting there
-  // would only make it longer.
+  // A desktop GL's present swaps buffers: what is drawn after it stays out of sight until
+  // the next frame's clear. A page shows its canvas as the frame leaves it, whatever is
+  // queued (waiting for the queue there would only make the frame longer), and a surface
+  // keeps what is drawn on it.
   if (_rendererName.rfind("opengl", 0) == 0) {
     _glFinish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+    _swapsBuffers = true;
   }
 #endif
 }
@@ -168,7 +173,7 @@ void SdlRenderBackend::WarmUp() {
   // A software GL builds a shader for each mix of target, blending and filtering the
   // first time a draw asks for it, a millisecond or more each; a new screen's first
   // frame asked for several (the main menu's took 11 ms instead of 4). One pixel of each
-  // mix here, under the frame's clear, pays for them while the title screen idles.
+  // mix, out of sight, pays for them while the title screen idles.
   SDL_Texture* source =
       SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 4, 4);
   SDL_Texture* target =
@@ -202,11 +207,8 @@ void SdlRenderBackend::WarmUp() {
 
 void SdlRenderBackend::DrawFrame(const FrameDraw& frame) {
   ++_frame;
-  if (_frame == 4) WarmUp();
+  if (_frame == kWarmUpFrame && !_swapsBuffers) WarmUp();
   const WorldView& view = frame.view;
-  // Made by the frame after the first one shown, so neither the first frame nor the first
-  // battle frame after a menu waits for it.
-  if (_frame == 2 && !_worldTarget) EnsureWorldTarget(view.targetWidth, view.targetHeight);
   const Color& clear = frame.worldClear;
   SDL_SetRenderDrawColor(_renderer, Channel(clear.r), Channel(clear.g), Channel(clear.b), 255);
   SDL_RenderClear(_renderer);
@@ -250,6 +252,17 @@ void SdlRenderBackend::DrawFrame(const FrameDraw& frame) {
   if (frame.overlay) Submit(*frame.overlay);
   SDL_RenderPresent(_renderer);
   TrimTextCache();
+  _lastView = view;
+}
+
+void SdlRenderBackend::AfterFrame() {
+  // The world target by the frame after the first one shown, so neither the first frame
+  // nor the first battle frame after a menu waits for it; the shaders a few frames on,
+  // here where nothing drawn now can show, else under that frame's clear.
+  if (_frame == 2 && !_worldTarget) {
+    EnsureWorldTarget(_lastView.targetWidth, _lastView.targetHeight);
+  }
+  if (_frame == kWarmUpFrame && _swapsBuffers) WarmUp();
 }
 
 void SdlRenderBackend::PrepareFrame(const FrameDraw& frame) {

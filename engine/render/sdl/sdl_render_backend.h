@@ -34,6 +34,7 @@ class SdlRenderBackend final : public RenderBackend {
   void DrawToTarget(TextureId target, const DrawPass& pass) override;
   void DrawFrame(const FrameDraw& frame) override;
   void PrepareFrame(const FrameDraw& frame) override;
+  void AfterFrame() override;
   Vector2 MeasureText(std::string_view text, float size, FontStyle style) override;
   // Software backend only.
   bool ReadPixels(Image& out) override;
@@ -74,6 +75,8 @@ class SdlRenderBackend final : public RenderBackend {
   SDL_Surface* _surface = nullptr;  // owned; software backend only
   std::string _rendererName;
   void (*_glFinish)() = nullptr;   // the renderer's GL, when it draws with one
+  bool _swapsBuffers = false;      // see the constructor
+  WorldView _lastView;             // of the last frame drawn
   std::vector<Texture> _textures;  // by id
   SDL_Texture* _worldTarget = nullptr;
   int _worldWidth = 0;
