@@ -76,6 +76,7 @@ inline constexpr std::string_view kGameOverAni = "GameOverAni";        // interf
 // Status column.
 inline constexpr std::string_view kIconEnemy = "IconEnemy";  // one tank still to come
 inline constexpr std::string_view kIconLife = "IconLife";
+inline constexpr std::string_view kIconLife2 = "IconLife2";  // player two's, in its colour
 inline constexpr std::string_view kIconLevel = "IconLevel";
 // Touch controls. The d-pad highlights are overlays the size of "DPad", one per
 // direction in MoveDirection order: DPadHighlightName(0) is Up, then Down, Left, Right.
@@ -153,8 +154,8 @@ inline constexpr std::string_view kAppIcon = "AppIcon";
 // Every fixed picture name above but the d-pad highlights, for tools and tests.
 // clang-format off
 inline constexpr std::string_view kNamedPictures[] = {
-    kGround, kBorder, kCastle, kCastleDestroyed, kBullet, kIconEnemy, kIconLife, kIconLevel,
-    kJoystickBase, kJoystickKnob, kDPad, kButtonFire, kButtonFirePressed, kModeSelect,
+    kGround, kBorder, kCastle, kCastleDestroyed, kBullet, kIconEnemy, kIconLife, kIconLife2,
+    kIconLevel, kJoystickBase, kJoystickKnob, kDPad, kButtonFire, kButtonFirePressed, kModeSelect,
     kButtonPause, kButtonSoundOn, kButtonSoundOff, kButtonJoystickOn, kButtonJoystickOff,
     kButtonMenu, kButtonMoreGames, kButtonRate, kButtonShare, kButtonBack, kButtonHome,
     kButtonPlay, kButtonEditor, kButtonClear, kButtonClose, kButtonVideo, kButtonBlank,

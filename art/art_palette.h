@@ -75,6 +75,8 @@ struct Ramp {
 };
 inline constexpr Ramp kGoldRamp{kGoldDark, kGold, kGoldLight, kGoldHi};
 inline constexpr Ramp kSteelRamp{kSlate, kSteel, kSilver, kPale};
+// Player two's tank and its lives: a sea green no enemy wears.
+inline constexpr Ramp kTealRamp{kTealDark, kTeal, kTealLight, 0xFFBDF5E6};
 
 // The same colour at another opacity (glows, shields).
 constexpr uint32_t WithAlpha(uint32_t color, uint32_t alpha) {

@@ -690,6 +690,7 @@ void DrawInterface(ArtSet& set) {
   // Status column.
   set.AddUi(art::kIconEnemy, StatusTank(kSteelRamp));
   set.AddUi(art::kIconLife, StatusTank(kGoldRamp));
+  set.AddUi(art::kIconLife2, StatusTank(kTealRamp));
   set.AddUi(art::kIconLevel, LevelFlag());
 
   // Touch controls.

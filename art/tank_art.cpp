@@ -14,8 +14,7 @@ namespace {
 using namespace palette;
 
 constexpr Ramp kPlayerRamp = kGoldRamp;
-// Player two's: a sea green no enemy wears.
-constexpr Ramp kPlayer2Ramp{kTealDark, kTeal, kTealLight, 0xFFBDF5E6};
+constexpr Ramp kPlayer2Ramp = kTealRamp;
 constexpr Ramp kArmourRamps[4] = {
     {kSteel, kSilver, kPale, kWhite},
     {kOliveDark, kOlive, kOliveLight, kOliveHi},

@@ -67,17 +67,18 @@ RectTransform& BuildStatusColumn(ManagerController& c, GameObject& canvas) {
     struct Line {
       const char* tag;
       Color color;
+      std::string_view icon;
       Handle<Text>* life;
       Handle<Text>* level;
     };
-    const Line lines[] = {{"1P", kGold, &c.LifeView, &c.LevelView1},
-                          {"2P", kTeal, &c.LifeView2, &c.LevelView2}};
+    const Line lines[] = {{"1P", kGold, art::kIconLife, &c.LifeView, &c.LevelView1},
+                          {"2P", kTeal, art::kIconLife2, &c.LifeView2, &c.LevelView2}};
     for (int i = 0; i < 2; ++i) {
       const Line& line = lines[i];
       const float y = -250 - 40.f * static_cast<float>(i);
       const std::string n = std::to_string(i + 1);
       ui::AddText(col, "Tag" + n, At({0, 1}, {40, y}, {60, 40}), line.tag, 26, line.color);
-      ui::AddImage(col, "LifeIcon" + n, At({0, 1}, {100, y}, {32, 32}), art::kIconLife);
+      ui::AddImage(col, "LifeIcon" + n, At({0, 1}, {100, y}, {32, 32}), line.icon);
       *line.life =
           &ui::AddText(col, "LifeView" + n, At({0, 1}, {150, y}, {60, 40}), "3", 30, line.color);
       ui::AddText(col, "LvLabel" + n, At({0, 1}, {208, y}, {50, 40}), "LV", 22, kPale);
