@@ -180,6 +180,11 @@ void AutoPlayer::LookAround(ManagerController& c, Player& tank) {
   const int delay = _settings.novice ? std::min(kNoviceReactionFrames, _sightsSeen - 1) : 0;
   _sight = &_sights[static_cast<size_t>((_sightAt - delay + size) % size)];
   _view.enemies = _sight->enemies;
+  _view.mates.clear();
+  for (const Player* other : {c.Player1.Get(), c.Player2.Get()}) {
+    if (other && other != &tank && other->Owner().ActiveInHierarchy())
+      _view.mates.push_back(_view.board.Nearest(other->Owner().Position().XY()));
+  }
   _view.gift.reset();
   if (const GameObject* gift = c.GiftObject.Get(); gift && gift->ActiveInHierarchy())
     _view.gift = _view.board.Nearest(gift->Position().XY());

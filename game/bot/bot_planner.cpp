@@ -73,10 +73,17 @@ bool BotPlanner::ShotEndangersCastle(const BotBoard& board, Corner from, MoveDir
 }
 
 int BotPlanner::LineDistance(const BotView& view, MoveDirection d, bool throughBrick) {
+  std::vector<Corner> bodies;
+  bodies.reserve(view.enemies.size());
+  for (const BotEnemy& enemy : view.enemies) bodies.push_back(enemy.at);
+  return LineDistance(view, bodies, d, throughBrick);
+}
+
+int BotPlanner::LineDistance(const BotView& view, const std::vector<Corner>& bodies,
+                             MoveDirection d, bool throughBrick) {
   const Corner t = view.tank;
   int nearest = -1;
-  for (const BotEnemy& enemy : view.enemies) {
-    const Corner e = enemy.at;
+  for (const Corner e : bodies) {
     // The rows (columns) strictly between the two bodies.
     int near = 0;
     int far = 0;
@@ -118,7 +125,11 @@ bool BotPlanner::ShouldFire(const BotView& view, MoveDirection intended) const {
   const MoveDirection f = view.facing;
   if (f == MoveDirection::Stand) return false;
   if (ShotEndangersCastle(view.board, view.tank, f)) return false;
-  if (LineDistance(view, f, _style.aimThroughBrick) >= 0) return true;
+  if (const int enemy = LineDistance(view, f, _style.aimThroughBrick); enemy >= 0) {
+    const int mate = LineDistance(view, view.mates, f, false);
+    return mate < 0 || mate > enemy;
+  }
+  // The brick the tank means to drive through is next to it: nothing stands between.
   return intended == f && view.board.StepKind(view.tank, f) == 1;
 }
 

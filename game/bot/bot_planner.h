@@ -20,6 +20,9 @@ struct BotView {
   MoveDirection facing = MoveDirection::Up;
   std::vector<BotEnemy> enemies;
   std::optional<Corner> gift;
+  // The other player's tank, when there is one: a shot that would hit it first is not fired
+  // (it stuns whoever it hits).
+  std::vector<Corner> mates;
   // Where the tank starts; it waits there when the castle's approach cannot be reached.
   Corner post{52, 22};
 };
@@ -100,6 +103,9 @@ class BotPlanner {
   // Tiles between the tank and the nearest enemy in line along d (bricks break the line
   // unless throughBrick), or -1.
   static int LineDistance(const BotView& view, MoveDirection d, bool throughBrick);
+  // The same for the nearest of `bodies`.
+  static int LineDistance(const BotView& view, const std::vector<Corner>& bodies, MoveDirection d,
+                          bool throughBrick);
 
  private:
   static constexpr int kLine = BotBoard::kSize + 1;

@@ -151,6 +151,28 @@ TEST(BotPlanner, AnEnemyInLineIsShotAndOneAsideIsFaced) {
             -1);
 }
 
+// The other player's tank in the line before the enemy takes the shot's place: no shot.
+TEST(BotPlanner, NoShotHitsTheOtherPlayerFirst) {
+  struct Case {
+    const char* where;
+    std::vector<Corner> mates;
+    bool fire;
+  };
+  const Case cases[] = {
+      {"between, in the column", {{25, 10}}, false},
+      {"between, a tile aside", {{25, 11}}, false},
+      {"beyond the enemy", {{14, 10}}, true},
+      {"two tiles aside", {{25, 12}}, true},
+      {"none", {}, true},
+  };
+  for (const Case& c : cases) {
+    BotView view = View(Board(), {30, 10}, D::Up, {{{20, 10}, D::Down}});
+    view.mates = c.mates;
+    EXPECT_EQ(BotPlanner().ShouldFire(view, D::Stand), c.fire) << c.where;
+    EXPECT_EQ(BotPlanner().Decide(view).fire, c.fire) << c.where;
+  }
+}
+
 // A novice shoots at an enemy only along a clear line; both shoot the brick on their way.
 TEST(BotPlanner, ANoviceWaitsForAClearLine) {
   const BotView behind =
