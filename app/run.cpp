@@ -432,7 +432,7 @@ std::optional<int> GameRun::OpenStorage() {
   NetworkSettings network =
       _storage->DataFolder().empty()
           ? DefaultNetworkSettings()
-          : LoadNetworkSettings(_storage->DataFile(NetworkSettings::kFileName));
+          : LoadNetworkSettings(_storage->DataFile(NetworkSettings::kFileName), &_storage->Files());
   ApplyNetworkSettings(network);
   _net = std::make_unique<NetService>(
       NetServiceOptions{network.allowLoopback, {}, std::string("TankBastion/") + build::kVersion});

@@ -4,6 +4,7 @@
 
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
+#include "engine/storage/file_writer.h"
 #include "engine/storage/files.h"
 #include "game/store/printable.h"
 #include "game/store/store_settings.h"
@@ -78,12 +79,15 @@ std::string NetworkSettingsText(const NetworkSettings& settings) {
   return doc.dump(2) + "\n";
 }
 
-NetworkSettings LoadNetworkSettings(const std::filesystem::path& file) {
+NetworkSettings LoadNetworkSettings(const std::filesystem::path& file, FileWriter* saver) {
   const std::string where = Printable(file.string());
   if (!FileExists(file)) {
     NetworkSettings defaults = DefaultNetworkSettings();
     std::string error;
-    if (!WriteFileAtomic(file, NetworkSettingsText(defaults), &error)) {
+    if (saver) {
+      saver->Write(file, NetworkSettingsText(defaults), "network settings", "cannot write",
+                   "the defaults are used");
+    } else if (!WriteFileAtomic(file, NetworkSettingsText(defaults), &error)) {
       Log::Error("network settings: cannot write " + where + ": " + error);
     }
     return defaults;

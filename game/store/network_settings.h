@@ -6,6 +6,8 @@
 
 namespace tb {
 
+class FileWriter;
+
 // What the game may fetch, from "network.json" in the data folder. Nothing is fetched
 // unless this says so: on the desktop every switch is off and both feeds are unset, so a
 // run makes no connection at all; links the player presses still open the browser.
@@ -28,10 +30,11 @@ struct NetworkSettings {
 NetworkSettings DefaultNetworkSettings();
 
 // Reads the file; when it is missing, writes the defaults there first, so a player finds
-// every setting spelled out. A file that cannot be read or parsed is logged and left
-// alone, and the defaults are used. Keys not in the file keep their defaults; a value of
-// the wrong type is logged and ignored.
-NetworkSettings LoadNetworkSettings(const std::filesystem::path& file);
+// every setting spelled out (through `saver` when there is one, so the frame does not wait
+// for the disk). A file that cannot be read or parsed is logged and left alone, and the
+// defaults are used. Keys not in the file keep their defaults; a value of the wrong type
+// is logged and ignored.
+NetworkSettings LoadNetworkSettings(const std::filesystem::path& file, FileWriter* saver = nullptr);
 NetworkSettings ParseNetworkSettings(std::string_view json, std::string* error = nullptr);
 std::string NetworkSettingsText(const NetworkSettings& settings);
 
