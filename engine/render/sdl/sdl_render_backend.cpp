@@ -212,40 +212,15 @@ void SdlRenderBackend::DrawFrame(const FrameDraw& frame) {
   const Color& clear = frame.worldClear;
   SDL_SetRenderDrawColor(_renderer, Channel(clear.r), Channel(clear.g), Channel(clear.b), 255);
   SDL_RenderClear(_renderer);
-  // Only the part of the target that something is drawn on is cleared and scaled: the
-  // board is a third of the view, and a software renderer pays for every pixel it touches.
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  // The target is not made for the first frame (see above): the menus draw no world, and
-  // a software GL spends a good part of a frame on a target of this size.
-  if (frame.world && Bounds(*frame.world, x0, y0, x1, y1) &&
-      EnsureWorldTarget(view.targetWidth, view.targetHeight)) {
-    // The filter reads a pixel or so past the copied rectangle: clear a wider one.
-    auto clamp = [&](int v, int hi) { return std::clamp(v, 0, hi); };
-    const int pad = 2;
-    x0 = clamp(x0 - pad, view.targetWidth);
-    y0 = clamp(y0 - pad, view.targetHeight);
-    x1 = clamp(x1 + pad, view.targetWidth);
-    y1 = clamp(y1 + pad, view.targetHeight);
-    SDL_SetRenderTarget(_renderer, _worldTarget);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, Channel(clear.r), Channel(clear.g), Channel(clear.b),
-                           Channel(clear.a));
-    // The target may be larger than the view's: what lies past the view's edge is
-    // cleared too, as the filter reads it there.
-    const SDL_Rect wide{clamp(x0 - pad, _worldWidth), clamp(y0 - pad, _worldHeight),
-                        clamp(x1 + pad, _worldWidth) - clamp(x0 - pad, _worldWidth),
-                        clamp(y1 + pad, _worldHeight) - clamp(y0 - pad, _worldHeight)};
-    SDL_RenderFillRect(_renderer, &wide);
-    Submit(*frame.world);
-    SDL_SetRenderTarget(_renderer, nullptr);
+  SDL_Rect src{};
+  if (DrawWorld(frame, src)) {
     // An opaque world replaces what is beneath, which is also the fast path for scaling.
     SDL_SetTextureBlendMode(_worldTarget, clear.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     // Whole output pixels, so every backend places the world identically.
-    const float dx0 = std::round(view.destX + x0 * view.scale);
-    const float dy0 = std::round(view.destY + y0 * view.scale);
-    const float dx1 = std::round(view.destX + x1 * view.scale);
-    const float dy1 = std::round(view.destY + y1 * view.scale);
-    const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
+    const float dx0 = std::round(view.destX + src.x * view.scale);
+    const float dy0 = std::round(view.destY + src.y * view.scale);
+    const float dx1 = std::round(view.destX + (src.x + src.w) * view.scale);
+    const float dy1 = std::round(view.destY + (src.y + src.h) * view.scale);
     const SDL_FRect dest{dx0, dy0, dx1 - dx0, dy1 - dy0};
     if (src.w > 0 && src.h > 0) SDL_RenderCopyF(_renderer, _worldTarget, &src, &dest);
   }
@@ -253,6 +228,41 @@ void SdlRenderBackend::DrawFrame(const FrameDraw& frame) {
   SDL_RenderPresent(_renderer);
   TrimTextCache();
   _lastView = view;
+}
+
+bool SdlRenderBackend::DrawWorld(const FrameDraw& frame, SDL_Rect& drawn) {
+  const WorldView& view = frame.view;
+  const Color& clear = frame.worldClear;
+  // Only the part of the target that something is drawn on is cleared and scaled: the
+  // board is a third of the view, and a software renderer pays for every pixel it touches.
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  // The target is not made for the first frame (see AfterFrame): the menus draw no world,
+  // and a software GL spends a good part of a frame on a target of this size.
+  if (!frame.world || !Bounds(*frame.world, x0, y0, x1, y1) ||
+      !EnsureWorldTarget(view.targetWidth, view.targetHeight)) {
+    return false;
+  }
+  // The filter reads a pixel or so past the copied rectangle: clear a wider one.
+  auto clamp = [&](int v, int hi) { return std::clamp(v, 0, hi); };
+  const int pad = 2;
+  x0 = clamp(x0 - pad, view.targetWidth);
+  y0 = clamp(y0 - pad, view.targetHeight);
+  x1 = clamp(x1 + pad, view.targetWidth);
+  y1 = clamp(y1 + pad, view.targetHeight);
+  SDL_SetRenderTarget(_renderer, _worldTarget);
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(_renderer, Channel(clear.r), Channel(clear.g), Channel(clear.b),
+                         Channel(clear.a));
+  // The target may be larger than the view's: what lies past the view's edge is cleared
+  // too, as the filter reads it there.
+  const SDL_Rect wide{clamp(x0 - pad, _worldWidth), clamp(y0 - pad, _worldHeight),
+                      clamp(x1 + pad, _worldWidth) - clamp(x0 - pad, _worldWidth),
+                      clamp(y1 + pad, _worldHeight) - clamp(y0 - pad, _worldHeight)};
+  SDL_RenderFillRect(_renderer, &wide);
+  Submit(*frame.world);
+  SDL_SetRenderTarget(_renderer, nullptr);
+  drawn = {x0, y0, x1 - x0, y1 - y0};
+  return true;
 }
 
 void SdlRenderBackend::AfterFrame() {
@@ -266,16 +276,15 @@ void SdlRenderBackend::AfterFrame() {
 }
 
 void SdlRenderBackend::PrepareFrame(const FrameDraw& frame) {
-  // Finding the world's bounds makes its text.
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  if (frame.world && Bounds(*frame.world, x0, y0, x1, y1)) {
-    EnsureWorldTarget(frame.view.targetWidth, frame.view.targetHeight);
-  }
+  // The world drawn once, out of sight, makes its text and has the GL meet the layers'
+  // targets it reads from; the overlay's text is made.
+  SDL_Rect drawn{};
+  DrawWorld(frame, drawn);
   if (frame.overlay) {
     for (const DrawText& text : frame.overlay->Texts()) Text(text);
   }
-  // The layers drawn into their targets wait in SDL's queue, and a GL's own queue after
-  // it: the next frame would wait for them. Done now, while this frame idles.
+  // What is drawn waits in SDL's queue, and a GL's own queue after it: the next frame would
+  // wait for it. Done now, while this frame idles.
   SDL_RenderFlush(_renderer);
   if (_glFinish) _glFinish();
 }

@@ -13,6 +13,7 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Rect;
 struct SDL_Window;
 
 namespace tb {
@@ -61,6 +62,9 @@ class SdlRenderBackend final : public RenderBackend {
   bool Bounds(const DrawPass& pass, int& x0, int& y0, int& x1, int& y1);
   // The world's render target at this size; false, logged, when it cannot be made.
   bool EnsureWorldTarget(int width, int height);
+  // Draws the world pass into the world target; false when there is none to draw. `drawn`
+  // is the part of the target drawn on.
+  bool DrawWorld(const FrameDraw& frame, SDL_Rect& drawn);
   // Draws, out of sight, one pixel of each kind of draw the screens use.
   void WarmUp();
   void Submit(const DrawPass& pass);
