@@ -53,6 +53,8 @@ class RenderBackend {
   // Work for frames to come, run once a frame drawn is on its way to the screen, in the
   // time it has left.
   virtual void AfterFrame() {}
+  // Does the drawing asked for so far now, rather than leave it to the next frame.
+  virtual void Finish() {}
 
   // Size in pixels of one line of text at the given font size.
   virtual Vector2 MeasureText(std::string_view text, float size, FontStyle style) = 0;

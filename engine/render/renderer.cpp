@@ -324,6 +324,9 @@ void Renderer::DrawFrame() {
     _backend->PrepareFrame(Frame());
     return;
   }
+  _backend->DrawFrame(Frame());
+  _lastShown = std::chrono::steady_clock::now();
+  // A reserved target is made once the frame is on its way, in the time it has left.
   if (!_toReserve.empty() && _framesDrawn >= _reserveFrom) {
     const Vector2 size = _toReserve.back();
     _toReserve.pop_back();
@@ -333,10 +336,9 @@ void Renderer::DrawFrame() {
                 std::clamp(static_cast<int>(std::ceil(size.y * ppu)) + 1, 1, kMaxTargetSide)};
     _backend->CreateTarget(spare.texture, spare.width, spare.height);
     _backend->DrawToTarget(spare.texture, DrawPass());
+    _backend->Finish();
     _spares.push_back(spare);
   }
-  _backend->DrawFrame(Frame());
-  _lastShown = std::chrono::steady_clock::now();
   _backend->AfterFrame();
   ++_framesDrawn;
 }

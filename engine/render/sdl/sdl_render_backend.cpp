@@ -272,7 +272,16 @@ void SdlRenderBackend::AfterFrame() {
   if (_frame == 2 && !_worldTarget) {
     EnsureWorldTarget(_lastView.targetWidth, _lastView.targetHeight);
   }
-  if (_frame == kWarmUpFrame && _swapsBuffers) WarmUp();
+  if (_frame == kWarmUpFrame && _swapsBuffers) {
+    WarmUp();
+    Finish();
+  }
+}
+
+void SdlRenderBackend::Finish() {
+  // What is drawn waits in SDL's queue, and a GL's own queue after it.
+  SDL_RenderFlush(_renderer);
+  if (_glFinish) _glFinish();
 }
 
 void SdlRenderBackend::PrepareFrame(const FrameDraw& frame) {
@@ -283,10 +292,8 @@ void SdlRenderBackend::PrepareFrame(const FrameDraw& frame) {
   if (frame.overlay) {
     for (const DrawText& text : frame.overlay->Texts()) Text(text);
   }
-  // What is drawn waits in SDL's queue, and a GL's own queue after it: the next frame would
-  // wait for it. Done now, while this frame idles.
-  SDL_RenderFlush(_renderer);
-  if (_glFinish) _glFinish();
+  // The next frame would wait for all this: done now, while this frame idles.
+  Finish();
 }
 
 bool SdlRenderBackend::Bounds(const DrawPass& pass, int& x0, int& y0, int& x1, int& y1) {

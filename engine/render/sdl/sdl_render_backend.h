@@ -36,6 +36,7 @@ class SdlRenderBackend final : public RenderBackend {
   void DrawFrame(const FrameDraw& frame) override;
   void PrepareFrame(const FrameDraw& frame) override;
   void AfterFrame() override;
+  void Finish() override;
   Vector2 MeasureText(std::string_view text, float size, FontStyle style) override;
   // Software backend only.
   bool ReadPixels(Image& out) override;
