@@ -585,8 +585,12 @@ bool GameRun::Step() {
     if (_window->QuitRequested()) return false;
   }
   // A window's game keeps to the wall clock: the steps due since the last frame, the last
-  // one drawn. Headless runs step once a frame.
-  int steps = _window ? _frames.Begin() : 1;
+  // one drawn. Headless runs, and windows run back to back, step once a frame.
+  int steps = 1;
+  if (_window) {
+    const int due = _frames.Begin();
+    if (!_hooks.unpaced) steps = due;
+  }
   if (_limit) steps = static_cast<int>(std::min<int64_t>(steps, *_limit - _ran));
   const int64_t drawnBefore = _renderer->FramesDrawn();
   bool more = true;

@@ -17,7 +17,8 @@ struct RunHooks {
   std::function<void(Engine&)> started;
   // After every frame, with the number of frames run so far; false ends the run.
   std::function<bool(int64_t frames)> frame;
-  // A window's frames run back to back instead of at the display's rate.
+  // A window's frames run back to back instead of at the display's rate, one game step
+  // each, as a headless run's do: game time no longer follows the wall clock.
   bool unpaced = false;
 };
 
