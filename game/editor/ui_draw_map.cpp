@@ -64,6 +64,29 @@ void ClearQuad(std::vector<int32_t>& data, int row, int column) {
 // Split so a code shows on the share panel's lines.
 constexpr size_t kShareLineLength = 56;
 
+// Each cell of the board (rows of cells under it) with its row and column, up to the
+// editor's size, until `visit` returns false; false when it did.
+template <class Board, class Visit>
+bool ForEachCell(Board* board, Visit visit) {
+  if (!board) return true;
+  int r = 0;
+  for (auto& row : board->Children()) {
+    if (r >= kEditorCells) break;
+    int k = 0;
+    for (auto& cell : row.Children()) {
+      if (k >= kEditorCells) break;
+      if (!visit(r, k, cell)) return false;
+      ++k;
+    }
+    ++r;
+  }
+  return true;
+}
+
+size_t CellIndex(int row, int column) {
+  return static_cast<size_t>(row * kEditorCells + column);
+}
+
 }  // namespace
 
 void UIDrawMap::VisitRefs(RefVisitor& v) {
@@ -115,20 +138,10 @@ void UIDrawMap::Awake() {
   if (Button* b = btnKeep.Get()) ui::ListenWhileAlive(b->onClick, *this, &UIDrawMap::OnClickKeep);
   // The painting starts empty: what a cell showed when the panel was built is the base.
   _base = CanonicalMap(TitleMap(kMapSize, kMapSize, {}));
-  if (GameObject* board = boardMid.Get()) {
-    int r = 0;
-    for (GameObject& row : board->Children()) {
-      int k = 0;
-      for (GameObject& cell : row.Children()) {
-        if (r < kEditorCells && k < kEditorCells) {
-          if (UiImage* image = cell.GetComponent<UiImage>())
-            _shown[static_cast<size_t>(r * kEditorCells + k)] = image->picture;
-        }
-        ++k;
-      }
-      ++r;
-    }
-  }
+  ForEachCell(boardMid.Get(), [this](int r, int k, GameObject& cell) {
+    if (UiImage* image = cell.GetComponent<UiImage>()) _shown[CellIndex(r, k)] = image->picture;
+    return true;
+  });
 }
 
 void UIDrawMap::OnEnable() {
@@ -185,21 +198,12 @@ void UIDrawMap::ShowMap(const TitleMap& map) {
   _base = CanonicalMap(map);
   _unkept = false;
   _saving.reset();
-  GameObject* board = boardMid.Get();
-  if (!board) return;
-  int r = 0;
-  for (GameObject& row : board->Children()) {
-    if (r >= kEditorCells) break;
-    int k = 0;
-    for (GameObject& cell : row.Children()) {
-      if (k >= kEditorCells) break;
-      UiImage* image = cell.GetComponent<UiImage>();
-      if (image && cell.CompareTag(kCellTag)) image->picture = PictureOf(_base, r, k);
-      if (image) _shown[static_cast<size_t>(r * kEditorCells + k)] = image->picture;
-      ++k;
-    }
-    ++r;
-  }
+  ForEachCell(boardMid.Get(), [this](int r, int k, GameObject& cell) {
+    UiImage* image = cell.GetComponent<UiImage>();
+    if (image && cell.CompareTag(kCellTag)) image->picture = PictureOf(_base, r, k);
+    if (image) _shown[CellIndex(r, k)] = image->picture;
+    return true;
+  });
 }
 
 void UIDrawMap::WatchSave() {
@@ -216,23 +220,11 @@ void UIDrawMap::WatchSave() {
 
 bool UIDrawMap::IsDirty() const {
   if (_unkept) return true;
-  GameObject* board = boardMid.Get();
-  if (!board) return false;
-  int r = 0;
-  for (GameObject& row : board->Children()) {
-    if (r >= kEditorCells) break;
-    int k = 0;
-    for (GameObject& cell : row.Children()) {
-      if (k >= kEditorCells) break;
-      const UiImage* image = cell.GetComponent<UiImage>();
-      if (image && cell.CompareTag(kCellTag) &&
-          image->picture != _shown[static_cast<size_t>(r * kEditorCells + k)])
-        return true;
-      ++k;
-    }
-    ++r;
-  }
-  return false;
+  // A cell showing other than it did when the painting was shown or saved.
+  return !ForEachCell(boardMid.Get(), [this](int r, int k, const GameObject& cell) {
+    const UiImage* image = cell.GetComponent<UiImage>();
+    return !(image && cell.CompareTag(kCellTag) && image->picture != _shown[CellIndex(r, k)]);
+  });
 }
 
 void UIDrawMap::SetName(std::string name) {
@@ -686,31 +678,21 @@ TitleMap UIDrawMap::PaintedMap() const {
   auto shows = [](const std::string& picture, const std::string& entry) {
     return !entry.empty() && picture == entry;
   };
-  if (GameObject* board = boardMid.Get()) {
-    int r = 0;
-    for (GameObject& row : board->Children()) {
-      if (r >= kMapSize / 2) break;
-      int k = 0;
-      for (GameObject& cell : row.Children()) {
-        if (k >= kMapSize / 2) break;
-        const UiImage* image = cell.GetComponent<UiImage>();
-        const bool painted =
-            image && image->picture != _shown[static_cast<size_t>(r * kEditorCells + k)];
-        if (painted && cell.CompareTag(kCellTag)) {
-          const std::string& picture = image->picture;
-          ClearQuad(terrain, r, k);
-          ClearQuad(tree, r, k);
-          // Independent tests, in this order; a later match overwrites "Terrain".
-          if (shows(picture, brick)) WriteQuad(terrain, r, k, kBrickCodes);
-          if (shows(picture, treePicture)) WriteQuad(tree, r, k, kTreeCodes);
-          if (shows(picture, stone)) WriteQuad(terrain, r, k, kStoneCodes);
-          if (shows(picture, water)) WriteQuad(terrain, r, k, kWaterCodes);
-        }
-        ++k;
-      }
-      ++r;
+  ForEachCell(boardMid.Get(), [&](int r, int k, const GameObject& cell) {
+    const UiImage* image = cell.GetComponent<UiImage>();
+    const bool painted = image && image->picture != _shown[CellIndex(r, k)];
+    if (painted && cell.CompareTag(kCellTag)) {
+      const std::string& picture = image->picture;
+      ClearQuad(terrain, r, k);
+      ClearQuad(tree, r, k);
+      // Independent tests, in this order; a later match overwrites "Terrain".
+      if (shows(picture, brick)) WriteQuad(terrain, r, k, kBrickCodes);
+      if (shows(picture, treePicture)) WriteQuad(tree, r, k, kTreeCodes);
+      if (shows(picture, stone)) WriteQuad(terrain, r, k, kStoneCodes);
+      if (shows(picture, water)) WriteQuad(terrain, r, k, kWaterCodes);
     }
-  }
+    return true;
+  });
   return TitleMap(kMapSize, kMapSize, std::move(layers));
 }
 
