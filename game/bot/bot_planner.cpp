@@ -60,6 +60,11 @@ int AwayFromHome(Corner c) {
   return std::abs(c.i - (BotBoard::kRingTop - 2)) + std::abs(c.j - BotBoard::kCastleCol);
 }
 
+// The nearer of two distances, -1 standing for none.
+int Nearer(int a, int b) {
+  return b >= 0 && (a < 0 || b < a) ? b : a;
+}
+
 }  // namespace
 
 bool BotPlanner::ShotEndangersCastle(const BotBoard& board, Corner from, MoveDirection d) {
@@ -73,52 +78,52 @@ bool BotPlanner::ShotEndangersCastle(const BotBoard& board, Corner from, MoveDir
 }
 
 int BotPlanner::LineDistance(const BotView& view, MoveDirection d, bool throughBrick) {
-  std::vector<Corner> bodies;
-  bodies.reserve(view.enemies.size());
-  for (const BotEnemy& enemy : view.enemies) bodies.push_back(enemy.at);
-  return LineDistance(view, bodies, d, throughBrick);
+  int nearest = -1;
+  for (const BotEnemy& enemy : view.enemies)
+    nearest = Nearer(nearest, LineDistanceTo(view, enemy.at, d, throughBrick));
+  return nearest;
 }
 
-int BotPlanner::LineDistance(const BotView& view, const std::vector<Corner>& bodies,
-                             MoveDirection d, bool throughBrick) {
-  const Corner t = view.tank;
+int BotPlanner::MateDistance(const BotView& view, MoveDirection d) {
   int nearest = -1;
-  for (const Corner e : bodies) {
-    // The rows (columns) strictly between the two bodies.
-    int near = 0;
-    int far = 0;
-    if (Vertical(d)) {
-      if (std::abs(e.j - t.j) > 1) continue;
-      if (d == MoveDirection::Down && e.i > t.i + 1) {
-        near = t.i + 1;
-        far = e.i - 2;
-      } else if (d == MoveDirection::Up && e.i < t.i - 1) {
-        near = e.i + 1;
-        far = t.i - 2;
-      } else {
-        continue;
-      }
-    } else {
-      if (std::abs(e.i - t.i) > 1) continue;
-      if (d == MoveDirection::Right && e.j > t.j + 1) {
-        near = t.j + 1;
-        far = e.j - 2;
-      } else if (d == MoveDirection::Left && e.j < t.j - 1) {
-        near = e.j + 1;
-        far = t.j - 2;
-      } else {
-        continue;
-      }
-    }
-    bool open = true;
-    for (int k = near; k <= far && open; ++k) {
-      const BandHit hit = Meet(view.board, t, d, k);
-      open = hit == BandHit::Nothing || (throughBrick && hit == BandHit::Brick);
-    }
-    const int between = far - near + 1;
-    if (open && (nearest < 0 || between < nearest)) nearest = between;
-  }
+  for (const Corner mate : view.mates)
+    nearest = Nearer(nearest, LineDistanceTo(view, mate, d, false));
   return nearest;
+}
+
+int BotPlanner::LineDistanceTo(const BotView& view, Corner e, MoveDirection d, bool throughBrick) {
+  const Corner t = view.tank;
+  // The rows (columns) strictly between the two bodies.
+  int near = 0;
+  int far = 0;
+  if (Vertical(d)) {
+    if (std::abs(e.j - t.j) > 1) return -1;
+    if (d == MoveDirection::Down && e.i > t.i + 1) {
+      near = t.i + 1;
+      far = e.i - 2;
+    } else if (d == MoveDirection::Up && e.i < t.i - 1) {
+      near = e.i + 1;
+      far = t.i - 2;
+    } else {
+      return -1;
+    }
+  } else {
+    if (std::abs(e.i - t.i) > 1) return -1;
+    if (d == MoveDirection::Right && e.j > t.j + 1) {
+      near = t.j + 1;
+      far = e.j - 2;
+    } else if (d == MoveDirection::Left && e.j < t.j - 1) {
+      near = e.j + 1;
+      far = t.j - 2;
+    } else {
+      return -1;
+    }
+  }
+  for (int k = near; k <= far; ++k) {
+    const BandHit hit = Meet(view.board, t, d, k);
+    if (hit != BandHit::Nothing && !(throughBrick && hit == BandHit::Brick)) return -1;
+  }
+  return far - near + 1;
 }
 
 bool BotPlanner::ShouldFire(const BotView& view, MoveDirection intended) const {
@@ -126,7 +131,7 @@ bool BotPlanner::ShouldFire(const BotView& view, MoveDirection intended) const {
   if (f == MoveDirection::Stand) return false;
   if (ShotEndangersCastle(view.board, view.tank, f)) return false;
   if (const int enemy = LineDistance(view, f, _style.aimThroughBrick); enemy >= 0) {
-    const int mate = LineDistance(view, view.mates, f, false);
+    const int mate = MateDistance(view, f);
     return mate < 0 || mate > enemy;
   }
   // The brick the tank means to drive through is next to it: nothing stands between.

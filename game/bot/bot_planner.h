@@ -103,13 +103,14 @@ class BotPlanner {
   // Tiles between the tank and the nearest enemy in line along d (bricks break the line
   // unless throughBrick), or -1.
   static int LineDistance(const BotView& view, MoveDirection d, bool throughBrick);
-  // The same for the nearest of `bodies`.
-  static int LineDistance(const BotView& view, const std::vector<Corner>& bodies, MoveDirection d,
-                          bool throughBrick);
 
  private:
   static constexpr int kLine = BotBoard::kSize + 1;
   static int Index(Corner c) { return c.i * kLine + c.j; }
+  // Tiles between the tank and `body` when it stands in line along d (bricks break the line
+  // unless throughBrick), or -1; and the nearest of the other player's tanks so.
+  static int LineDistanceTo(const BotView& view, Corner body, MoveDirection d, bool throughBrick);
+  static int MateDistance(const BotView& view, MoveDirection d);
   void AddGoal(Corner c, int extra, MoveDirection shoot, BotIntent::Goal goal);
   // ShotEndangersCastle, remembered per corner and way until the board changes.
   bool Endangers(const BotBoard& board, Corner from, MoveDirection d);
