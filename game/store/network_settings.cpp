@@ -83,11 +83,10 @@ NetworkSettings LoadNetworkSettings(const std::filesystem::path& file, FileWrite
   const std::string where = Printable(file.string());
   if (!FileExists(file)) {
     NetworkSettings defaults = DefaultNetworkSettings();
-    std::string error;
     if (saver) {
       saver->Write(file, NetworkSettingsText(defaults), "network settings", "cannot write",
                    "the defaults are used");
-    } else if (!WriteFileAtomic(file, NetworkSettingsText(defaults), &error)) {
+    } else if (std::string error; !WriteFileAtomic(file, NetworkSettingsText(defaults), &error)) {
       Log::Error("network settings: cannot write " + where + ": " + error);
     }
     return defaults;
